@@ -1,0 +1,107 @@
+// The cost of the frame loop's hook calls against a bare loop of virtual calls
+// over the same objects: one frame of a scene of 1,000 objects with one
+// trivially updating component each.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio/headless_audio.hpp"
+#include "engine/core/world.hpp"
+#include "engine/log/log_hub.hpp"
+#include "engine/platform/headless_platform.hpp"
+#include "engine/settings/memory_settings.hpp"
+
+namespace {
+
+using namespace outrigger;
+
+constexpr int kObjects = 1000;
+
+class Counter : public Component {
+public:
+    std::int32_t count = 0;
+
+protected:
+    void update() override { ++count; }
+    void lateUpdate() override { ++count; }
+    void fixedUpdate() override { ++count; }
+};
+
+// The same work with nothing of the engine around it.
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void update() = 0;
+};
+struct PlainCounter final : PlainBase {
+    std::int32_t count = 0;
+    void update() override { ++count; }
+};
+
+struct BenchWorld {
+    LogHub log;
+    MemorySettings settings;
+    HeadlessAudio audio;
+    HeadlessPlatform platform;
+    ClassRegistry classes;
+    std::unique_ptr<World> world;
+
+    BenchWorld() {
+        classes.add<Counter>("Counter");
+        world = std::make_unique<World>(EngineServices{log, settings, audio, platform, classes});
+        for (int i = 0; i < kObjects; ++i) world->createObject("object").addComponent<Counter>();
+        world->runFrame(0.0f);  // runs the started hooks
+    }
+};
+
+// Frames of exactly one fixed step: three hook calls per component per frame.
+constexpr float kFrame = 0.02f;
+constexpr int kHooksPerFrame = 3;
+
+void BM_FrameHooks(benchmark::State& state) {
+    BenchWorld bench;
+    for (auto _ : state) bench.world->runFrame(kFrame);
+    state.SetItemsProcessed(state.iterations() * kObjects * kHooksPerFrame);
+    state.counters["ns_per_hook"] = benchmark::Counter(static_cast<double>(state.iterations()) * kObjects * kHooksPerFrame,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameHooks);
+
+void BM_PlainVirtualCalls(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainBase>> objects;
+    for (int i = 0; i < kObjects; ++i) objects.push_back(std::make_unique<PlainCounter>());
+    for (auto _ : state)
+        for (int hook = 0; hook < kHooksPerFrame; ++hook)
+            for (auto& object : objects) object->update();
+    benchmark::ClobberMemory();
+    state.SetItemsProcessed(state.iterations() * kObjects * kHooksPerFrame);
+    state.counters["ns_per_hook"] = benchmark::Counter(static_cast<double>(state.iterations()) * kObjects * kHooksPerFrame,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainVirtualCalls);
+
+}  // namespace
+
+// Runs both, then prints the ratio of the frame loop's cost per hook to the plain loop's.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    struct Capture : benchmark::ConsoleReporter {
+        double frame = 0, plain = 0;
+        void ReportRuns(const std::vector<Run>& runs) override {
+            ConsoleReporter::ReportRuns(runs);
+            for (const auto& run : runs) {
+                const double perHook = run.GetAdjustedRealTime() / (kObjects * kHooksPerFrame);
+                if (run.benchmark_name().find("FrameHooks") != std::string::npos) frame = perHook;
+                if (run.benchmark_name().find("PlainVirtualCalls") != std::string::npos) plain = perHook;
+            }
+        }
+    } reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.frame > 0 && reporter.plain > 0)
+        std::printf("frame hooks: %.2f ns per hook call, plain virtual calls: %.2f ns, ratio %.2f (goal: at most 3)\n",
+                    reporter.frame, reporter.plain, reporter.frame / reporter.plain);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,77 @@
+#include "app/command_line.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace outrigger {
+namespace {
+
+template <class Number>
+bool parseNumber(const std::string& text, Number& out) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && stop == end;
+}
+
+}  // namespace
+
+const char* commandLineUsage() {
+    return "usage: outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]\n"
+           "                 [--script FILE] [--settings PATH]\n"
+           "  --headless        run with no window and no sound device\n"
+           "  --scene           a scene of the scene list, or a scene file\n"
+           "  --frames N        frames to run (headless; default 60, or up to the script's last frame)\n"
+           "  --dt SECONDS      length of every frame (headless; default 1/60)\n"
+           "  --script FILE     timed actions to run (docs/scenarios.md)\n"
+           "  --settings PATH   the settings store (default: the user's data folder)\n";
+}
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLineResult result;
+    CommandLine& options = result.options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0) {
+                result.error = argument + " needs a value";
+                return false;
+            }
+            out = arguments[++i];
+            return true;
+        };
+        std::string text;
+        if (argument == "--headless") {
+            options.headless = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--scene") {
+            if (!value(options.scene)) return result;
+        } else if (argument == "--script") {
+            if (!value(options.script)) return result;
+        } else if (argument == "--settings") {
+            if (!value(options.settings)) return result;
+        } else if (argument == "--frames") {
+            if (!value(text)) return result;
+            long frames = 0;
+            if (!parseNumber(text, frames) || frames < 0) {
+                result.error = "--frames: \"" + text + "\" is not a whole number of frames";
+                return result;
+            }
+            options.frames = frames;
+        } else if (argument == "--dt") {
+            if (!value(text)) return result;
+            float dt = 0.0f;
+            if (!parseNumber(text, dt) || !std::isfinite(dt) || dt <= 0.0f || dt > 1.0f) {
+                result.error = "--dt: \"" + text + "\" is not a frame length in seconds (0 < dt <= 1)";
+                return result;
+            }
+            options.dt = dt;
+        } else {
+            result.error = "unknown argument \"" + argument + "\"";
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace outrigger

@@ -1,0 +1,29 @@
+#pragma once
+// The game's command line:
+//   outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]
+//             [--script FILE] [--settings PATH]
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace outrigger {
+
+struct CommandLine {
+    bool headless = false;
+    std::string scene;
+    std::optional<long> frames;
+    float dt = 1.0f / 60.0f;
+    std::string script;
+    std::string settings;
+    bool help = false;
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    std::string error;  // empty when the line was understood
+};
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& arguments);
+const char* commandLineUsage();
+
+}  // namespace outrigger

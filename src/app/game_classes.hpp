@@ -1,0 +1,9 @@
+#pragma once
+#include "shared/reflect.hpp"
+
+namespace outrigger {
+
+// Every component class that scene files may name.
+void registerGameClasses(ClassRegistry& registry);
+
+}  // namespace outrigger

@@ -1,0 +1,185 @@
+#include "app/scenario_script.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cmath>
+#include <sstream>
+
+namespace outrigger {
+namespace {
+
+struct ActionSpec {
+    const char* name;
+    ActionKind kind;
+    int minWords;
+    int maxWords;  // -1: any number
+    const char* usage;
+};
+
+constexpr ActionSpec kActions[] = {
+    {"hold", ActionKind::Hold, 1, 1, "hold KEY|BINDING"},
+    {"release", ActionKind::Release, 1, 1, "release KEY|BINDING"},
+    {"press", ActionKind::Press, 1, 1, "press KEY|BINDING"},
+    {"axis", ActionKind::Axis, 2, 2, "axis NAME VALUE"},
+    {"call", ActionKind::Call, 2, 2, "call OBJECT:CLASS OPERATION"},
+    {"set", ActionKind::Set, 2, -1, "set OBJECT:CLASS.FIELD VALUE"},
+    {"print", ActionKind::Print, 1, 1, "print OBJECT:CLASS.FIELD | OBJECT.PROPERTY | $NAME"},
+    {"load", ActionKind::Load, 1, 1, "load SCENE|INDEX"},
+    {"activate", ActionKind::Activate, 2, 2, "activate OBJECT true|false"},
+    {"enable", ActionKind::Enable, 2, 2, "enable OBJECT:CLASS true|false"},
+    {"timescale", ActionKind::TimeScale, 1, 1, "timescale VALUE"},
+    {"volume", ActionKind::Volume, 1, 1, "volume VALUE"},
+    {"reachability", ActionKind::Reachability, 1, 1, "reachability none|carrier|lan"},
+    {"battery", ActionKind::Battery, 1, 1, "battery LEVEL"},
+    {"memory", ActionKind::Memory, 1, 1, "memory MEGABYTES"},
+    {"focus", ActionKind::Focus, 1, 1, "focus true|false"},
+    {"lowmemory", ActionKind::LowMemory, 0, 0, "lowmemory"},
+    {"quit", ActionKind::Quit, 0, 0, "quit"},
+    {"store", ActionKind::Store, 2, 2, "store KEY VALUE"},
+    {"trigger", ActionKind::Trigger, 3, 3, "trigger enter|exit OBJECT OTHER"},
+};
+
+bool isNumber(const std::string& text) {
+    float value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+bool isInteger(const std::string& text) {
+    long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool isBool(const std::string& text) { return text == "true" || text == "false"; }
+
+// Checks the words of one action beyond their count; returns "" or the problem.
+std::string checkWords(const ActionSpec& spec, const std::vector<std::string>& words) {
+    auto need = [&](bool ok, const std::string& what) { return ok ? std::string() : what; };
+    switch (spec.kind) {
+        case ActionKind::Axis: return need(isNumber(words[1]), "axis value \"" + words[1] + "\" is not a number");
+        case ActionKind::TimeScale:
+        case ActionKind::Volume:
+        case ActionKind::Battery:
+            return need(isNumber(words[0]) && std::stof(words[0]) >= 0.0f,
+                        "\"" + words[0] + "\" is not a number of 0 or more");
+        case ActionKind::Memory:
+            return need(isInteger(words[0]) && std::stol(words[0]) >= 0, "\"" + words[0] + "\" is not megabytes");
+        case ActionKind::Store:
+            return need(isInteger(words[1]) && std::stoll(words[1]) >= INT32_MIN && std::stoll(words[1]) <= INT32_MAX,
+                        "\"" + words[1] + "\" is not a 32-bit integer");
+        case ActionKind::Activate: return need(isBool(words[1]), "expected true or false, got \"" + words[1] + "\"");
+        case ActionKind::Enable:
+            if (words[0].find(':') == std::string::npos) return "\"" + words[0] + "\" must be OBJECT:CLASS";
+            return need(isBool(words[1]), "expected true or false, got \"" + words[1] + "\"");
+        case ActionKind::Focus: return need(isBool(words[0]), "expected true or false, got \"" + words[0] + "\"");
+        case ActionKind::Reachability:
+            return need(words[0] == "none" || words[0] == "carrier" || words[0] == "lan",
+                        "reachability is none, carrier or lan, not \"" + words[0] + "\"");
+        case ActionKind::Trigger:
+            return need(words[0] == "enter" || words[0] == "exit", "trigger takes enter or exit, not \"" + words[0] + "\"");
+        case ActionKind::Call:
+            return need(words[0].find(':') != std::string::npos, "\"" + words[0] + "\" must be OBJECT:CLASS");
+        default: return {};
+    }
+}
+
+}  // namespace
+
+bool splitWords(const std::string& text, std::vector<std::string>& words, std::string& problem) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ' || text[i] == '\t' || text[i] == '\r') {
+            ++i;
+            continue;
+        }
+        std::string word;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r') {
+            if (text[i] == '"') {
+                const std::size_t close = text.find('"', i + 1);
+                if (close == std::string::npos) {
+                    problem = "a quote is not closed";
+                    return false;
+                }
+                word += text.substr(i + 1, close - i - 1);
+                i = close + 1;
+            } else {
+                word += text[i++];
+            }
+        }
+        words.push_back(word);
+    }
+    return true;
+}
+
+long Script::lastFrame() const {
+    long last = 0;
+    for (const auto& action : actions) last = std::max(last, action.frame);
+    return last;
+}
+
+ScriptParseResult parseScript(const std::string& text, const std::string& file) {
+    ScriptParseResult result;
+    result.script.file = file;
+    std::istringstream lines(text);
+    std::string line;
+    long previousFrame = 0;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        auto fail = [&](const std::string& problem) {
+            result.error = file + ":" + std::to_string(number) + ": " + problem;
+            return result;
+        };
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+
+        std::vector<std::string> words;
+        std::string problem;
+        if (!splitWords(line, words, problem)) return fail(problem);
+        if (words.size() < 2 || (words[0] != "at" && words[0] != "after"))
+            return fail("expected \"at FRAME ACTION ...\" or \"after FRAMES ACTION ...\"");
+
+        ScriptAction action;
+        action.line = number;
+        if (words[0] == "at" && words[1] == "end") {
+            action.frame = ScriptAction::kAtEnd;
+        } else {
+            long frame = 0;
+            if (!isInteger(words[1]) || (frame = std::stol(words[1])) < (words[0] == "at" ? 1 : 0))
+                return fail("\"" + words[1] + "\" is not a frame number (frames count from 1)");
+            action.frame = words[0] == "at" ? frame : previousFrame + frame;
+            previousFrame = action.frame;
+        }
+        if (words.size() < 3) return fail("an action is missing after the frame");
+
+        const ActionSpec* spec = nullptr;
+        for (const auto& candidate : kActions)
+            if (words[2] == candidate.name) spec = &candidate;
+        if (!spec) return fail("unknown action \"" + words[2] + "\"");
+        action.kind = spec->kind;
+        action.words.assign(words.begin() + 3, words.end());
+        const int count = static_cast<int>(action.words.size());
+        if (count < spec->minWords || (spec->maxWords >= 0 && count > spec->maxWords))
+            return fail("expected \"" + std::string(spec->usage) + "\"");
+        if (auto wrong = checkWords(*spec, action.words); !wrong.empty()) return fail(wrong);
+
+        if (action.kind == ActionKind::Set) {
+            // The value is everything after the target, as written (JSON).
+            const std::size_t target = line.find(action.words[0], line.find(words[2]) + words[2].size());
+            action.rest = line.substr(target + action.words[0].size());
+            action.rest.erase(0, action.rest.find_first_not_of(" \t"));
+            while (!action.rest.empty() && (action.rest.back() == '\r' || action.rest.back() == ' '))
+                action.rest.pop_back();
+        }
+        result.script.actions.push_back(std::move(action));
+    }
+    std::stable_sort(result.script.actions.begin(), result.script.actions.end(),
+                     [](const ScriptAction& a, const ScriptAction& b) {
+                         auto key = [](long frame) { return frame == ScriptAction::kAtEnd ? LONG_MAX : frame; };
+                         return key(a.frame) < key(b.frame);
+                     });
+    return result;
+}
+
+}  // namespace outrigger

@@ -1,0 +1,38 @@
+#pragma once
+// Scenario scripts: timed actions for the headless runner, one a line
+// (format and examples: docs/scenarios.md).
+#include <string>
+#include <vector>
+
+namespace outrigger {
+
+enum class ActionKind {
+    Hold, Release, Press, Axis, Call, Set, Print, Load, Activate, Enable, TimeScale, Volume,
+    Reachability, Battery, Memory, Focus, LowMemory, Quit, Store, Trigger,
+};
+
+struct ScriptAction {
+    static constexpr long kAtEnd = -1;  // "at end": after the last frame
+    long frame = 0;
+    ActionKind kind = ActionKind::Print;
+    std::vector<std::string> words;  // the arguments after the action's name
+    std::string rest;                // the raw text after the first argument (values of "set")
+    int line = 0;
+};
+
+struct Script {
+    std::string file;
+    std::vector<ScriptAction> actions;  // in frame order, then line order
+    long lastFrame() const;
+};
+
+struct ScriptParseResult {
+    Script script;
+    std::string error;  // "FILE:LINE: problem", or empty
+};
+
+ScriptParseResult parseScript(const std::string& text, const std::string& file);
+// Splits at blanks; "double quotes" keep blanks inside one word.
+bool splitWords(const std::string& text, std::vector<std::string>& words, std::string& problem);
+
+}  // namespace outrigger

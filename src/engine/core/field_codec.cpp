@@ -1,0 +1,253 @@
+#include "engine/core/field_codec.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "shared/scene_object.hpp"
+
+namespace outrigger {
+namespace {
+
+using nlohmann::json;
+
+std::string jsonTypeName(const json& value) {
+    if (value.is_number_integer() || value.is_number_unsigned()) return "an integer";
+    if (value.is_number_float()) return "a number with a fraction";
+    return std::string("a ") + value.type_name();
+}
+
+std::string expected(std::string_view what, const json& value) {
+    return "expected " + std::string(what) + ", got " + jsonTypeName(value);
+}
+
+bool readFloat(const json& value, float& out) {
+    if (!value.is_number()) return false;
+    double number = value.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(number);
+    return true;
+}
+
+std::string readVec3(const json& value, Vec3& out) {
+    if (value.is_array() && value.size() == 3) {
+        if (readFloat(value[0], out.x) && readFloat(value[1], out.y) && readFloat(value[2], out.z)) return {};
+    } else if (value.is_object() && value.size() == 3 && value.contains("x") && value.contains("y") &&
+               value.contains("z")) {
+        if (readFloat(value["x"], out.x) && readFloat(value["y"], out.y) && readFloat(value["z"], out.z)) return {};
+    }
+    return "expected three numbers [x, y, z], got " + value.dump();
+}
+
+std::string readColor(const json& value, Color32& out) {
+    auto channel = [](const json& part, std::uint8_t& to) {
+        if (!part.is_number_integer() && !part.is_number_unsigned()) return false;
+        auto number = part.get<std::int64_t>();
+        if (number < 0 || number > 255) return false;
+        to = static_cast<std::uint8_t>(number);
+        return true;
+    };
+    if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+        out.a = 255;
+        bool ok = channel(value[0], out.r) && channel(value[1], out.g) && channel(value[2], out.b) &&
+                  (value.size() == 3 || channel(value[3], out.a));
+        if (ok) return {};
+    } else if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        if ((text.size() == 7 || text.size() == 9) && text[0] == '#') {
+            std::uint32_t bits = 0;
+            auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), bits, 16);
+            if (error == std::errc() && end == text.data() + text.size()) {
+                if (text.size() == 7) bits = (bits << 8) | 0xffu;
+                out = {static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
+                       static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
+                return {};
+            }
+        }
+    }
+    return "expected a colour [r, g, b, a] of 0..255 or \"#rrggbbaa\", got " + value.dump();
+}
+
+SceneObject* lookupPath(const json& value, const ObjectLookup& lookup, std::string& problem,
+                        std::string* componentClass) {
+    if (value.is_null()) return nullptr;
+    if (!value.is_string()) {
+        problem = expected("an object path string or null", value);
+        return nullptr;
+    }
+    std::string path = value.get<std::string>();
+    if (path.empty()) return nullptr;
+    if (componentClass) {
+        if (auto colon = path.find(':'); colon != std::string::npos) {
+            *componentClass = path.substr(colon + 1);
+            path.resize(colon);
+        }
+    }
+    SceneObject* object = lookup(path);
+    if (!object) problem = "refers to \"" + path + "\", which is no object of the scene";
+    return object;
+}
+
+}  // namespace
+
+std::string_view fieldKindName(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Bool: return "bool";
+        case FieldKind::Int: return "int";
+        case FieldKind::Float: return "float";
+        case FieldKind::String: return "string";
+        case FieldKind::Vec3: return "vector";
+        case FieldKind::Quat: return "rotation";
+        case FieldKind::Color: return "colour";
+        case FieldKind::Key: return "key code";
+        case FieldKind::ObjectRef: return "object reference";
+        case FieldKind::TransformRef: return "transform reference";
+        case FieldKind::ComponentRef: return "component reference";
+        case FieldKind::Array: return "array";
+    }
+    return "value";
+}
+
+std::string readFieldValue(const FieldType& type, void* slot, const json& value, const ObjectLookup& lookup) {
+    switch (type.kind) {
+        case FieldKind::Bool:
+            if (!value.is_boolean()) return expected("true or false", value);
+            *static_cast<bool*>(slot) = value.get<bool>();
+            return {};
+        case FieldKind::Int: {
+            if (!value.is_number_integer() && !value.is_number_unsigned()) return expected("an integer", value);
+            if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max())
+                return "integer " + value.dump() + " does not fit in 32 bits";
+            auto number = value.get<std::int64_t>();
+            if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
+                return "integer " + value.dump() + " does not fit in 32 bits";
+            *static_cast<std::int32_t*>(slot) = static_cast<std::int32_t>(number);
+            return {};
+        }
+        case FieldKind::Float:
+            if (!readFloat(value, *static_cast<float*>(slot))) return expected("a finite number", value);
+            return {};
+        case FieldKind::String:
+            if (!value.is_string()) return expected("a string", value);
+            *static_cast<std::string*>(slot) = value.get<std::string>();
+            return {};
+        case FieldKind::Vec3: return readVec3(value, *static_cast<Vec3*>(slot));
+        case FieldKind::Quat: {
+            Vec3 euler;
+            if (auto problem = readVec3(value, euler); !problem.empty())
+                return "expected Euler angles [x, y, z] in degrees, got " + value.dump();
+            *static_cast<Quat*>(slot) = fromEuler(euler);
+            return {};
+        }
+        case FieldKind::Color: return readColor(value, *static_cast<Color32*>(slot));
+        case FieldKind::Key: {
+            std::optional<KeyCode> code;
+            if (value.is_string()) code = keyCodeFromName(value.get<std::string>());
+            else if (value.is_number_integer() && isValidKeyCode(value.get<std::int32_t>()))
+                code = static_cast<KeyCode>(value.get<std::int32_t>());
+            if (!code) return "expected a key name such as \"Space\" or \"A\", or a key number, got " + value.dump();
+            *static_cast<KeyCode*>(slot) = *code;
+            return {};
+        }
+        case FieldKind::ObjectRef:
+        case FieldKind::TransformRef: {
+            std::string problem;
+            SceneObject* object = lookupPath(value, lookup, problem, nullptr);
+            if (!problem.empty()) return problem;
+            if (type.kind == FieldKind::ObjectRef)
+                *static_cast<Ref<SceneObject>*>(slot) = Ref<SceneObject>(object);
+            else
+                *static_cast<Ref<Transform>*>(slot) = object ? Ref<Transform>(&object->transform()) : Ref<Transform>();
+            return {};
+        }
+        case FieldKind::ComponentRef: {
+            std::string problem, className;
+            SceneObject* object = lookupPath(value, lookup, problem, &className);
+            if (!problem.empty()) return problem;
+            if (!object) {
+                type.assignComponent(slot, nullptr);
+                return {};
+            }
+            for (const auto& component : object->components()) {
+                if (!className.empty() && component->className() != className) continue;
+                if (type.assignComponent(slot, component.get())) return {};
+            }
+            return "object \"" + object->path() + "\" has no " +
+                   (className.empty() ? std::string("component of the class this field takes")
+                                      : "component " + className + " that this field can take");
+        }
+        case FieldKind::Array: {
+            if (!value.is_array()) return expected("an array", value);
+            type.arrayResize(slot, value.size());
+            for (std::size_t i = 0; i < value.size(); ++i)
+                if (auto problem = readFieldValue(*type.element, type.arrayAt(slot, i), value[i], lookup);
+                    !problem.empty())
+                    return "element " + std::to_string(i) + ": " + problem;
+            return {};
+        }
+    }
+    return "unsupported field kind";
+}
+
+std::string formatFloat(float value) {
+    if (value == 0.0f) return "0";  // folds -0 into 0 so printed values compare cleanly
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : "nan";
+}
+
+std::string formatVec3(Vec3 value) {
+    return "(" + formatFloat(value.x) + ", " + formatFloat(value.y) + ", " + formatFloat(value.z) + ")";
+}
+
+std::string formatQuat(Quat value) {
+    return "(" + formatFloat(value.x) + ", " + formatFloat(value.y) + ", " + formatFloat(value.z) + ", " +
+           formatFloat(value.w) + ")";
+}
+
+std::string formatFieldValue(const FieldType& type, const void* slot) {
+    switch (type.kind) {
+        case FieldKind::Bool: return *static_cast<const bool*>(slot) ? "true" : "false";
+        case FieldKind::Int: return std::to_string(*static_cast<const std::int32_t*>(slot));
+        case FieldKind::Float: return formatFloat(*static_cast<const float*>(slot));
+        case FieldKind::String: return json(*static_cast<const std::string*>(slot)).dump();
+        case FieldKind::Vec3: return formatVec3(*static_cast<const Vec3*>(slot));
+        case FieldKind::Quat: return formatQuat(*static_cast<const Quat*>(slot));
+        case FieldKind::Color: {
+            const auto& color = *static_cast<const Color32*>(slot);
+            return "[" + std::to_string(color.r) + ", " + std::to_string(color.g) + ", " + std::to_string(color.b) +
+                   ", " + std::to_string(color.a) + "]";
+        }
+        case FieldKind::Key: {
+            const KeyCode code = *static_cast<const KeyCode*>(slot);
+            std::string_view name = keyCodeName(code);
+            return name.empty() ? std::to_string(static_cast<int>(code)) : std::string(name);
+        }
+        case FieldKind::ObjectRef: {
+            const SceneObject* object = static_cast<const Ref<SceneObject>*>(slot)->get();
+            return object ? json(object->path()).dump() : "null";
+        }
+        case FieldKind::TransformRef: {
+            const Transform* transform = static_cast<const Ref<Transform>*>(slot)->get();
+            return transform ? json(transform->sceneObject().path()).dump() : "null";
+        }
+        case FieldKind::ComponentRef: {
+            const Component* component = type.readComponent(slot);
+            return component ? json(component->sceneObject().path() + ":" + component->className()).dump() : "null";
+        }
+        case FieldKind::Array: {
+            std::string text = "[";
+            const std::size_t size = type.arraySize(slot);
+            for (std::size_t i = 0; i < size; ++i) {
+                if (i) text += ", ";
+                text += formatFieldValue(*type.element, type.arrayAt(const_cast<void*>(slot), i));
+            }
+            return text + "]";
+        }
+    }
+    return "?";
+}
+
+}  // namespace outrigger

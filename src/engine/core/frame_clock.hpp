@@ -1,0 +1,26 @@
+#pragma once
+// Advances game time once per frame and says how many physics steps the frame
+// gets. Frame lengths come from outside (a real clock or the scenario runner),
+// so the same lengths always give the same steps.
+#include "shared/game_time.hpp"
+
+namespace outrigger {
+
+class FrameClock {
+public:
+    // Longest frame the simulation follows; a longer one is cut to this.
+    static constexpr float kMaximumFrame = 1.0f / 3.0f;
+
+    explicit FrameClock(GameTime& time) : time_(time) {}
+
+    // Starts a frame of the given real length; returns its number of fixed steps.
+    int beginFrame(float unscaledSeconds);
+    void enterFixedStep() { time_.inFixedStep_ = true; }
+    void leaveFixedStep() { time_.inFixedStep_ = false; }
+
+private:
+    GameTime& time_;
+    double accumulator_ = 0.0;
+};
+
+}  // namespace outrigger

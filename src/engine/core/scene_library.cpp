@@ -1,0 +1,74 @@
+#include "engine/core/scene_library.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace outrigger {
+
+std::string SceneLibrary::readList(const std::filesystem::path& listFile) {
+    std::ifstream in(listFile, std::ios::binary);
+    if (!in) return listFile.string() + ": cannot read the scene list";
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& error) {
+        return listFile.string() + ": bad JSON: " + error.what();
+    }
+    if (!document.is_object() || !document.contains("scenes") || !document["scenes"].is_array())
+        return listFile.string() + ": expected {\"scenes\": [names...]}";
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < document["scenes"].size(); ++i) {
+        const auto& entry = document["scenes"][i];
+        if (!entry.is_string() || entry.get<std::string>().empty())
+            return listFile.string() + ": scenes[" + std::to_string(i) + "]: expected a scene name";
+        for (const auto& earlier : names)
+            if (earlier == entry.get<std::string>())
+                return listFile.string() + ": scene \"" + earlier + "\" is listed twice";
+        names.push_back(entry.get<std::string>());
+    }
+    addNames(std::move(names), listFile.parent_path());
+    return {};
+}
+
+void SceneLibrary::addNames(std::vector<std::string> names, std::filesystem::path folder) {
+    names_ = std::move(names);
+    listFolder_ = std::move(folder);
+}
+
+int SceneLibrary::indexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+StageResult SceneLibrary::stageByName(World& world, std::string_view name) const {
+    const int index = indexOf(name);
+    if (index >= 0) return stageSceneFile(world, listFolder_ / (std::string(name) + ".json"), std::string(name), index);
+    for (const auto& folder : searchFolders_) {
+        auto file = folder / (std::string(name) + ".json");
+        if (std::filesystem::exists(file)) return stageSceneFile(world, file, std::string(name), -1);
+    }
+    return {std::nullopt, "no scene named \"" + std::string(name) + "\" in the scene list"};
+}
+
+StageResult SceneLibrary::stageByIndex(World& world, int index) const {
+    if (index < 0 || index >= count())
+        return {std::nullopt, "no scene at build index " + std::to_string(index) + " (the list has " +
+                                  std::to_string(count()) + ")"};
+    return stageByName(world, names_[static_cast<std::size_t>(index)]);
+}
+
+StageResult SceneLibrary::stageNameOrPath(World& world, const std::string& nameOrPath) {
+    const std::filesystem::path path(nameOrPath);
+    if (path.extension() == ".json" || nameOrPath.find('/') != std::string::npos) {
+        addSearchFolder(path.parent_path());
+        return stageSceneFile(world, path, path.stem().string(), -1);
+    }
+    return stageByName(world, nameOrPath);
+}
+
+}  // namespace outrigger

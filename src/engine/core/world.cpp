@@ -1,0 +1,373 @@
+#include "engine/core/world.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/scene_library.hpp"
+
+namespace outrigger {
+
+World::World(EngineServices services)
+    : services_(services),
+      routines_(time_,
+                [this](Component& owner, const std::string& name, const std::string& message) {
+                    reportHookFailure(owner, "routine " + name, message);
+                }),
+      invocations_(time_, [this](Component& owner, const std::string& operation) {
+          if (owner.destroyPending()) return;
+          guarded(owner, "invoke", [&] {
+              if (!owner.callOperation(operation))
+                  log().warning(owner.sceneObject().path() + ": " + owner.className() + " has no operation \"" +
+                                operation + "\" to invoke");
+          });
+      }) {}
+
+World::~World() { shutdown(); }
+
+// ---- frame ----------------------------------------------------------------
+
+void World::runFrame(float unscaledSeconds) {
+    const int steps = clock_.beginFrame(unscaledSeconds);
+    inputSystem_.sample();
+    deliverPlatformEvents();
+    runStarts();
+    for (int i = 0; i < steps; ++i) runFixedStep();
+
+    runStarts();
+    const std::size_t updating = components_.size();
+    for (std::size_t i = 0; i < updating; ++i) {
+        Component* component = components_[i];
+        if (component->live_) guarded(*component, "update", [component] { component->update(); });
+    }
+
+    routines_.resumeDue();
+    invocations_.runDue();
+
+    runStarts();
+    const std::size_t lateUpdating = components_.size();
+    for (std::size_t i = 0; i < lateUpdating; ++i) {
+        Component* component = components_[i];
+        if (component->live_) guarded(*component, "lateUpdate", [component] { component->lateUpdate(); });
+    }
+
+    finishDestroys();
+    performPendingLoad();
+}
+
+void World::runStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(startQueue_);
+        for (Component* component : batch) {
+            component->startQueued_ = false;
+            if (component->destroyPending_ || component->started_ || !component->enabledHookRan_) continue;
+            component->started_ = true;
+            guarded(*component, "started", [component] { component->onStarted(); });
+            component->live_ = component->enabledHookRan_ && !component->destroyPending_;
+        }
+    }
+}
+
+void World::runFixedStep() {
+    clock_.enterFixedStep();
+    runStarts();
+    const std::size_t stepping = components_.size();
+    for (std::size_t i = 0; i < stepping; ++i) {
+        Component* component = components_[i];
+        if (component->live_) guarded(*component, "fixedUpdate", [component] { component->fixedUpdate(); });
+    }
+    if (physics_) physics_->step(time_.fixedDeltaTime());
+    dispatchTriggers();
+    clock_.leaveFixedStep();
+}
+
+void World::queueTrigger(SceneObject& receiver, SceneObject& other, bool entered) {
+    triggers_.push_back({&receiver, &other, receiver.lifeToken(), other.lifeToken(), entered, nextTriggerOrder_++});
+}
+
+void World::dispatchTriggers() {
+    if (triggers_.empty()) return;
+    std::vector<TriggerEvent> events;
+    events.swap(triggers_);
+    // The physics engine reports contacts in its own order; ours is fixed by object ids.
+    std::stable_sort(events.begin(), events.end(), [](const TriggerEvent& a, const TriggerEvent& b) {
+        if (a.receiver->id() != b.receiver->id()) return a.receiver->id() < b.receiver->id();
+        return a.other->id() < b.other->id();
+    });
+    for (const auto& event : events) {
+        if (event.receiverAlive.expired() || event.otherAlive.expired()) continue;
+        std::vector<Component*> receivers;
+        for (const auto& component : event.receiver->components()) receivers.push_back(component.get());
+        for (Component* component : receivers) {
+            if (!component->live_) continue;
+            SceneObject& other = *event.other;
+            if (event.entered)
+                guarded(*component, "onTriggerEnter", [&] { component->onTriggerEnter(other); });
+            else
+                guarded(*component, "onTriggerExit", [&] { component->onTriggerExit(other); });
+        }
+    }
+}
+
+void World::postFocus(bool focused) {
+    platformEvents_.push_back(focused ? PlatformEvent::FocusGained : PlatformEvent::FocusLost);
+}
+void World::postLowMemory() { platformEvents_.push_back(PlatformEvent::LowMemory); }
+void World::postQuit() { platformEvents_.push_back(PlatformEvent::Quit); }
+
+void World::deliverPlatformEvents() {
+    std::vector<PlatformEvent> events;
+    events.swap(platformEvents_);
+    for (PlatformEvent event : events) {
+        if (event == PlatformEvent::Quit) quitRequested_ = true;
+        const std::size_t count = components_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* component = components_[i];
+            if (!component->enabledHookRan_ || component->destroyPending_) continue;
+            switch (event) {
+                case PlatformEvent::FocusGained:
+                    guarded(*component, "onApplicationFocus", [component] { component->onApplicationFocus(true); });
+                    break;
+                case PlatformEvent::FocusLost:
+                    guarded(*component, "onApplicationFocus", [component] { component->onApplicationFocus(false); });
+                    break;
+                case PlatformEvent::LowMemory:
+                    guarded(*component, "onLowMemory", [component] { component->onLowMemory(); });
+                    break;
+                case PlatformEvent::Quit:
+                    guarded(*component, "onApplicationQuit", [component] { component->onApplicationQuit(); });
+                    break;
+            }
+        }
+    }
+}
+
+void World::reportHookFailure(Component& component, const std::string& hook, const std::string& message) {
+    log().warning(component.sceneObject().path() + ": " + component.className() + " " + hook + " failed: " + message);
+}
+
+// ---- component and object state --------------------------------------------
+
+void World::componentAttached(Component& component) {
+    components_.push_back(&component);
+    componentStateChanged(component);
+}
+
+void World::componentStateChanged(Component& component) {
+    SceneObject& owner = *component.owner_;
+    if (!owner.inPlay_) return;
+    if (owner.activeInHierarchy_ && !component.created_ && !component.destroyPending_) {
+        component.created_ = true;
+        guarded(component, "created", [&] { component.onCreated(); });
+    }
+    // The created hook may have changed what holds now.
+    const bool shouldRun = owner.activeInHierarchy_ && component.enabled_ && !component.destroyPending_;
+    if (shouldRun && !component.enabledHookRan_) {
+        component.enabledHookRan_ = true;
+        if (!component.started_ && !component.startQueued_) {
+            component.startQueued_ = true;
+            startQueue_.push_back(&component);
+        }
+        guarded(component, "enabled", [&] { component.onEnabled(); });
+    } else if (!shouldRun && component.enabledHookRan_) {
+        component.enabledHookRan_ = false;
+        guarded(component, "disabled", [&] { component.onDisabled(); });
+    }
+    component.live_ = component.enabledHookRan_ && component.started_ && !component.destroyPending_;
+}
+
+void World::objectActivationChanged(SceneObject& object) {
+    if (!object.inPlay_) return;
+    refreshSubtree(object, object.parent_ ? object.parent_->activeInHierarchy_ : true);
+}
+
+void World::refreshSubtree(SceneObject& object, bool parentActive) {
+    const bool active = parentActive && object.activeSelf_ && !object.destroyPending_;
+    if (active != object.activeInHierarchy_) {
+        object.activeInHierarchy_ = active;
+        std::vector<Component*> own;
+        for (const auto& component : object.components_) own.push_back(component.get());
+        for (Component* component : own) {
+            if (!active) routines_.stopAll(*component);  // routines end with their object's activity
+            componentStateChanged(*component);
+        }
+    }
+    const std::vector<SceneObject*> children = object.children_;
+    for (SceneObject* child : children) refreshSubtree(*child, object.activeInHierarchy_);
+}
+
+void World::objectParentChanged(SceneObject& object, SceneObject* oldParent) {
+    if (!object.inPlay_) return;
+    if (!oldParent) std::erase(roots_, &object);
+    if (!object.parent_) roots_.push_back(&object);
+    objectActivationChanged(object);
+}
+
+void World::componentDestroyRequested(Component& component) {
+    if (component.destroyPending_) return;
+    component.destroyPending_ = true;
+    component.live_ = false;
+    destroyQueue_.push_back(&component);
+}
+
+void World::destroy(SceneObject& object) {
+    if (object.destroyPending_) return;
+    markDestroyed(object);
+    objectDestroyQueue_.push_back(&object);
+}
+
+void World::markDestroyed(SceneObject& object) {
+    object.destroyPending_ = true;
+    for (const auto& component : object.components_) componentDestroyRequested(*component);
+    for (SceneObject* child : object.children_) markDestroyed(*child);
+}
+
+void World::teardown(Component& component) {
+    routines_.stopAll(component);
+    invocations_.cancel(component);
+    if (component.enabledHookRan_) {
+        component.enabledHookRan_ = false;
+        guarded(component, "disabled", [&] { component.onDisabled(); });
+    }
+    if (component.created_) guarded(component, "destroyed", [&] { component.onDestroyed(); });
+    routines_.stopAll(component);  // in case its last hooks started one
+    invocations_.cancel(component);
+}
+
+void World::finishDestroys() {
+    while (!destroyQueue_.empty() || !objectDestroyQueue_.empty()) {
+        std::vector<Component*> goingComponents;
+        goingComponents.swap(destroyQueue_);
+        for (Component* component : goingComponents) teardown(*component);
+
+        std::unordered_set<const Component*> gone(goingComponents.begin(), goingComponents.end());
+        std::erase_if(components_, [&](Component* component) { return gone.contains(component); });
+        std::erase_if(startQueue_, [&](Component* component) { return gone.contains(component); });
+        for (Component* component : goingComponents)
+            std::erase_if(component->owner_->components_,
+                          [component](const std::unique_ptr<Component>& own) { return own.get() == component; });
+
+        std::vector<SceneObject*> goingObjects;
+        goingObjects.swap(objectDestroyQueue_);
+        for (SceneObject* object : goingObjects) {
+            if (object->parent_)
+                std::erase(object->parent_->children_, object);
+            else
+                std::erase(roots_, object);
+            object->parent_ = nullptr;
+            std::vector<SceneObject*> subtree;
+            appendInOrder(*object, subtree);
+            std::unordered_set<const SceneObject*> doomed(subtree.begin(), subtree.end());
+            std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& own) { return doomed.contains(own.get()); });
+        }
+    }
+}
+
+// ---- scenes -----------------------------------------------------------------
+
+std::unique_ptr<SceneObject> World::makeDetachedObject(std::string name) {
+    return std::unique_ptr<SceneObject>(new SceneObject(*this, nextObjectId_++, std::move(name)));
+}
+
+SceneObject& World::createObject(std::string name, SceneObject* parent) {
+    auto made = makeDetachedObject(std::move(name));
+    SceneObject& object = *made;
+    objects_.push_back(std::move(made));
+    object.inPlay_ = true;
+    roots_.push_back(&object);
+    if (parent) object.setParent(parent, false);
+    else objectActivationChanged(object);
+    return object;
+}
+
+void World::enterScene(StagedScene scene) {
+    tearDownObjects([](const SceneObject& object) { return !object.keptAcrossLoads_; });
+    sceneName_ = scene.name;
+    sceneIndex_ = scene.buildIndex;
+
+    std::vector<SceneObject*> newRoots;
+    for (auto& made : scene.objects) {
+        if (!made->parent_) newRoots.push_back(made.get());
+        objects_.push_back(std::move(made));
+    }
+    for (SceneObject* root : newRoots) {
+        roots_.push_back(root);
+        std::vector<SceneObject*> ordered;
+        appendInOrder(*root, ordered);
+        for (SceneObject* object : ordered) {
+            object->inPlay_ = true;
+            for (const auto& component : object->components_) components_.push_back(component.get());
+        }
+    }
+    log().info("scene \"" + sceneName_ + "\" loaded");
+    for (SceneObject* root : newRoots) objectActivationChanged(*root);
+}
+
+void World::tearDownObjects(const std::function<bool(const SceneObject&)>& which) {
+    const std::vector<SceneObject*> roots = roots_;
+    for (SceneObject* root : roots)
+        if (which(*root)) destroy(*root);
+    finishDestroys();
+}
+
+void World::shutdown() {
+    tearDownObjects([](const SceneObject&) { return true; });
+}
+
+void World::loadScene(std::string_view name) { pendingLoad_ = PendingLoad{std::string(name), -1}; }
+void World::loadScene(int buildIndex) { pendingLoad_ = PendingLoad{std::nullopt, buildIndex}; }
+
+void World::performPendingLoad() {
+    if (!pendingLoad_) return;
+    PendingLoad request = *pendingLoad_;
+    pendingLoad_.reset();
+    if (!library_) {
+        log().warning("no scene list: cannot load a scene");
+        return;
+    }
+    StageResult staged = request.name ? library_->stageByName(*this, *request.name)
+                                      : library_->stageByIndex(*this, request.index);
+    if (!staged.scene) {
+        // A broken scene file leaves the current scene running.
+        log().warning(staged.error);
+        return;
+    }
+    enterScene(std::move(*staged.scene));
+}
+
+int World::sceneCount() const { return library_ ? library_->count() : 0; }
+
+void World::keepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    root->keptAcrossLoads_ = true;
+}
+
+void World::appendInOrder(SceneObject& object, std::vector<SceneObject*>& out) const {
+    out.push_back(&object);
+    for (SceneObject* child : object.children_) appendInOrder(*child, out);
+}
+
+std::vector<SceneObject*> World::objectsInOrder() const {
+    std::vector<SceneObject*> ordered;
+    for (SceneObject* root : roots_) appendInOrder(*root, ordered);
+    return ordered;
+}
+
+SceneObject* World::findWithTag(std::string_view tag) {
+    for (SceneObject* object : objectsInOrder())
+        if (object->activeInHierarchy_ && !object->destroyPending_ && object->tag_ == tag) return object;
+    return nullptr;
+}
+
+SceneObject* World::findPath(std::string_view path) {
+    std::string_view first = path.substr(0, path.find('/'));
+    for (SceneObject* root : roots_) {
+        if (root->destroyPending_ || root->name_ != first) continue;
+        if (first.size() == path.size()) return root;
+        if (SceneObject* found = root->findChild(path.substr(first.size() + 1))) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace outrigger

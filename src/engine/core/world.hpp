@@ -1,0 +1,182 @@
+#pragma once
+// The running game: every scene object and component, the frame loop that
+// calls their hooks, scene loads, and the services game code reaches.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/frame_clock.hpp"
+#include "engine/core/invocation_scheduler.hpp"
+#include "engine/core/routine_scheduler.hpp"
+#include "engine/input/input_system.hpp"
+#include "shared/engine_api.hpp"
+#include "shared/reflect.hpp"
+#include "shared/scene_object.hpp"
+
+namespace outrigger {
+
+class SceneLibrary;
+
+struct EngineServices {
+    Log& log;
+    Settings& settings;
+    Audio& audio;
+    Platform& platform;
+    const ClassRegistry& classes;
+};
+
+// Hooked into the fixed step by the physics layer: it steps the bodies and
+// reports trigger contacts back through World::queueTrigger.
+class PhysicsStepper {
+public:
+    virtual ~PhysicsStepper() = default;
+    virtual void step(float seconds) = 0;
+};
+
+// What a scene load produced before it enters play: nothing of it has run yet.
+struct StagedScene {
+    std::string name;
+    int buildIndex = -1;
+    std::vector<std::unique_ptr<SceneObject>> objects;  // parents before children
+};
+
+class World final : public EngineApi, public Scenes {
+public:
+    explicit World(EngineServices services);
+    ~World() override;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // EngineApi
+    const Input& input() const override { return input_; }
+    Input& input() override { return input_; }
+    GameTime& time() override { return time_; }
+    Log& log() override { return services_.log; }
+    Settings& settings() override { return services_.settings; }
+    Audio& audio() override { return services_.audio; }
+    Platform& platform() override { return services_.platform; }
+    Scenes& scenes() override { return *this; }
+
+    // Scenes
+    void loadScene(std::string_view name) override;
+    void loadScene(int buildIndex) override;
+    const std::string& activeSceneName() const override { return sceneName_; }
+    int activeSceneIndex() const override { return sceneIndex_; }
+    int sceneCount() const override;
+    void keepAcrossLoads(SceneObject& object) override;
+    SceneObject* findWithTag(std::string_view tag) override;
+    SceneObject* findPath(std::string_view path) override;
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr) override;
+    void destroy(SceneObject& object) override;
+
+    // One whole frame, of the given real length in seconds.
+    void runFrame(float unscaledSeconds);
+
+    // Scene building: objects made detached, filled by the loader, then put in play at once.
+    std::unique_ptr<SceneObject> makeDetachedObject(std::string name);
+    void setSceneLibrary(SceneLibrary* library) { library_ = library; }
+    SceneLibrary* sceneLibrary() const { return library_; }
+    // Replaces the current scene now (kept objects stay). Used at start-up and
+    // at the end of a frame that asked for a load.
+    void enterScene(StagedScene scene);
+    // Runs the disabled and destroyed hooks of everything, kept objects too.
+    void shutdown();
+
+    // Platform events, delivered to components at the start of the next frame.
+    void postFocus(bool focused);
+    void postLowMemory();
+    void postQuit();
+    bool quitRequested() const { return quitRequested_; }
+    // Delivers posted events now rather than at the next frame's start.
+    void deliverPlatformEvents();
+
+    // Raised during a physics step, delivered after it (see PhysicsStepper).
+    void queueTrigger(SceneObject& receiver, SceneObject& other, bool entered);
+    void setPhysicsStepper(PhysicsStepper* stepper) { physics_ = stepper; }
+
+    InputSystem& inputSystem() { return inputSystem_; }
+    const ClassRegistry& classes() const { return services_.classes; }
+    RoutineScheduler& routines() { return routines_; }
+    InvocationScheduler& invocations() { return invocations_; }
+
+    // Every object in play, roots in scene order, children after their parent.
+    std::vector<SceneObject*> objectsInOrder() const;
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    std::size_t componentCount() const { return components_.size(); }
+
+    // Called by scene objects and components when their state changes.
+    void objectActivationChanged(SceneObject& object);
+    void componentAttached(Component& component);
+    void componentStateChanged(Component& component);
+    void componentDestroyRequested(Component& component);
+    void objectParentChanged(SceneObject& object, SceneObject* oldParent);
+
+    // Runs a hook, turning an escaping exception into a warning in the log.
+    template <class F>
+    void guarded(Component& component, const char* hook, F&& call) {
+        try {
+            call();
+        } catch (const std::exception& error) {
+            reportHookFailure(component, hook, error.what());
+        } catch (...) {
+            reportHookFailure(component, hook, "unknown exception");
+        }
+    }
+    void reportHookFailure(Component& component, const std::string& hook, const std::string& message);
+
+private:
+    struct PendingLoad {
+        std::optional<std::string> name;
+        int index = -1;
+    };
+    struct TriggerEvent {
+        SceneObject* receiver;
+        SceneObject* other;
+        std::weak_ptr<void> receiverAlive, otherAlive;
+        bool entered;
+        std::uint64_t order;
+    };
+    enum class PlatformEvent { FocusGained, FocusLost, LowMemory, Quit };
+
+    void runStarts();
+    void runFixedStep();
+    void dispatchTriggers();
+    void finishDestroys();
+    void performPendingLoad();
+    void refreshSubtree(SceneObject& object, bool parentActive);
+    void markDestroyed(SceneObject& object);
+    void teardown(Component& component);
+    void tearDownObjects(const std::function<bool(const SceneObject&)>& which);
+    void appendInOrder(SceneObject& object, std::vector<SceneObject*>& out) const;
+
+    EngineServices services_;
+    GameTime time_;
+    FrameClock clock_{time_};
+    Input input_;
+    InputSystem inputSystem_{input_};
+    RoutineScheduler routines_;
+    InvocationScheduler invocations_;
+    SceneLibrary* library_ = nullptr;
+    PhysicsStepper* physics_ = nullptr;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // ownership only; order does not matter
+    std::vector<SceneObject*> roots_;                    // scene order
+    std::vector<Component*> components_;                 // scene order: the order of every phase
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> destroyQueue_;
+    std::vector<SceneObject*> objectDestroyQueue_;
+    std::vector<TriggerEvent> triggers_;
+    std::vector<PlatformEvent> platformEvents_;
+    std::optional<PendingLoad> pendingLoad_;
+    std::string sceneName_;
+    int sceneIndex_ = -1;
+    std::uint64_t nextObjectId_ = 1;
+    std::uint64_t nextTriggerOrder_ = 0;
+    bool quitRequested_ = false;
+    bool componentsDirty_ = false;
+};
+
+}  // namespace outrigger

@@ -1,0 +1,44 @@
+#pragma once
+// Collects control events from every source (keyboard, touch overlay,
+// gamepad, scenario script) between frames and turns them into the one
+// snapshot that game code reads during the next frame.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "shared/input.hpp"
+
+namespace outrigger {
+
+class InputSystem {
+public:
+    explicit InputSystem(Input& snapshot) : snapshot_(snapshot) {}
+
+    // Several sources may hold one key (two fingers, a key and a button): it
+    // stays held until every source has let go.
+    void keyDown(KeyCode code, int source = 0);
+    void keyUp(KeyCode code, int source = 0);
+    void releaseAll(int source);
+    // Axes keep their value until a source sets them again.
+    void setAxis(std::string_view name, float value);
+
+    // Called once at the start of each frame.
+    void sample();
+
+    bool rawHeld(KeyCode code) const;
+
+private:
+    struct Holder {
+        KeyCode code;
+        int source;
+    };
+    std::vector<Holder> holders_;
+    Input::KeyBits wentDown_, wentUp_, heldNow_;
+    std::vector<std::pair<std::string, float>> axes_;
+    Input& snapshot_;
+
+    void refreshHeld(KeyCode code);
+};
+
+}  // namespace outrigger

@@ -1,0 +1,36 @@
+#pragma once
+// The platform with no device behind it: every condition is a value that
+// the scenario runner (or a test) sets. Opened addresses are only recorded.
+#include <string>
+#include <vector>
+
+#include "shared/platform.hpp"
+
+namespace outrigger {
+
+class HeadlessPlatform final : public Platform {
+public:
+    Reachability internetReachability() const override { return reachability_; }
+    float batteryLevel() const override { return battery_; }
+    int systemMemoryMegabytes() const override { return memoryMegabytes_; }
+    bool focused() const override { return focused_; }
+    void openUrl(std::string_view url) override { openedUrls_.emplace_back(url); }
+    void quit() override { quitRequested_ = true; }
+
+    void setReachability(Reachability reachability) { reachability_ = reachability; }
+    void setBatteryLevel(float level) { battery_ = level; }
+    void setSystemMemoryMegabytes(int megabytes) { memoryMegabytes_ = megabytes; }
+    void setFocused(bool focused) { focused_ = focused; }
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    Reachability reachability_ = Reachability::ViaLocalAreaNetwork;
+    float battery_ = 1.0f;
+    int memoryMegabytes_ = 4096;
+    bool focused_ = true;
+    bool quitRequested_ = false;
+    std::vector<std::string> openedUrls_;
+};
+
+}  // namespace outrigger

@@ -1,0 +1,26 @@
+#pragma once
+// The one narrow door through which components reach the engine.
+#include "shared/audio.hpp"
+#include "shared/game_time.hpp"
+#include "shared/input.hpp"
+#include "shared/log.hpp"
+#include "shared/platform.hpp"
+#include "shared/scenes.hpp"
+#include "shared/settings.hpp"
+
+namespace outrigger {
+
+class EngineApi {
+public:
+    virtual ~EngineApi() = default;
+    virtual const Input& input() const = 0;
+    virtual Input& input() = 0;
+    virtual GameTime& time() = 0;
+    virtual Log& log() = 0;
+    virtual Settings& settings() = 0;
+    virtual Audio& audio() = 0;
+    virtual Platform& platform() = 0;
+    virtual Scenes& scenes() = 0;
+};
+
+}  // namespace outrigger

@@ -1,0 +1,27 @@
+#pragma once
+// Queries and requests the game makes of the device it runs on. Events
+// (focus, low memory, quit) reach components through their hooks.
+#include <string>
+#include <string_view>
+
+namespace outrigger {
+
+enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual Reachability internetReachability() const = 0;
+    // Battery charge in [0, 1]; a machine without a battery reports 1.
+    virtual float batteryLevel() const = 0;
+    virtual int systemMemoryMegabytes() const = 0;
+    virtual bool focused() const = 0;
+    // Opens a web address in the system's browser; never through a shell.
+    virtual void openUrl(std::string_view url) = 0;
+    // Asks the application to end after the current frame.
+    virtual void quit() = 0;
+};
+
+std::string_view reachabilityName(Reachability reachability);
+
+}  // namespace outrigger
