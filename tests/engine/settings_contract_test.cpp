@@ -33,7 +33,9 @@ protected:
   }
   ~SettingsContract() override {
     // Normal use never has anything to complain about.
-    EXPECT_FALSE(capture_->contains(LogLevel::Warning, {""})) << capture_->lines().front().second;
+    for (const auto& [level, message] : capture_->lines()) {
+      EXPECT_NE(level, LogLevel::Warning) << message;
+    }
   }
 
   Settings& settings() { return *settings_; }

@@ -356,6 +356,11 @@ TEST(MathQuat, InterpolationClampingAndShortestPath) {
   EXPECT_TRUE(bitwiseEqual(rotateTowards(a, b, 90), b));
   EXPECT_TRUE(bitwiseEqual(rotateTowards(a, b, 100), b));
   EXPECT_TRUE(bitwiseEqual(rotateTowards(b, b, 10), b));
+  {
+    const Quat from = fromEuler(10, 20, 30);
+    const Quat to = neg(fromEuler(-40, 100, 5));  // also checks the sign of `to` is kept
+    EXPECT_TRUE(bitwiseEqual(rotateTowards(from, to, angleBetween(from, to)), to));
+  }
   EXPECT_TRUE(sameRotation(rotateTowards(a, b, 0), a, 1e-6f));
   EXPECT_TRUE(sameRotation(rotateTowards(b, a, -30), angleAxis(120, Vec3::up()), 1e-6f));  // away
   EXPECT_TRUE(sameRotation(rotateTowards(p, a, -30), {0, 1, 0, 0}, 1e-6f));  // stops at 180 away

@@ -170,6 +170,11 @@ TEST(MathVec3, LerpAndMoveTowards) {
     EXPECT_TRUE(bitwiseEqual(moveTowards(c.current, c.target, c.maxDelta), c.target))
         << math_test::str(c.current) << " -> " << math_test::str(c.target) << " by " << c.maxDelta;
   }
+  // Exactly at maxDistanceDelta (as the function itself measures it) also lands exactly.
+  for (const auto& c : lands) {
+    EXPECT_TRUE(bitwiseEqual(moveTowards(c.current, c.target, distance(c.current, c.target)), c.target))
+        << math_test::str(c.current) << " -> " << math_test::str(c.target);
+  }
   // Stepping repeatedly arrives exactly.
   Vec3 p{0, 0, 0};
   const Vec3 goal{1.3f, -2.7f, 0.9f};

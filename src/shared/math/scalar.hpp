@@ -67,11 +67,9 @@ constexpr bool approxEqual(float a, float b, float eps = 1e-5f) {
 constexpr float moveTowards(float current, float target, float maxDelta) {
   const float delta = target - current;
   if (absf(delta) <= maxDelta) return target;
-  const float next = current + sign(delta) * maxDelta;
-  if (maxDelta > 0.0f && ((delta > 0.0f && next >= target) || (delta < 0.0f && next <= target))) {
-    return target;  // rounding would have stepped past the target
-  }
-  return next;
+  // No overshoot from rounding: |fl(target - current)| > maxDelta implies the
+  // exact distance exceeds maxDelta, and rounding is monotonic.
+  return current + sign(delta) * maxDelta;
 }
 
 // t wrapped into [0, length) (a floored modulo; never returns length). A

@@ -1,0 +1,43 @@
+#pragma once
+// Runs the game's own executable as a child process, the way a developer or
+// CI runs it, and captures what it prints.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace outrigger::testing {
+
+struct GameRun {
+    int exitCode = -1;  // -1: killed by a signal
+    std::string out;
+    std::string err;
+};
+
+GameRun runGame(const std::vector<std::string>& arguments);
+
+// A fresh folder under the system's temporary folder, removed at destruction.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& name);
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string dataFile(const std::string& relative);
+void writeText(const std::filesystem::path& file, const std::string& text);
+std::string readText(const std::filesystem::path& file);
+
+// The lines of a run's output, without their "[frame] " prefix, with the frame.
+struct OutputLine {
+    long frame;
+    std::string text;
+};
+std::vector<OutputLine> outputLines(const std::string& out);
+
+}  // namespace outrigger::testing
