@@ -18,24 +18,14 @@ using namespace outrigger;
 
 constexpr int kObjects = 1000;
 
+// Its hooks are public so that the plain loop can call them on the same objects.
 class Counter : public Component {
 public:
     std::int32_t count = 0;
 
-protected:
     void update() override { ++count; }
     void lateUpdate() override { ++count; }
     void fixedUpdate() override { ++count; }
-};
-
-// The same work with nothing of the engine around it.
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void update() = 0;
-};
-struct PlainCounter final : PlainBase {
-    std::int32_t count = 0;
-    void update() override { ++count; }
 };
 
 struct BenchWorld {
@@ -67,13 +57,17 @@ void BM_FrameHooks(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameHooks);
 
+// The same three virtual calls on the same components, with nothing of the engine around them.
 void BM_PlainVirtualCalls(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainBase>> objects;
-    for (int i = 0; i < kObjects; ++i) objects.push_back(std::make_unique<PlainCounter>());
-    for (auto _ : state)
-        for (int hook = 0; hook < kHooksPerFrame; ++hook)
-            for (auto& object : objects) object->update();
-    benchmark::ClobberMemory();
+    BenchWorld bench;
+    std::vector<Counter*> objects;
+    for (SceneObject* object : bench.world->objectsInOrder()) objects.push_back(object->getComponent<Counter>());
+    for (auto _ : state) {
+        for (Counter* object : objects) object->fixedUpdate();
+        for (Counter* object : objects) object->update();
+        for (Counter* object : objects) object->lateUpdate();
+        benchmark::ClobberMemory();
+    }
     state.SetItemsProcessed(state.iterations() * kObjects * kHooksPerFrame);
     state.counters["ns_per_hook"] = benchmark::Counter(static_cast<double>(state.iterations()) * kObjects * kHooksPerFrame,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -99,6 +99,16 @@ TEST(MathScalar, MoveTowardsLandsExactly) {
     EXPECT_EQ(bits(moveTowards(c.current, c.target, c.maxDelta)), bits(c.expected))
         << c.current << " -> " << c.target << " by " << c.maxDelta;
   }
+  // A step of exactly the distance lands on target even where current + (target - current)
+  // rounds elsewhere in float.
+  {
+    const float current = 0.3f;
+    const float target = 1.85f;
+    const float delta = target - current;
+    ASSERT_NE(bits(current + delta), bits(target));  // the rounding trap is real
+    EXPECT_EQ(bits(moveTowards(current, target, delta)), bits(target));
+    EXPECT_EQ(bits(moveTowards(target, current, delta)), bits(current));
+  }
   // Stepping repeatedly reaches the target bit for bit and then stays there.
   struct Walk { float start, target, step; };
   for (const auto& w : std::vector<Walk>{{0.0f, 1.0f, 0.1f}, {0.1f, 0.7f, 0.2f},

@@ -165,7 +165,9 @@ TEST(MathVec3, LerpAndMoveTowards) {
       {{7, 7, 7}, {7, 7, 7}, 1.0f},
       {{7, 7, 7}, {7, 7, 7}, 0.0f},
       {{1000.1f, -20.3f, 5.5f}, {1000.2f, -20.3f, 5.5f}, 0.2f},
+      {{0.3f, 0, 0}, {1.85f, 0, 0}, 1.55f},  // 0.3f + (1.85f - 0.3f) != 1.85f in float
   };
+  ASSERT_NE(0.3f + (1.85f - 0.3f), 1.85f);
   for (const auto& c : lands) {
     EXPECT_TRUE(bitwiseEqual(moveTowards(c.current, c.target, c.maxDelta), c.target))
         << math_test::str(c.current) << " -> " << math_test::str(c.target) << " by " << c.maxDelta;
