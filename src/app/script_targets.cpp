@@ -2,19 +2,27 @@
 
 #include <charconv>
 #include <functional>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/headless_audio.hpp"
 #include "engine/core/field_codec.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless_platform.hpp"
+#include "shared/audio_source.hpp"
 
 namespace outrigger {
 namespace {
 
 using nlohmann::json;
 
-float number(const std::string& text) { return std::stof(text); }
+// Words the script parser checked as numbers; from_chars, unlike std::stof, takes the tiniest too.
+float number(const std::string& text) {
+    float value = 0.0f;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
 
 std::string findComponent(World& world, const std::string& objectAndClass, Component*& found) {
     const std::size_t colon = objectAndClass.rfind(':');
@@ -122,6 +130,57 @@ std::string formatDouble(double value) {
     return text;
 }
 
+// The runner's sound is headless; another back-end keeps no record to show.
+std::string headlessAudio(World& world, HeadlessAudio*& audio) {
+    audio = dynamic_cast<HeadlessAudio*>(&world.audio());
+    return audio ? std::string() : "the sound back-end of this run keeps no record of what it played";
+}
+
+// $audio.log and $audio.voices: a count on the print line, then one line each.
+std::string printAudioRecord(World& world, const std::string& target, std::ostream& out, long frame) {
+    HeadlessAudio* audio = nullptr;
+    if (auto problem = headlessAudio(world, audio); !problem.empty()) return problem;
+    std::vector<std::string> lines;
+    std::string prefix;
+    if (target == "$audio.log") {
+        for (const AudioEvent& event : audio->history()) lines.push_back(formatAudioEvent(event));
+        prefix = "audio ";
+    } else {
+        for (const auto& [id, voice] : audio->voices()) lines.push_back(formatVoice(voice));
+        prefix = "voice ";
+    }
+    out << '[' << frame << "] print " << target << " = " << lines.size() << '\n';
+    for (const auto& line : lines) out << '[' << frame << "] " << prefix << line << '\n';
+    return {};
+}
+
+// What a component shows beyond its fields: a sound source's playback state.
+std::optional<std::string> componentState(const Component& component, const std::string& name) {
+    const auto* source = dynamic_cast<const AudioSource*>(&component);
+    if (!source) return std::nullopt;
+    if (name == "playing") return std::string(source->isPlaying() ? "true" : "false");
+    if (name == "time") return formatFloat(source->playbackTime());
+    if (name == "oneShots") return std::to_string(source->oneShotsPlaying());
+    return std::nullopt;
+}
+
+// set $audio.defaultClipLength SECONDS, set $audio.clipLength.NAME SECONDS
+std::string setAudioValue(World& world, const std::string& target, const json& value) {
+    if (!value.is_number()) return "\"" + target + "\" takes a number, got " + value.dump();
+    const float number = value.get<float>();
+    HeadlessAudio* audio = nullptr;
+    if (auto problem = headlessAudio(world, audio); !problem.empty()) return problem;
+    const std::string clipPrefix = "$audio.clipLength.";
+    bool accepted = false;
+    if (target == "$audio.defaultClipLength")
+        accepted = audio->setDefaultClipLength(number);
+    else if (target.rfind(clipPrefix, 0) == 0)
+        accepted = audio->setClipLength(target.substr(clipPrefix.size()), number);
+    else
+        return "unknown value \"" + target + "\"";
+    return accepted ? std::string() : "a clip length must be a number of seconds above 0, got " + value.dump();
+}
+
 }  // namespace
 
 std::string ScriptTargets::resolveKey(const std::string& word, KeyCode& code) const {
@@ -151,6 +210,7 @@ std::string ScriptTargets::print(const std::string& target, std::ostream& out, l
         else if (name == "time.frame") value = std::to_string(time.frameCount());
         else if (name == "time.fixedDelta") value = formatFloat(time.fixedDeltaTime());
         else if (name == "audio.volume") value = formatFloat(world_.audio().globalVolume());
+        else if (name == "audio.log" || name == "audio.voices") return printAudioRecord(world_, target, out, frame);
         else if (name == "scene.name") value = json(world_.activeSceneName()).dump();
         else if (name == "scene.index") value = std::to_string(world_.activeSceneIndex());
         else if (name == "scene.count") value = std::to_string(world_.sceneCount());
@@ -164,8 +224,14 @@ std::string ScriptTargets::print(const std::string& target, std::ostream& out, l
     } else if (target.find(':') != std::string::npos) {
         Component* component = nullptr;
         const FieldInfo* field = nullptr;
-        if (auto problem = findField(world_, target, component, field); !problem.empty()) return problem;
-        value = formatFieldValue(*field->type, field->address(*component));
+        if (auto problem = findField(world_, target, component, field); !problem.empty()) {
+            auto state = component ? componentState(*component, target.substr(target.find('.', target.rfind(':')) + 1))
+                                   : std::nullopt;
+            if (!state) return problem;
+            value = *state;
+        } else {
+            value = formatFieldValue(*field->type, field->address(*component));
+        }
     } else {
         SceneObject* object = nullptr;
         const TransformProperty* property = nullptr;
@@ -184,6 +250,7 @@ std::string ScriptTargets::set(const std::string& target, const std::string& tex
         // A bare word reads as a string, so key names and paths need no quotes.
         value = text;
     }
+    if (target.rfind("$audio.", 0) == 0) return setAudioValue(world_, target, value);
     if (target.find(':') != std::string::npos) {
         Component* component = nullptr;
         const FieldInfo* field = nullptr;

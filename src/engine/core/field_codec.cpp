@@ -16,6 +16,7 @@ using nlohmann::json;
 std::string jsonTypeName(const json& value) {
     if (value.is_number_integer() || value.is_number_unsigned()) return "an integer";
     if (value.is_number_float()) return "a number with a fraction";
+    if (value.is_array() || value.is_object()) return std::string("an ") + value.type_name();
     return std::string("a ") + value.type_name();
 }
 
@@ -26,7 +27,9 @@ std::string expected(std::string_view what, const json& value) {
 bool readFloat(const json& value, float& out) {
     if (!value.is_number()) return false;
     double number = value.get<double>();
-    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) return false;
+    // Below this bound a number rounds to a finite float; the largest float prints as 3.4028235e+38, just above it.
+    constexpr double kFloatBound = 0x1.ffffffp127;
+    if (!std::isfinite(number) || std::fabs(number) >= kFloatBound) return false;
     out = static_cast<float>(number);
     return true;
 }
@@ -102,6 +105,7 @@ std::string_view fieldKindName(FieldKind kind) {
         case FieldKind::Quat: return "rotation";
         case FieldKind::Color: return "colour";
         case FieldKind::Key: return "key code";
+        case FieldKind::Clip: return "sound clip";
         case FieldKind::ObjectRef: return "object reference";
         case FieldKind::TransformRef: return "transform reference";
         case FieldKind::ComponentRef: return "component reference";
@@ -145,10 +149,24 @@ std::string readFieldValue(const FieldType& type, void* slot, const json& value,
         case FieldKind::Key: {
             std::optional<KeyCode> code;
             if (value.is_string()) code = keyCodeFromName(value.get<std::string>());
-            else if (value.is_number_integer() && isValidKeyCode(value.get<std::int32_t>()))
-                code = static_cast<KeyCode>(value.get<std::int32_t>());
+            // Range-checked as read, so a number past 32 bits is not cut down to a valid code.
+            else if (value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
+                     value.get<std::int64_t>() < kKeyCodeLimit)
+                code = static_cast<KeyCode>(value.get<std::int64_t>());
             if (!code) return "expected a key name such as \"Space\" or \"A\", or a key number, got " + value.dump();
             *static_cast<KeyCode*>(slot) = *code;
+            return {};
+        }
+        case FieldKind::Clip: {
+            if (value.is_null()) {
+                *static_cast<AudioClip*>(slot) = AudioClip();
+                return {};
+            }
+            if (!value.is_string()) return expected("a clip name string or null", value);
+            std::string name = value.get<std::string>();
+            if (!name.empty() && !isValidClipName(name))
+                return "clip name " + value.dump() + " may not start or end with a blank nor hold control characters";
+            *static_cast<AudioClip*>(slot) = AudioClip(std::move(name));
             return {};
         }
         case FieldKind::ObjectRef:
@@ -224,6 +242,10 @@ std::string formatFieldValue(const FieldType& type, const void* slot) {
             const KeyCode code = *static_cast<const KeyCode*>(slot);
             std::string_view name = keyCodeName(code);
             return name.empty() ? std::to_string(static_cast<int>(code)) : std::string(name);
+        }
+        case FieldKind::Clip: {
+            const AudioClip& clip = *static_cast<const AudioClip*>(slot);
+            return clip.empty() ? "null" : json(clip.name()).dump();
         }
         case FieldKind::ObjectRef: {
             const SceneObject* object = static_cast<const Ref<SceneObject>*>(slot)->get();

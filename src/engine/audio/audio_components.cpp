@@ -1,0 +1,9 @@
+#include "engine/audio/audio_components.hpp"
+
+#include "shared/audio_source.hpp"
+
+namespace outrigger {
+
+void registerAudioComponents(ClassRegistry& registry) { registry.add<AudioSource>("AudioSource"); }
+
+}  // namespace outrigger

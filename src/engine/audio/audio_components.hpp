@@ -1,0 +1,9 @@
+#pragma once
+#include "shared/reflect.hpp"
+
+namespace outrigger {
+
+// The sound components that scene files may name: "AudioSource".
+void registerAudioComponents(ClassRegistry& registry);
+
+}  // namespace outrigger
