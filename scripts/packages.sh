@@ -2,7 +2,7 @@
 OUTRIGGER_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libsqlite3-dev
+  nlohmann-json3-dev libsqlite3-dev libbullet-dev
 )
 
 # Installs whatever of the list is missing (needs root or sudo).

@@ -1,11 +1,19 @@
 #include "app/game_classes.hpp"
 
+#include "controls/control_classes.hpp"
+#include "engine/audio/audio_components.hpp"
 #include "engine/diagnostics/frame_probe.hpp"
+#include "engine/physics/physics_classes.hpp"
+#include "engine/render/render_classes.hpp"
 
 namespace outrigger {
 
 void registerGameClasses(ClassRegistry& registry) {
     registerDiagnosticComponents(registry);
+    registerPhysicsComponents(registry);
+    registerRenderComponents(registry);
+    registerAudioComponents(registry);
+    registerControlClasses(registry);
 }
 
 }  // namespace outrigger

@@ -31,6 +31,7 @@ public:
     Log& log() const { return engine().log(); }
     Settings& settings() const { return engine().settings(); }
     Audio& audio() const { return engine().audio(); }
+    Physics& physics() const { return engine().physics(); }
     Platform& platform() const { return engine().platform(); }
     Scenes& scenes() const { return engine().scenes(); }
 

@@ -4,6 +4,7 @@
 #include "shared/game_time.hpp"
 #include "shared/input.hpp"
 #include "shared/log.hpp"
+#include "shared/physics.hpp"
 #include "shared/platform.hpp"
 #include "shared/scenes.hpp"
 #include "shared/settings.hpp"
@@ -19,6 +20,7 @@ public:
     virtual Log& log() = 0;
     virtual Settings& settings() = 0;
     virtual Audio& audio() = 0;
+    virtual Physics& physics() = 0;
     virtual Platform& platform() = 0;
     virtual Scenes& scenes() = 0;
 };

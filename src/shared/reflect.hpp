@@ -18,6 +18,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "shared/audio_clip.hpp"
 #include "shared/component.hpp"
 #include "shared/key_code.hpp"
 #include "shared/math.hpp"
@@ -29,7 +30,9 @@ namespace outrigger {
 class SceneObject;
 class Transform;
 
-enum class FieldKind { Bool, Int, Float, String, Vec3, Quat, Color, Key, ObjectRef, TransformRef, ComponentRef, Array };
+enum class FieldKind {
+    Bool, Int, Float, String, Vec3, Quat, Color, Key, Clip, ObjectRef, TransformRef, ComponentRef, Array
+};
 
 // How to read and write one kind of value through an untyped address.
 struct FieldType {
@@ -64,6 +67,8 @@ template <>
 struct FieldTraits<Color32> { static constexpr FieldKind kind = FieldKind::Color; };
 template <>
 struct FieldTraits<KeyCode> { static constexpr FieldKind kind = FieldKind::Key; };
+template <>
+struct FieldTraits<AudioClip> { static constexpr FieldKind kind = FieldKind::Clip; };
 template <>
 struct FieldTraits<Ref<SceneObject>> { static constexpr FieldKind kind = FieldKind::ObjectRef; };
 template <>
@@ -167,6 +172,15 @@ public:
     ClassBuilder& field(std::string name, M Owner::*member) {
         info_.addField({std::move(name), &fieldTypeOf<M>(), [member](Component& component) -> void* {
                             return &(static_cast<T&>(component).*member);
+                        }});
+        return *this;
+    }
+    // A member of a member, listed flat ("forwardExtremumSlip" for forwardFriction.extremumSlip).
+    template <class M, class Inner, class Owner>
+        requires std::derived_from<T, Owner>
+    ClassBuilder& field(std::string name, Inner Owner::*outer, M Inner::*inner) {
+        info_.addField({std::move(name), &fieldTypeOf<M>(), [outer, inner](Component& component) -> void* {
+                            return &((static_cast<T&>(component).*outer).*inner);
                         }});
         return *this;
     }

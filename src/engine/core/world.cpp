@@ -4,11 +4,13 @@
 #include <unordered_set>
 
 #include "engine/core/scene_library.hpp"
+#include "engine/physics/physics_world.hpp"
 
 namespace outrigger {
 
 World::World(EngineServices services)
     : services_(services),
+      physicsWorld_(std::make_unique<PhysicsWorld>(*this)),
       routines_(time_,
                 [this](Component& owner, const std::string& name, const std::string& message) {
                     reportHookFailure(owner, "routine " + name, message);
@@ -24,10 +26,14 @@ World::World(EngineServices services)
 
 World::~World() { shutdown(); }
 
+Physics& World::physics() { return *physicsWorld_; }
+
 // ---- frame ----------------------------------------------------------------
 
 void World::runFrame(float unscaledSeconds) {
     const int steps = clock_.beginFrame(unscaledSeconds);
+    // Sound plays out in real time: it goes on while the time scale is 0.
+    services_.audio.advanceTo(time_.frameCount(), time_.unscaledTime());
     inputSystem_.sample();
     deliverPlatformEvents();
     runStarts();
@@ -76,7 +82,7 @@ void World::runFixedStep() {
         Component* component = components_[i];
         if (component->live_) guarded(*component, "fixedUpdate", [component] { component->fixedUpdate(); });
     }
-    if (physics_) physics_->step(time_.fixedDeltaTime());
+    physicsWorld_->step(time_.fixedDeltaTime());
     dispatchTriggers();
     clock_.leaveFixedStep();
 }

@@ -19,6 +19,7 @@
 namespace outrigger {
 
 class SceneLibrary;
+class PhysicsWorld;
 
 struct EngineServices {
     Log& log;
@@ -26,14 +27,6 @@ struct EngineServices {
     Audio& audio;
     Platform& platform;
     const ClassRegistry& classes;
-};
-
-// Hooked into the fixed step by the physics layer: it steps the bodies and
-// reports trigger contacts back through World::queueTrigger.
-class PhysicsStepper {
-public:
-    virtual ~PhysicsStepper() = default;
-    virtual void step(float seconds) = 0;
 };
 
 // What a scene load produced before it enters play: nothing of it has run yet.
@@ -57,6 +50,8 @@ public:
     Log& log() override { return services_.log; }
     Settings& settings() override { return services_.settings; }
     Audio& audio() override { return services_.audio; }
+    Physics& physics() override;
+    PhysicsWorld& physicsWorld() { return *physicsWorld_; }
     Platform& platform() override { return services_.platform; }
     Scenes& scenes() override { return *this; }
 
@@ -93,9 +88,8 @@ public:
     // Delivers posted events now rather than at the next frame's start.
     void deliverPlatformEvents();
 
-    // Raised during a physics step, delivered after it (see PhysicsStepper).
+    // Raised during a physics step, delivered after it by the physics world.
     void queueTrigger(SceneObject& receiver, SceneObject& other, bool entered);
-    void setPhysicsStepper(PhysicsStepper* stepper) { physics_ = stepper; }
 
     InputSystem& inputSystem() { return inputSystem_; }
     const ClassRegistry& classes() const { return services_.classes; }
@@ -153,6 +147,8 @@ private:
     void appendInOrder(SceneObject& object, std::vector<SceneObject*>& out) const;
 
     EngineServices services_;
+    // Before everything that lives in it, so that it is destroyed after them.
+    std::unique_ptr<PhysicsWorld> physicsWorld_;
     GameTime time_;
     FrameClock clock_{time_};
     Input input_;
@@ -160,7 +156,6 @@ private:
     RoutineScheduler routines_;
     InvocationScheduler invocations_;
     SceneLibrary* library_ = nullptr;
-    PhysicsStepper* physics_ = nullptr;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // ownership only; order does not matter
     std::vector<SceneObject*> roots_;                    // scene order

@@ -1,0 +1,18 @@
+#include "engine/physics/physics_classes.hpp"
+
+#include "shared/colliders.hpp"
+#include "shared/rigidbody.hpp"
+#include "shared/wheel_collider.hpp"
+
+namespace outrigger {
+
+void registerPhysicsComponents(ClassRegistry& registry) {
+    registry.add<Rigidbody>("Rigidbody");
+    registry.add<BoxCollider>("BoxCollider");
+    registry.add<SphereCollider>("SphereCollider");
+    registry.add<CapsuleCollider>("CapsuleCollider");
+    registry.add<MeshCollider>("MeshCollider");
+    registry.add<WheelCollider>("WheelCollider");
+}
+
+}  // namespace outrigger

@@ -1,0 +1,9 @@
+#pragma once
+#include "shared/reflect.hpp"
+
+namespace outrigger {
+
+// Rigidbody, the colliders, WheelCollider, the joints and ConstantForce.
+void registerPhysicsComponents(ClassRegistry& registry);
+
+}  // namespace outrigger

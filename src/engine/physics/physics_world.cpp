@@ -1,0 +1,586 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/shape_builder.hpp"
+#include "engine/physics/wheel_solver.hpp"
+#include "shared/scene_object.hpp"
+
+namespace outrigger {
+
+namespace {
+
+// What a Bullet collision object stands for, in its user index.
+enum ObjectKind : int { kBodyObject = 1, kShapeObject = 2 };
+
+// Pairs that can never report anything are dropped before the narrow phase:
+// a trigger against a collider when neither belongs to a body.
+class FilteringDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        const bool aBodiless = a->getUserIndex() == kShapeObject &&
+                               !static_cast<const PhysicsShape*>(a->getUserPointer())->owner;
+        const bool bBodiless = b->getUserIndex() == kShapeObject &&
+                               !static_cast<const PhysicsShape*>(b->getUserPointer())->owner;
+        if (aBodiless && bBodiless) return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+// Drag per second as engines state it, turned into Bullet's damping factor.
+btScalar dampingOf(float dragPerSecond) {
+    if (!(dragPerSecond > 0.0f)) return 0;
+    return std::clamp<btScalar>(1 - std::exp(-static_cast<btScalar>(dragPerSecond)), 0, 1);
+}
+
+// A collider's pose relative to a body's object frame (or to the world when body is null).
+btTransform relativePose(const Collider& collider, const Transform* bodyFrame) {
+    const Transform& own = collider.transform();
+    const btTransform world = toBullet(own.position(), own.rotation());
+    if (!bodyFrame) return world;
+    return toBullet(bodyFrame->position(), bodyFrame->rotation()).inverse() * world;
+}
+
+}  // namespace
+
+btTransform PhysicsBody::objectPose() const {
+    const Transform& t = component->transform();
+    return toBullet(t.position(), t.rotation());
+}
+
+btTransform PhysicsBody::comFrameFromObject(Vec3 position, Quat rotation) const {
+    const btTransform object = toBullet(position, rotation);
+    return object * btTransform(btQuaternion::getIdentity(), toBullet(centerOfMass));
+}
+
+void PhysicsBody::poseFromBullet(const btTransform& comFrame, Vec3& position, Quat& rotation) const {
+    const btTransform object = comFrame * btTransform(btQuaternion::getIdentity(), -toBullet(centerOfMass));
+    position = fromBullet(object.getOrigin());
+    rotation = normalized(fromBullet(object.getRotation()));
+}
+
+bool PhysicsBody::settingsChanged() const {
+    const Rigidbody& c = *component;
+    return c.mass != appliedMass || c.drag != appliedDrag || c.angularDrag != appliedAngularDrag ||
+           c.isKinematic != appliedKinematic || c.useGravity != appliedGravity ||
+           c.centerOfMassSet_ != appliedCenterSet || (c.centerOfMassSet_ && c.centerOfMass_ != appliedCenter);
+}
+
+void PhysicsBody::noteSettings() {
+    const Rigidbody& c = *component;
+    appliedMass = c.mass;
+    appliedDrag = c.drag;
+    appliedAngularDrag = c.angularDrag;
+    appliedKinematic = c.isKinematic;
+    appliedGravity = c.useGravity;
+    appliedCenterSet = c.centerOfMassSet_;
+    appliedCenter = c.centerOfMass_;
+}
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : world_(world),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<FilteringDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          configuration_.get())) {
+    dynamics_->setGravity(btVector3(0, -9.81f, 0));
+    // Same inputs, same order of constraints: no randomised solver order.
+    dynamics_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& shape : shapes_) removeFromBullet(*shape);
+    for (auto& body : bodies_) {
+        if (body->inBullet) dynamics_->removeRigidBody(body->body.get());
+        body->component->body_ = nullptr;
+    }
+    for (auto& shape : shapes_) shape->component->shape_ = nullptr;
+    for (auto& wheel : wheelStates_) wheel->component->state_ = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::of(const Component& component) {
+    return static_cast<World&>(component.engine()).physicsWorld();
+}
+
+Vec3 PhysicsWorld::gravity() const { return fromBullet(dynamics_->getGravity()); }
+
+void PhysicsWorld::setGravity(Vec3 value) {
+    dynamics_->setGravity(toBullet(value));
+    for (auto& body : bodies_)
+        if (!body->component->useGravity) body->body->setGravity(btVector3(0, 0, 0));
+}
+
+// ---- registration -----------------------------------------------------------
+
+void PhysicsWorld::addBody(Rigidbody& component) {
+    auto record = std::make_unique<PhysicsBody>();
+    record->component = &component;
+    record->serial = nextSerial_++;
+    record->compound = std::make_unique<btCompoundShape>(true);
+    record->motion = std::make_unique<KinematicMotionState>();
+    btRigidBody::btRigidBodyConstructionInfo info(component.mass, record->motion.get(), record->compound.get());
+    record->body = std::make_unique<btRigidBody>(info);
+    record->body->setUserIndex(kBodyObject);
+    record->body->setUserPointer(record.get());
+    component.body_ = record.get();
+    bodies_.push_back(std::move(record));
+    component.body_->needsRebuild = true;
+    ownershipDirty_ = true;
+}
+
+void PhysicsWorld::removeBody(Rigidbody& component) {
+    PhysicsBody* record = component.body_;
+    if (!record) return;
+    for (StepParticipant* participant : participants_) participant->bodyGone(*this, *record);
+    if (record->inBullet) dynamics_->removeRigidBody(record->body.get());
+    for (auto& shape : shapes_)
+        if (shape->owner == record) {
+            if (shape->object) removeFromBullet(*shape);
+            shape->owner = nullptr;
+            shape->childIndex = -1;
+        }
+    component.body_ = nullptr;
+    std::erase_if(bodies_, [record](const auto& own) { return own.get() == record; });
+    ownershipDirty_ = true;
+}
+
+void PhysicsWorld::addShape(Collider& component) {
+    auto record = std::make_unique<PhysicsShape>();
+    record->component = &component;
+    record->serial = nextSerial_++;
+    component.shape_ = record.get();
+    shapes_.push_back(std::move(record));
+    ownershipDirty_ = true;
+}
+
+void PhysicsWorld::removeShape(Collider& component) {
+    PhysicsShape* record = component.shape_;
+    if (!record) return;
+    removeFromBullet(*record);
+    if (record->owner) record->owner->needsRebuild = true;
+    std::erase_if(overlapping_, [record](const auto& pair) {
+        return pair.first == record->serial || pair.second == record->serial;
+    });
+    component.shape_ = nullptr;
+    std::erase_if(shapes_, [record](const auto& own) { return own.get() == record; });
+    ownershipDirty_ = true;
+}
+
+void PhysicsWorld::shapeChanged(Collider& component) {
+    if (!component.shape_) return;
+    component.shape_->needsShape = true;
+    ownershipDirty_ = true;
+}
+
+void PhysicsWorld::bodyChanged(Rigidbody& component) {
+    if (!component.body_) return;
+    component.body_->needsRebuild = true;
+    ownershipDirty_ = true;
+}
+
+void PhysicsWorld::addWheel(WheelCollider& component) {
+    auto state = std::make_unique<WheelState>();
+    state->component = &component;
+    component.state_ = state.get();
+    wheelOrder_.push_back(state.get());
+    wheelStates_.push_back(std::move(state));
+    ownershipDirty_ = true;
+}
+
+void PhysicsWorld::removeWheel(WheelCollider& component) {
+    WheelState* state = component.state_;
+    if (!state) return;
+    component.state_ = nullptr;
+    std::erase(wheelOrder_, state);
+    std::erase_if(wheelStates_, [state](const auto& own) { return own.get() == state; });
+    ownershipDirty_ = true;
+}
+
+void PhysicsWorld::addParticipant(StepParticipant& participant) { participants_.push_back(&participant); }
+void PhysicsWorld::removeParticipant(StepParticipant& participant) { std::erase(participants_, &participant); }
+
+PhysicsBody* PhysicsWorld::bodyOf(const Rigidbody* component) const { return component ? component->body_ : nullptr; }
+
+// ---- ownership and shapes ----------------------------------------------------------
+
+namespace {
+PhysicsBody* nearestBody(const SceneObject& start) {
+    for (const SceneObject* object = &start; object; object = object->parent())
+        for (const auto& component : object->components())
+            if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->body())
+                return body->body();
+    return nullptr;
+}
+}  // namespace
+
+void PhysicsWorld::sync() {
+    for (auto& body : bodies_)
+        if (!body->needsRebuild && body->settingsChanged()) {
+            body->needsRebuild = true;
+            ownershipDirty_ = true;
+        }
+    if (!ownershipDirty_) return;
+    ownershipDirty_ = false;
+
+    for (auto& shape : shapes_) rehome(*shape);
+    for (auto& body : bodies_) body->hasWheels = false;
+    for (WheelState* wheel : wheelOrder_) {
+        wheel->body = nearestBody(wheel->component->sceneObject());
+        if (wheel->body && !wheel->body->hasWheels) {
+            wheel->body->hasWheels = true;
+            wheel->body->needsRebuild = true;
+        }
+    }
+    for (auto& body : bodies_)
+        if (body->needsRebuild) rebuild(*body);
+    for (auto& shape : shapes_)
+        if ((!shape->owner || shape->trigger) && !shape->object) insertStatic(*shape);
+}
+
+void PhysicsWorld::rehome(PhysicsShape& shape) {
+    PhysicsBody* owner = nearestBody(shape.component->sceneObject());
+    const bool trigger = shape.component->isTrigger;
+    if (owner && !owner->component->isKinematic && dynamic_cast<MeshCollider*>(shape.component) && !trigger) {
+        if (!shape.meshWarned)
+            world_.log().warning(shape.component->sceneObject().path() +
+                                 ": a mesh collider cannot move with a dynamic body; it stays static");
+        shape.meshWarned = true;
+        owner = nullptr;
+    }
+    if (owner == shape.owner && trigger == shape.trigger && !shape.needsShape) return;
+
+    if (shape.owner) shape.owner->needsRebuild = true;
+    if (owner) owner->needsRebuild = true;
+    removeFromBullet(shape);
+    shape.owner = owner;
+    shape.trigger = trigger;
+    shape.childIndex = -1;
+    if (shape.needsShape) {
+        buildShape(shape, world_.log());
+        shape.needsShape = false;
+    }
+}
+
+void PhysicsWorld::removeFromBullet(PhysicsShape& shape) {
+    if (!shape.object) return;
+    dynamics_->removeCollisionObject(shape.object.get());
+    shape.object.reset();
+}
+
+void PhysicsWorld::insertStatic(PhysicsShape& shape) {
+    if (!shape.shape) return;
+    shape.object = std::make_unique<btCollisionObject>();
+    shape.object->setCollisionShape(shape.shape.get());
+    shape.object->setUserIndex(kShapeObject);
+    shape.object->setUserPointer(&shape);
+    shape.object->setFriction(shape.component->friction);
+    shape.object->setRestitution(shape.component->bounciness);
+    int group = btBroadphaseProxy::StaticFilter;
+    int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+    if (shape.trigger) {
+        shape.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        group = btBroadphaseProxy::SensorTrigger;
+        mask = btBroadphaseProxy::AllFilter;
+    } else {
+        shape.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    }
+    updateObjectPose(shape);
+    dynamics_->addCollisionObject(shape.object.get(), group, mask);
+}
+
+void PhysicsWorld::updateObjectPose(PhysicsShape& shape) {
+    const btTransform pose = relativePose(*shape.component, nullptr) * shape.centerOffset;
+    shape.object->setWorldTransform(pose);
+    shape.object->setInterpolationWorldTransform(pose);
+}
+
+void PhysicsWorld::rebuild(PhysicsBody& record) {
+    record.needsRebuild = false;
+    Rigidbody& component = *record.component;
+    record.noteSettings();
+    btRigidBody& body = *record.body;
+    if (record.inBullet) dynamics_->removeRigidBody(&body);
+    record.inBullet = false;
+
+    // Children in the body object's frame, then the centre of mass among them.
+    record.shapes.clear();
+    const Transform& frame = component.transform();
+    for (auto& shape : shapes_)
+        if (shape->owner == &record && !shape->trigger && shape->shape) {
+            shape->childPose = relativePose(*shape->component, &frame);
+            record.shapes.push_back(shape.get());
+        }
+    if (component.centerOfMassSet_) {
+        record.centerOfMass = component.centerOfMass_;
+    } else {
+        btVector3 weighted(0, 0, 0);
+        btScalar total = 0;
+        for (PhysicsShape* shape : record.shapes) {
+            btVector3 low, high;
+            const btTransform pose = shape->childPose * shape->centerOffset;
+            shape->shape->getAabb(pose, low, high);
+            const btVector3 extent = high - low;
+            const btScalar volume = std::max<btScalar>(extent.x() * extent.y() * extent.z(), 1e-6f);
+            weighted += (low + high) * 0.5f * volume;
+            total += volume;
+        }
+        record.centerOfMass = total > 0 ? fromBullet(weighted / total) : Vec3{};
+        component.centerOfMass_ = record.centerOfMass;
+    }
+
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(record.shapes.size()));
+    const btTransform toCom(btQuaternion::getIdentity(), -toBullet(record.centerOfMass));
+    for (std::size_t i = 0; i < record.shapes.size(); ++i) {
+        PhysicsShape* shape = record.shapes[i];
+        shape->childIndex = static_cast<int>(i);
+        compound->addChildShape(toCom * shape->childPose * shape->centerOffset, shape->shape.get());
+    }
+    body.setCollisionShape(compound.get());
+    record.compound = std::move(compound);
+
+    record.kinematic = component.isKinematic;
+    const btScalar mass = record.kinematic ? 0 : std::max(component.mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (!record.kinematic) {
+        if (record.shapes.empty())
+            inertia.setValue(mass, mass, mass);
+        else
+            record.compound->calculateLocalInertia(mass, inertia);
+    }
+    body.setMassProps(mass, inertia);
+    body.updateInertiaTensor();
+
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (record.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    body.setDamping(dampingOf(component.drag), dampingOf(component.angularDrag));
+    if (!record.shapes.empty()) {
+        body.setFriction(record.shapes.front()->component->friction);
+        body.setRestitution(record.shapes.front()->component->bounciness);
+    }
+    const btTransform pose = record.comFrameFromObject(frame.position(), frame.rotation());
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    record.motion->pose = pose;
+    if (record.kinematic) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    body.setActivationState(record.kinematic || record.hasWheels ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body.forceActivationState(record.kinematic || record.hasWheels ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+
+    dynamics_->addRigidBody(&body);
+    body.setGravity(component.useGravity ? dynamics_->getGravity() : btVector3(0, 0, 0));
+    record.inBullet = true;
+    record.written = false;
+}
+
+void PhysicsWorld::refreshChildPoses(PhysicsBody& record) {
+    if (record.shapes.empty()) return;
+    const Transform& frame = record.component->transform();
+    const btTransform toCom(btQuaternion::getIdentity(), -toBullet(record.centerOfMass));
+    bool moved = false;
+    for (PhysicsShape* shape : record.shapes) {
+        const btTransform pose = relativePose(*shape->component, &frame);
+        if (pose.getOrigin() == shape->childPose.getOrigin() && pose.getRotation() == shape->childPose.getRotation())
+            continue;
+        shape->childPose = pose;
+        record.compound->updateChildTransform(shape->childIndex, toCom * pose * shape->centerOffset, false);
+        moved = true;
+    }
+    if (moved) record.compound->recalculateLocalAabb();
+}
+
+// ---- the step -------------------------------------------------------------
+
+void PhysicsWorld::pushPoses() {
+    for (auto& record : bodies_) {
+        if (!record->inBullet) continue;
+        const Transform& frame = record->component->transform();
+        const Vec3 position = frame.position();
+        const Quat rotation = frame.rotation();
+        if (record->kinematic) {
+            record->motion->pose = record->comFrameFromObject(position, rotation);
+        } else if (record->written && (position != record->writtenPosition || rotation != record->writtenRotation)) {
+            // Game code moved the body: it jumps there, keeping its velocity.
+            const btTransform pose = record->comFrameFromObject(position, rotation);
+            record->body->setWorldTransform(pose);
+            record->body->setInterpolationWorldTransform(pose);
+            record->body->activate(true);
+        }
+        refreshChildPoses(*record);
+    }
+    for (auto& shape : shapes_)
+        if (shape->object) updateObjectPose(*shape);
+}
+
+void PhysicsWorld::pullPoses() {
+    for (auto& record : bodies_) {
+        if (!record->inBullet || record->kinematic) continue;
+        Vec3 position;
+        Quat rotation;
+        record->poseFromBullet(record->body->getWorldTransform(), position, rotation);
+        Transform& frame = record->component->transform();
+        frame.setPosition(position);
+        frame.setRotation(rotation);
+        record->writtenPosition = frame.position();
+        record->writtenRotation = frame.rotation();
+        record->written = true;
+    }
+}
+
+void PhysicsWorld::step(float seconds) {
+    if (!(seconds > 0.0f)) return;
+    sync();
+    if (bodies_.empty() && shapes_.empty()) return;
+    pushPoses();
+    stepWheels(*this, wheelOrder_, seconds);
+    for (StepParticipant* participant : participants_) participant->beforeStep(*this, seconds);
+    dynamics_->stepSimulation(seconds, 0);
+    pullPoses();
+    for (WheelState* wheel : wheelOrder_) advanceWheelSpin(*wheel, seconds);
+    collectTriggerEvents();
+}
+
+// ---- triggers ----------------------------------------------------------------
+
+namespace {
+// The collider behind one side of a contact: a shape object, or a child of a body's compound.
+PhysicsShape* shapeOf(const btCollisionObject* object, int childIndex) {
+    if (object->getUserIndex() == kShapeObject) return static_cast<PhysicsShape*>(object->getUserPointer());
+    if (object->getUserIndex() != kBodyObject) return nullptr;
+    auto* body = static_cast<PhysicsBody*>(object->getUserPointer());
+    if (childIndex >= 0 && childIndex < static_cast<int>(body->shapes.size())) return body->shapes[childIndex];
+    return body->shapes.size() == 1 ? body->shapes.front() : nullptr;
+}
+}  // namespace
+
+void PhysicsWorld::collectTriggerEvents() {
+    std::set<std::pair<std::uint64_t, std::uint64_t>> now;
+    std::vector<std::pair<PhysicsShape*, PhysicsShape*>> entered;
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        const bool aTrigger = a->getUserIndex() == kShapeObject && static_cast<const PhysicsShape*>(a->getUserPointer())->trigger;
+        const bool bTrigger = b->getUserIndex() == kShapeObject && static_cast<const PhysicsShape*>(b->getUserPointer())->trigger;
+        if (!aTrigger && !bTrigger) continue;
+        for (int c = 0; c < manifold->getNumContacts(); ++c) {
+            const btManifoldPoint& point = manifold->getContactPoint(c);
+            if (point.getDistance() > 0) continue;
+            PhysicsShape* first = shapeOf(a, point.m_index0);
+            PhysicsShape* second = shapeOf(b, point.m_index1);
+            if (!first || !second || first == second) continue;
+            if (!first->owner && !second->owner) continue;
+            // Stored with the trigger first; two triggers are stored once, lower serial first.
+            if (!first->trigger || (second->trigger && second->serial < first->serial)) std::swap(first, second);
+            if (now.insert({first->serial, second->serial}).second && !overlapping_.contains({first->serial, second->serial}))
+                entered.emplace_back(first, second);
+        }
+    }
+
+    auto report = [this](const PhysicsShape& trigger, const PhysicsShape& other, bool enter) {
+        SceneObject& triggerObject = trigger.component->sceneObject();
+        SceneObject& otherObject = other.component->sceneObject();
+        world_.queueTrigger(triggerObject, otherObject, enter);
+        world_.queueTrigger(otherObject, triggerObject, enter);
+        // A body's own object hears of contacts of its colliders on children too.
+        for (const PhysicsShape* side : {&trigger, &other}) {
+            const PhysicsShape* opposite = side == &trigger ? &other : &trigger;
+            if (side->owner && &side->owner->component->sceneObject() != &side->component->sceneObject())
+                world_.queueTrigger(side->owner->component->sceneObject(), opposite->component->sceneObject(), enter);
+        }
+    };
+
+    for (const auto& pair : overlapping_) {
+        if (now.contains(pair)) continue;
+        PhysicsShape* trigger = nullptr;
+        PhysicsShape* other = nullptr;
+        for (auto& shape : shapes_) {
+            if (shape->serial == pair.first) trigger = shape.get();
+            if (shape->serial == pair.second) other = shape.get();
+        }
+        if (trigger && other) report(*trigger, *other, false);
+    }
+    for (const auto& [trigger, other] : entered) report(*trigger, *other, true);
+    overlapping_ = std::move(now);
+}
+
+// ---- queries -------------------------------------------------------------------
+
+namespace {
+class NearestHit final : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    NearestHit(const btVector3& from, const btVector3& to, bool triggers, const PhysicsBody* ignored)
+        : ClosestRayResultCallback(from, to), triggers_(triggers), ignored_(ignored) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() == kBodyObject && object->getUserPointer() == ignored_) return false;
+        if (object->getUserIndex() == kShapeObject) {
+            const auto* shape = static_cast<const PhysicsShape*>(object->getUserPointer());
+            if (shape->trigger && !triggers_) return false;
+            if (ignored_ && shape->owner == ignored_) return false;
+        }
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    int childIndex = -1;
+
+private:
+    bool triggers_;
+    const PhysicsBody* ignored_;
+};
+}  // namespace
+
+bool PhysicsWorld::castRay(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers,
+                           const PhysicsBody* ignored, RaycastHit& hit) {
+    sync();
+    const float length = outrigger::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
+    const Vec3 unit = direction / length;
+    const float reach = std::min(maxDistance, 1.0e6f);
+    const btVector3 from = toBullet(origin);
+    const btVector3 to = toBullet(origin + unit * reach);
+    NearestHit callback(from, to, hitTriggers, ignored);
+    // The default sub-simplex cast is off by millimetres on boxes; wheels need better.
+    callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    dynamics_->rayTest(from, to, callback);
+    if (!callback.hasHit()) return false;
+    hit.point = fromBullet(callback.m_hitPointWorld);
+    hit.normal = normalized(fromBullet(callback.m_hitNormalWorld));
+    hit.distance = static_cast<float>(callback.m_closestHitFraction) * reach;
+    PhysicsShape* shape = nullptr;
+    // Mesh colliders report triangles, not children: their object is the shape.
+    if (callback.m_collisionObject->getUserIndex() == kShapeObject)
+        shape = static_cast<PhysicsShape*>(callback.m_collisionObject->getUserPointer());
+    else
+        shape = shapeOf(callback.m_collisionObject, callback.childIndex);
+    hit.collider = shape ? shape->component : nullptr;
+    hit.rigidbody = shape && shape->owner ? shape->owner->component : nullptr;
+    if (!hit.rigidbody && callback.m_collisionObject->getUserIndex() == kBodyObject)
+        hit.rigidbody = static_cast<const PhysicsBody*>(callback.m_collisionObject->getUserPointer())->component;
+    return true;
+}
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers) {
+    return castRay(origin, direction, maxDistance, hitTriggers, nullptr, hit);
+}
+
+bool PhysicsWorld::raycastIgnoring(Vec3 origin, Vec3 direction, float maxDistance, const PhysicsBody* ignored,
+                                   RaycastHit& hit) {
+    return castRay(origin, direction, maxDistance, false, ignored, hit);
+}
+
+}  // namespace outrigger

@@ -1,0 +1,110 @@
+#pragma once
+// The physics world on Bullet: bodies, collider shapes, triggers, wheels and
+// joints registered by their components, stepped once per fixed step of the
+// frame loop, single-threaded and in registration order so that the same
+// inputs give the same poses bit for bit.
+//
+// Per step: shapes whose owner changed are re-homed and their bodies rebuilt;
+// kinematic bodies, static colliders and triggers take their transforms'
+// poses, and a dynamic body whose transform was moved by game code jumps
+// there; wheels and constant forces push their forces; Bullet steps; dynamic
+// bodies write their poses back; trigger overlaps are diffed against the last
+// step's and reported to the world, which dispatches them after the step.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/world.hpp"
+#include "engine/physics/physics_objects.hpp"
+#include "shared/colliders.hpp"
+#include "shared/physics.hpp"
+#include "shared/rigidbody.hpp"
+#include "shared/wheel_collider.hpp"
+
+namespace outrigger {
+
+// Something that acts on bodies every step (joints, constant forces): called
+// after shapes are synced and poses pushed, before Bullet steps.
+class StepParticipant {
+public:
+    virtual ~StepParticipant() = default;
+    virtual void beforeStep(class PhysicsWorld& physics, float seconds) = 0;
+    // A body leaves the world: drop anything that refers to it.
+    virtual void bodyGone(class PhysicsWorld& physics, PhysicsBody& body) = 0;
+};
+
+class PhysicsWorld final : public Physics {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld& of(const Component& component);
+
+    // Physics
+    Vec3 gravity() const override;
+    void setGravity(Vec3 gravity) override;
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers = true) override;
+    // The same, skipping one body's colliders and every trigger (the wheels' cast).
+    bool raycastIgnoring(Vec3 origin, Vec3 direction, float maxDistance, const PhysicsBody* ignored, RaycastHit& hit);
+
+    // One fixed step of the frame loop.
+    void step(float seconds);
+
+    // Registration by the components, on enable and disable.
+    void addBody(Rigidbody& component);
+    void removeBody(Rigidbody& component);
+    void addShape(Collider& component);
+    void removeShape(Collider& component);
+    void shapeChanged(Collider& component);
+    void bodyChanged(Rigidbody& component);
+    void addWheel(WheelCollider& component);
+    void removeWheel(WheelCollider& component);
+    void addParticipant(StepParticipant& participant);
+    void removeParticipant(StepParticipant& participant);
+
+    // Brings ownership and shapes up to date now (before a query or a step).
+    void sync();
+    // The body of a component, with its Bullet object; nullptr if not in the world.
+    PhysicsBody* bodyOf(const Rigidbody* component) const;
+    btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
+    std::size_t bodyCount() const { return bodies_.size(); }
+    const std::vector<WheelState*>& wheels() const { return wheelOrder_; }
+
+private:
+    void rehome(PhysicsShape& shape);
+    void rebuild(PhysicsBody& body);
+    void insertStatic(PhysicsShape& shape);
+    void removeFromBullet(PhysicsShape& shape);
+    void updateObjectPose(PhysicsShape& shape);
+    bool castRay(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers, const PhysicsBody* ignored,
+                 RaycastHit& hit);
+    void pushPoses();
+    void pullPoses();
+    void refreshChildPoses(PhysicsBody& body);
+    void collectTriggerEvents();
+
+    World& world_;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+    std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    std::vector<std::unique_ptr<PhysicsShape>> shapes_;
+    std::vector<std::unique_ptr<WheelState>> wheelStates_;
+    std::vector<WheelState*> wheelOrder_;
+    std::vector<StepParticipant*> participants_;
+    bool ownershipDirty_ = false;
+    std::uint64_t nextSerial_ = 1;
+    // Trigger pairs overlapping after the last step: (trigger serial, other serial).
+    std::set<std::pair<std::uint64_t, std::uint64_t>> overlapping_;
+};
+
+}  // namespace outrigger

@@ -1,0 +1,83 @@
+#include "shared/wheel_collider.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/physics/physics_world.hpp"
+
+namespace outrigger {
+
+float WheelFrictionCurve::evaluate(float slip) const {
+    const float s = std::fabs(slip);
+    if (s <= 0.0f) return 0.0f;
+    if (s < extremumSlip && extremumSlip > 0.0f) {
+        // Rises to the extremum, flattening as it gets there.
+        const float t = s / extremumSlip;
+        return extremumValue * t * (2.0f - t);
+    }
+    if (s < asymptoteSlip && asymptoteSlip > extremumSlip) {
+        const float t = (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+        const float eased = t * t * (3.0f - 2.0f * t);
+        return extremumValue + (asymptoteValue - extremumValue) * eased;
+    }
+    return asymptoteValue;
+}
+
+WheelCollider::~WheelCollider() = default;
+
+void WheelCollider::onEnabled() { PhysicsWorld::of(*this).addWheel(*this); }
+void WheelCollider::onDisabled() { PhysicsWorld::of(*this).removeWheel(*this); }
+
+float WheelCollider::rpm() const {
+    return state_ ? state_->angularVelocity * 60.0f / (2.0f * std::numbers::pi_v<float>) : 0.0f;
+}
+
+bool WheelCollider::isGrounded() const { return state_ && state_->grounded; }
+
+bool WheelCollider::getGroundHit(WheelHit& hit) const {
+    if (!isGrounded()) return false;
+    hit = state_->hit;
+    return true;
+}
+
+void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
+    const Transform& frame = transform();
+    const Vec3 up = normalized(frame.up());
+    const float travel = state_ ? state_->travel : suspensionDistance;
+    position = frame.transformPoint(center) - up * travel;
+    const float spinDegrees = state_ ? state_->spinAngle * 180.0f / std::numbers::pi_v<float> : 0.0f;
+    rotation = frame.rotation() * angleAxis(steerAngle_, Vec3::up()) * angleAxis(spinDegrees, Vec3::right());
+}
+
+Rigidbody* WheelCollider::attachedRigidbody() const {
+    if (!state_) return nullptr;
+    PhysicsWorld::of(*this).sync();
+    return state_->body ? state_->body->component : nullptr;
+}
+
+void WheelCollider::describe(ClassBuilder<WheelCollider>& c) {
+    c.field("center", &WheelCollider::center);
+    c.field("radius", &WheelCollider::radius);
+    c.field("mass", &WheelCollider::mass);
+    c.field("wheelDampingRate", &WheelCollider::wheelDampingRate);
+    c.field("suspensionDistance", &WheelCollider::suspensionDistance);
+    c.field("spring", &WheelCollider::spring);
+    c.field("damper", &WheelCollider::damper);
+    c.field("targetPosition", &WheelCollider::targetPosition);
+    c.field("forwardExtremumSlip", &WheelCollider::forwardFriction, &WheelFrictionCurve::extremumSlip);
+    c.field("forwardExtremumValue", &WheelCollider::forwardFriction, &WheelFrictionCurve::extremumValue);
+    c.field("forwardAsymptoteSlip", &WheelCollider::forwardFriction, &WheelFrictionCurve::asymptoteSlip);
+    c.field("forwardAsymptoteValue", &WheelCollider::forwardFriction, &WheelFrictionCurve::asymptoteValue);
+    c.field("forwardStiffness", &WheelCollider::forwardFriction, &WheelFrictionCurve::stiffness);
+    c.field("sidewaysExtremumSlip", &WheelCollider::sidewaysFriction, &WheelFrictionCurve::extremumSlip);
+    c.field("sidewaysExtremumValue", &WheelCollider::sidewaysFriction, &WheelFrictionCurve::extremumValue);
+    c.field("sidewaysAsymptoteSlip", &WheelCollider::sidewaysFriction, &WheelFrictionCurve::asymptoteSlip);
+    c.field("sidewaysAsymptoteValue", &WheelCollider::sidewaysFriction, &WheelFrictionCurve::asymptoteValue);
+    c.field("sidewaysStiffness", &WheelCollider::sidewaysFriction, &WheelFrictionCurve::stiffness);
+    c.field("motorTorque", &WheelCollider::motorTorque_);
+    c.field("brakeTorque", &WheelCollider::brakeTorque_);
+    c.field("steerAngle", &WheelCollider::steerAngle_);
+}
+
+}  // namespace outrigger

@@ -1,0 +1,31 @@
+#pragma once
+// What game code reaches of the physics world as a whole: gravity and ray
+// casts. Bodies, colliders, wheels and joints are components of their own
+// (shared/rigidbody.hpp, shared/colliders.hpp, shared/wheel_collider.hpp,
+// shared/joints.hpp).
+#include "shared/math.hpp"
+
+namespace outrigger {
+
+class Collider;
+class Rigidbody;
+
+struct RaycastHit {
+    Vec3 point{};
+    Vec3 normal{};
+    float distance = 0.0f;
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, if any
+};
+
+class Physics {
+public:
+    virtual ~Physics() = default;
+    virtual Vec3 gravity() const = 0;
+    virtual void setGravity(Vec3 gravity) = 0;
+    // The nearest collider along the ray within maxDistance; direction need not be unit length.
+    virtual bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                         bool hitTriggers = true) = 0;
+};
+
+}  // namespace outrigger
