@@ -154,14 +154,13 @@ std::string printAudioRecord(World& world, const std::string& target, std::ostre
     return {};
 }
 
-// What a component shows beyond its fields: a sound source's playback state.
+// What a component shows beyond its fields: its class's read-only values.
 std::optional<std::string> componentState(const Component& component, const std::string& name) {
-    const auto* source = dynamic_cast<const AudioSource*>(&component);
-    if (!source) return std::nullopt;
-    if (name == "playing") return std::string(source->isPlaying() ? "true" : "false");
-    if (name == "time") return formatFloat(source->playbackTime());
-    if (name == "oneShots") return std::to_string(source->oneShotsPlaying());
-    return std::nullopt;
+    const ReadoutInfo* readout = component.classInfo().readout(name);
+    if (!readout) return std::nullopt;
+    std::string text;
+    readout->read(component, [&](const void* value) { text = formatFieldValue(*readout->type, value); });
+    return text;
 }
 
 // set $audio.defaultClipLength SECONDS, set $audio.clipLength.NAME SECONDS

@@ -15,6 +15,7 @@ const Info* findByName(const std::vector<Info>& items, std::string_view name) {
 const FieldInfo* ClassInfo::field(std::string_view name) const { return findByName(fields_, name); }
 const OperationInfo* ClassInfo::operation(std::string_view name) const { return findByName(operations_, name); }
 const RoutineInfo* ClassInfo::routine(std::string_view name) const { return findByName(routines_, name); }
+const ReadoutInfo* ClassInfo::readout(std::string_view name) const { return findByName(readouts_, name); }
 
 const ClassInfo* ClassRegistry::find(std::string_view name) const {
     for (const auto& info : classes_)

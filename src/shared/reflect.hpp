@@ -122,6 +122,15 @@ struct FieldInfo {
     std::function<void*(Component&)> address;
 };
 
+// A value a component shows without it being a field (a body's velocity, a
+// wheel's rpm): read-only, printed by the runner like a field.
+struct ReadoutInfo {
+    std::string name;
+    const FieldType* type;
+    // Reads the value into a fresh object of its type and hands its address to use.
+    std::function<void(const Component&, const std::function<void(const void*)>& use)> read;
+};
+
 struct OperationInfo {
     std::string name;
     std::function<void(Component&)> call;
@@ -144,13 +153,16 @@ public:
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<OperationInfo>& operations() const { return operations_; }
     const std::vector<RoutineInfo>& routines() const { return routines_; }
+    const std::vector<ReadoutInfo>& readouts() const { return readouts_; }
     const FieldInfo* field(std::string_view name) const;
+    const ReadoutInfo* readout(std::string_view name) const;
     const OperationInfo* operation(std::string_view name) const;
     const RoutineInfo* routine(std::string_view name) const;
 
     void addField(FieldInfo field) { fields_.push_back(std::move(field)); }
     void addOperation(OperationInfo operation) { operations_.push_back(std::move(operation)); }
     void addRoutine(RoutineInfo routine) { routines_.push_back(std::move(routine)); }
+    void addReadout(ReadoutInfo readout) { readouts_.push_back(std::move(readout)); }
 
 private:
     std::string name_;
@@ -159,6 +171,7 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
     std::vector<RoutineInfo> routines_;
+    std::vector<ReadoutInfo> readouts_;
 };
 
 template <class T>
@@ -188,6 +201,16 @@ public:
         requires std::derived_from<T, Owner>
     ClassBuilder& operation(std::string name, void (Owner::*member)()) {
         info_.addOperation({std::move(name), [member](Component& component) { (static_cast<T&>(component).*member)(); }});
+        return *this;
+    }
+    template <class V, class Owner>
+        requires std::derived_from<T, Owner>
+    ClassBuilder& readout(std::string name, V (Owner::*getter)() const) {
+        info_.addReadout({std::move(name), &fieldTypeOf<V>(),
+                          [getter](const Component& component, const std::function<void(const void*)>& use) {
+                              const V value = (static_cast<const T&>(component).*getter)();
+                              use(&value);
+                          }});
         return *this;
     }
     template <class Owner>

@@ -25,6 +25,7 @@ public:
 
     Vec3 velocity() const;
     void setVelocity(Vec3 velocity);
+    float speed() const { return length(velocity()); }
     Vec3 angularVelocity() const;  // radians per second, world axes
     void setAngularVelocity(Vec3 velocity);
     // The velocity of a world point carried along with the body.

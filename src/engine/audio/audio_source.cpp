@@ -25,6 +25,9 @@ void AudioSource::describe(ClassBuilder<AudioSource>& c) {
         .field("minDistance", &AudioSource::minDistance_)
         .field("maxDistance", &AudioSource::maxDistance_);
     c.operation("Play", &AudioSource::play).operation("Stop", &AudioSource::stop);
+    c.readout("playing", &AudioSource::isPlaying)
+        .readout("time", &AudioSource::playbackTime)
+        .readout("oneShots", &AudioSource::oneShotsPlaying);
 }
 
 VoiceSettings AudioSource::settings() const {

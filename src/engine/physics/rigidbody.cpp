@@ -166,6 +166,11 @@ void Rigidbody::describe(ClassBuilder<Rigidbody>& c) {
     c.field("isKinematic", &Rigidbody::isKinematic);
     c.field("centerOfMass", &Rigidbody::centerOfMass_);
     c.field("centerOfMassSet", &Rigidbody::centerOfMassSet_);
+    c.readout("velocity", &Rigidbody::velocity)
+        .readout("speed", &Rigidbody::speed)
+        .readout("angularVelocity", &Rigidbody::angularVelocity)
+        .readout("worldCenterOfMass", &Rigidbody::worldCenterOfMass)
+        .readout("sleeping", &Rigidbody::isSleeping);
 }
 
 }  // namespace outrigger

@@ -78,6 +78,7 @@ void WheelCollider::describe(ClassBuilder<WheelCollider>& c) {
     c.field("motorTorque", &WheelCollider::motorTorque_);
     c.field("brakeTorque", &WheelCollider::brakeTorque_);
     c.field("steerAngle", &WheelCollider::steerAngle_);
+    c.readout("rpm", &WheelCollider::rpm).readout("isGrounded", &WheelCollider::isGrounded);
 }
 
 }  // namespace outrigger
