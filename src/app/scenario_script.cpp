@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 namespace outrigger {
@@ -41,11 +42,16 @@ constexpr ActionSpec kActions[] = {
     {"trigger", ActionKind::Trigger, 3, 3, "trigger enter|exit OBJECT OTHER"},
 };
 
-bool isNumber(const std::string& text) {
+// The finite number the whole word holds, read as the runner reads it (std::stof would
+// throw on numbers too small for a normal float).
+std::optional<float> numberIn(const std::string& text) {
     float value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
+
+bool isNumber(const std::string& text) { return numberIn(text).has_value(); }
 
 bool isInteger(const std::string& text) {
     long value = 0;
@@ -55,6 +61,21 @@ bool isInteger(const std::string& text) {
 
 bool isBool(const std::string& text) { return text == "true" || text == "false"; }
 
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Where the text after its first count words begins, splitting as splitWords does.
+std::size_t afterWords(const std::string& text, std::size_t count) {
+    std::size_t i = 0;
+    for (std::size_t word = 0; word < count; ++word) {
+        while (i < text.size() && isBlank(text[i])) ++i;
+        while (i < text.size() && !isBlank(text[i])) {
+            const std::size_t close = text[i] == '"' ? text.find('"', i + 1) : i;
+            i = close == std::string::npos ? text.size() : close + 1;
+        }
+    }
+    return i;
+}
+
 // Checks the words of one action beyond their count; returns "" or the problem.
 std::string checkWords(const ActionSpec& spec, const std::vector<std::string>& words) {
     auto need = [&](bool ok, const std::string& what) { return ok ? std::string() : what; };
@@ -63,10 +84,11 @@ std::string checkWords(const ActionSpec& spec, const std::vector<std::string>& w
         case ActionKind::TimeScale:
         case ActionKind::Volume:
         case ActionKind::Battery:
-            return need(isNumber(words[0]) && std::stof(words[0]) >= 0.0f,
+            return need(numberIn(words[0]).value_or(-1.0f) >= 0.0f,
                         "\"" + words[0] + "\" is not a number of 0 or more");
         case ActionKind::Memory:
-            return need(isInteger(words[0]) && std::stol(words[0]) >= 0, "\"" + words[0] + "\" is not megabytes");
+            return need(isInteger(words[0]) && std::stol(words[0]) >= 0 && std::stol(words[0]) <= INT32_MAX,
+                        "\"" + words[0] + "\" is not megabytes");
         case ActionKind::Store:
             return need(isInteger(words[1]) && std::stoll(words[1]) >= INT32_MIN && std::stoll(words[1]) <= INT32_MAX,
                         "\"" + words[1] + "\" is not a 32-bit integer");
@@ -165,9 +187,8 @@ ScriptParseResult parseScript(const std::string& text, const std::string& file) 
         if (auto wrong = checkWords(*spec, action.words); !wrong.empty()) return fail(wrong);
 
         if (action.kind == ActionKind::Set) {
-            // The value is everything after the target, as written (JSON).
-            const std::size_t target = line.find(action.words[0], line.find(words[2]) + words[2].size());
-            action.rest = line.substr(target + action.words[0].size());
+            // The value is everything after the target (at, frame, set, target), as written (JSON).
+            action.rest = line.substr(afterWords(line, 4));
             action.rest.erase(0, action.rest.find_first_not_of(" \t"));
             while (!action.rest.empty() && (action.rest.back() == '\r' || action.rest.back() == ' '))
                 action.rest.pop_back();

@@ -36,7 +36,9 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     if (keepWorldPose) {
         transform_.setPosition(worldPosition);
         transform_.setRotation(worldRotation);
-        const Vec3 parentScale = parent_ ? parent_->transform_.lossyScale() : Vec3::one();
+        // The new parents' scale along this object's own axes: its world scale at a local scale of one.
+        transform_.setLocalScale(Vec3::one());
+        const Vec3 parentScale = transform_.lossyScale();
         auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
         transform_.setLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                                   divide(worldScale.z, parentScale.z)});

@@ -38,8 +38,12 @@ void Transform::setRotation(Quat rotation) {
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* above = parent();
-    return above ? scale(above->lossyScale(), localScale_) : localScale_;
+    if (!parent()) return localScale_;
+    // Each axis's world length, measured along the object's own turned axis: a
+    // quarter-turned child takes the parent's scale of the axis it lies along.
+    const Quat turn = rotation();
+    auto along = [&](Vec3 axis) { return dot(turn * axis, transformVector(axis)); };
+    return {along(Vec3::right()), along(Vec3::up()), along(Vec3::forward())};
 }
 
 void Transform::translate(Vec3 offset, Space space) {

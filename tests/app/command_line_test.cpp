@@ -1,0 +1,107 @@
+// The game's command line: every option read as documented, and each kind of
+// bad line refused with an error that names the argument at fault.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "app/command_line.hpp"
+
+namespace outrigger {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(CommandLine, NoArgumentsGiveTheDefaults) {
+    const CommandLineResult parsed = parseCommandLine({});
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_FALSE(parsed.options.headless);
+    EXPECT_FALSE(parsed.options.help);
+    EXPECT_EQ(parsed.options.scene, "");
+    EXPECT_FALSE(parsed.options.frames.has_value());
+    EXPECT_FLOAT_EQ(parsed.options.dt, 1.0f / 60.0f);
+    EXPECT_EQ(parsed.options.script, "");
+    EXPECT_EQ(parsed.options.settings, "");
+}
+
+TEST(CommandLine, EachOptionIsRead) {
+    const CommandLineResult parsed =
+        parseCommandLine({"--headless", "--scene", "tests/data/scenarios/frame_model.json", "--frames", "305", "--dt",
+                          "0.02", "--script", "frame model.script", "--settings", "/tmp/settings.db"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.scene, "tests/data/scenarios/frame_model.json");
+    EXPECT_EQ(parsed.options.frames, 305L);
+    EXPECT_EQ(parsed.options.dt, 0.02f);
+    EXPECT_EQ(parsed.options.script, "frame model.script");
+    EXPECT_EQ(parsed.options.settings, "/tmp/settings.db");
+
+    struct Case {
+        Arguments arguments;
+        std::function<bool(const CommandLine&)> holds;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, [](const CommandLine& o) { return o.help; }, "help"},
+        {{"-h"}, [](const CommandLine& o) { return o.help; }, "short help"},
+        {{"--scene", "Demo"}, [](const CommandLine& o) { return o.scene == "Demo" && !o.headless; }, "a scene name"},
+        {{"--frames", "0"}, [](const CommandLine& o) { return o.frames == 0L; }, "no frames"},
+        {{"--dt", "1"}, [](const CommandLine& o) { return o.dt == 1.0f; }, "the longest frame"},
+        {{"--dt", "1e-3"}, [](const CommandLine& o) { return o.dt == 1e-3f; }, "a short frame"},
+        {{"--frames", "5", "--frames", "7"}, [](const CommandLine& o) { return o.frames == 7L; }, "the last one wins"},
+        {{"--scene", "-"}, [](const CommandLine& o) { return o.scene == "-"; }, "a value with one dash"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandLineResult result = parseCommandLine(c.arguments);
+        EXPECT_EQ(result.error, "");
+        EXPECT_TRUE(c.holds(result.options));
+    }
+}
+
+TEST(CommandLine, BadLinesGiveAClearError) {
+    struct Case {
+        Arguments arguments;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--fast"}, R"(unknown argument "--fast")"},
+        {{"Demo"}, R"(unknown argument "Demo")"},
+        {{"--headless", "--scene"}, "--scene needs a value"},
+        {{"--scene", "--headless"}, "--scene needs a value"},
+        {{"--script"}, "--script needs a value"},
+        {{"--settings"}, "--settings needs a value"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--dt"}, "--dt needs a value"},
+        {{"--frames", "many"}, R"(--frames: "many" is not a whole number of frames)"},
+        {{"--frames", "-5"}, R"(--frames: "-5" is not a whole number of frames)"},
+        {{"--frames", "2.5"}, R"(--frames: "2.5" is not a whole number of frames)"},
+        {{"--frames", "10x"}, R"(--frames: "10x" is not a whole number of frames)"},
+        {{"--frames", ""}, R"(--frames: "" is not a whole number of frames)"},
+        {{"--frames", "99999999999999999999"}, R"(--frames: "99999999999999999999" is not a whole number of frames)"},
+        {{"--dt", "0"}, R"(--dt: "0" is not a frame length in seconds (0 < dt <= 1))"},
+        {{"--dt", "-0.5"}, R"(--dt: "-0.5" is not a frame length in seconds (0 < dt <= 1))"},
+        {{"--dt", "1.5"}, R"(--dt: "1.5" is not a frame length in seconds (0 < dt <= 1))"},
+        {{"--dt", "nan"}, R"(--dt: "nan" is not a frame length in seconds (0 < dt <= 1))"},
+        {{"--dt", "inf"}, R"(--dt: "inf" is not a frame length in seconds (0 < dt <= 1))"},
+        {{"--dt", "1/60"}, R"(--dt: "1/60" is not a frame length in seconds (0 < dt <= 1))"},
+        // The first fault is the one reported.
+        {{"--frames", "x", "--dt", "0"}, R"(--frames: "x" is not a whole number of frames)"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const auto& argument : c.arguments) line += "[" + argument + "] ";
+        SCOPED_TRACE(line);
+        EXPECT_EQ(parseCommandLine(c.arguments).error, c.error);
+    }
+}
+
+TEST(CommandLine, UsageNamesEveryOption) {
+    const std::string usage = commandLineUsage();
+    EXPECT_EQ(usage.rfind("usage: outrigger ", 0), 0u);
+    for (const char* option : {"--headless", "--scene", "--frames", "--dt", "--script", "--settings"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace outrigger

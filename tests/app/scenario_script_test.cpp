@@ -1,0 +1,254 @@
+// Scenario scripts: every kind of action line parses into its words and
+// frame, every kind of bad line is refused with FILE:LINE, and what the parser
+// lets through the runner can carry out.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include "app/scenario_script.hpp"
+#include "app/script_targets.hpp"
+#include "engine/core/core_test_world.hpp"
+
+namespace outrigger {
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(ScenarioScript, EachKindOfActionParsesIntoItsWords) {
+    struct Case {
+        const char* line;
+        ActionKind kind;
+        long frame;
+        Words words;
+        std::string rest = "";
+    };
+    const std::vector<Case> cases = {
+        {"at 5 hold Space", ActionKind::Hold, 5, {"Space"}},
+        {"at 5 release beepSound", ActionKind::Release, 5, {"beepSound"}},
+        {"at 5 press 32", ActionKind::Press, 5, {"32"}},
+        {"at 6 axis Horizontal -1", ActionKind::Axis, 6, {"Horizontal", "-1"}},
+        {"at 6 axis \"Mouse X\" 0.5", ActionKind::Axis, 6, {"Mouse X", "0.5"}},
+        {"at 7 call Alpha:FrameProbe StartTicker", ActionKind::Call, 7, {"Alpha:FrameProbe", "StartTicker"}},
+        {"at 7 set Alpha:FrameProbe.tickSeconds 0.25", ActionKind::Set, 7, {"Alpha:FrameProbe.tickSeconds", "0.25"},
+         "0.25"},
+        {"at 7 set Alpha:FrameProbe.label \"two words\"", ActionKind::Set, 7, {"Alpha:FrameProbe.label", "two words"},
+         "\"two words\""},
+        {"at 7 set Truck.position [1, 2, 3]", ActionKind::Set, 7, {"Truck.position", "[1,", "2,", "3]"},
+         "[1, 2, 3]"},
+        {"at 7 set \"Main Camera.position\" [0, 1, 2]", ActionKind::Set, 7, {"Main Camera.position", "[0,", "1,", "2]"},
+         "[0, 1, 2]"},
+        {"at 7 set \"Main Camera:Rig.label\"   \"a b\"  ", ActionKind::Set, 7, {"Main Camera:Rig.label", "a b"},
+         "\"a b\""},
+        {"at 8 print Alpha:FrameProbe.ticks", ActionKind::Print, 8, {"Alpha:FrameProbe.ticks"}},
+        {"at 8 print Truck/Cab.forward", ActionKind::Print, 8, {"Truck/Cab.forward"}},
+        {"at 8 print $time.time", ActionKind::Print, 8, {"$time.time"}},
+        {"at 9 load MyGame", ActionKind::Load, 9, {"MyGame"}},
+        {"at 9 load 3", ActionKind::Load, 9, {"3"}},
+        {"at 10 activate Sleeper true", ActionKind::Activate, 10, {"Sleeper", "true"}},
+        {"at 10 enable Alpha:FrameProbe false", ActionKind::Enable, 10, {"Alpha:FrameProbe", "false"}},
+        {"at 11 timescale 0", ActionKind::TimeScale, 11, {"0"}},
+        {"at 11 timescale 1e-40", ActionKind::TimeScale, 11, {"1e-40"}},
+        {"at 11 volume 0.5", ActionKind::Volume, 11, {"0.5"}},
+        {"at 11 battery 0.2", ActionKind::Battery, 11, {"0.2"}},
+        {"at 11 memory 512", ActionKind::Memory, 11, {"512"}},
+        {"at 11 memory 2147483647", ActionKind::Memory, 11, {"2147483647"}},
+        {"at 12 reachability none", ActionKind::Reachability, 12, {"none"}},
+        {"at 12 reachability carrier", ActionKind::Reachability, 12, {"carrier"}},
+        {"at 12 reachability lan", ActionKind::Reachability, 12, {"lan"}},
+        {"at 12 focus false", ActionKind::Focus, 12, {"false"}},
+        {"at 12 lowmemory", ActionKind::LowMemory, 12, {}},
+        {"at 12 quit", ActionKind::Quit, 12, {}},
+        {"at 13 store Coincount 200", ActionKind::Store, 13, {"Coincount", "200"}},
+        {"at 13 store Level3 -2147483648", ActionKind::Store, 13, {"Level3", "-2147483648"}},
+        {"at 14 trigger enter Zone Truck", ActionKind::Trigger, 14, {"enter", "Zone", "Truck"}},
+        {"at 14 trigger exit Zone \"Truck/Cab\"", ActionKind::Trigger, 14, {"exit", "Zone", "Truck/Cab"}},
+        {"at end print $scene.name", ActionKind::Print, ScriptAction::kAtEnd, {"$scene.name"}},
+        {"after 4 quit", ActionKind::Quit, 4, {}},
+        {"\tat  15\tpress   A  \r", ActionKind::Press, 15, {"A"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScriptParseResult parsed = parseScript(c.line, "test.script");
+        ASSERT_EQ(parsed.error, "");
+        ASSERT_EQ(parsed.script.actions.size(), 1u);
+        const ScriptAction& action = parsed.script.actions[0];
+        EXPECT_EQ(action.kind, c.kind);
+        EXPECT_EQ(action.frame, c.frame);
+        EXPECT_EQ(action.words, c.words);
+        EXPECT_EQ(action.rest, c.rest);
+        EXPECT_EQ(action.line, 1);
+        EXPECT_EQ(parsed.script.file, "test.script");
+    }
+}
+
+TEST(ScenarioScript, BadLinesAreRefusedWithFileAndLine) {
+    struct Case {
+        const char* line;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"hello", R"(expected "at FRAME ACTION ..." or "after FRAMES ACTION ...")"},
+        {"at", R"(expected "at FRAME ACTION ..." or "after FRAMES ACTION ...")"},
+        {"print $time.time", R"(expected "at FRAME ACTION ..." or "after FRAMES ACTION ...")"},
+        {"at 0 print $time.time", R"("0" is not a frame number (frames count from 1))"},
+        {"at -3 print $time.time", R"("-3" is not a frame number (frames count from 1))"},
+        {"at soon print $time.time", R"("soon" is not a frame number (frames count from 1))"},
+        {"at 2.5 print $time.time", R"("2.5" is not a frame number (frames count from 1))"},
+        {"after -1 print $time.time", R"("-1" is not a frame number (frames count from 1))"},
+        {"at 99999999999999999999 quit", R"("99999999999999999999" is not a frame number (frames count from 1))"},
+        {"at 5", "an action is missing after the frame"},
+        {"at end", "an action is missing after the frame"},
+        {"at 5 jump high", R"(unknown action "jump")"},
+        {"at 5 Hold A", R"(unknown action "Hold")"},
+        {"at 5 hold", R"(expected "hold KEY|BINDING")"},
+        {"at 5 press A B", R"(expected "press KEY|BINDING")"},
+        {"at 5 release", R"(expected "release KEY|BINDING")"},
+        {"at 5 axis Horizontal", R"(expected "axis NAME VALUE")"},
+        {"at 5 axis Horizontal left", R"(axis value "left" is not a number)"},
+        {"at 5 axis Horizontal inf", R"(axis value "inf" is not a number)"},
+        {"at 5 axis Horizontal 1e39", R"(axis value "1e39" is not a number)"},
+        {"at 5 call Alpha StartTicker", R"("Alpha" must be OBJECT:CLASS)"},
+        {"at 5 call Alpha:FrameProbe", R"(expected "call OBJECT:CLASS OPERATION")"},
+        {"at 5 set Alpha:FrameProbe.label", R"(expected "set OBJECT:CLASS.FIELD VALUE")"},
+        {"at 5 print", R"(expected "print OBJECT:CLASS.FIELD | OBJECT.PROPERTY | $NAME")"},
+        {"at 5 print a b", R"(expected "print OBJECT:CLASS.FIELD | OBJECT.PROPERTY | $NAME")"},
+        {"at 5 load", R"(expected "load SCENE|INDEX")"},
+        {"at 5 activate Alpha", R"(expected "activate OBJECT true|false")"},
+        {"at 5 activate Alpha maybe", R"(expected true or false, got "maybe")"},
+        {"at 5 enable Alpha true", R"("Alpha" must be OBJECT:CLASS)"},
+        {"at 5 enable Alpha:FrameProbe on", R"(expected true or false, got "on")"},
+        {"at 5 timescale -1", R"("-1" is not a number of 0 or more)"},
+        {"at 5 timescale 1e39", R"("1e39" is not a number of 0 or more)"},
+        {"at 5 volume loud", R"("loud" is not a number of 0 or more)"},
+        {"at 5 battery nan", R"("nan" is not a number of 0 or more)"},
+        {"at 5 memory 12.5", R"("12.5" is not megabytes)"},
+        {"at 5 memory -1", R"("-1" is not megabytes)"},
+        {"at 5 memory 3000000000", R"("3000000000" is not megabytes)"},
+        {"at 5 reachability wifi", R"(reachability is none, carrier or lan, not "wifi")"},
+        {"at 5 focus yes", R"(expected true or false, got "yes")"},
+        {"at 5 lowmemory now", R"(expected "lowmemory")"},
+        {"at 5 quit now", R"(expected "quit")"},
+        {"at 5 store Coincount", R"(expected "store KEY VALUE")"},
+        {"at 5 store Coincount 1.5", R"("1.5" is not a 32-bit integer)"},
+        {"at 5 store Coincount 3000000000", R"("3000000000" is not a 32-bit integer)"},
+        {"at 5 trigger touch Zone Truck", R"(trigger takes enter or exit, not "touch")"},
+        {"at 5 trigger enter Zone", R"(expected "trigger enter|exit OBJECT OTHER")"},
+        {"at 5 print \"Main Camera.position", "a quote is not closed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        // Comments and blank lines count: the bad line is line 4.
+        const std::string text = "# a scenario\n\nat 1 print $time.time\n" + std::string(c.line) + "\nat 9 quit\n";
+        ScriptParseResult parsed = parseScript(text, "scripts/bad.script");
+        EXPECT_EQ(parsed.error, "scripts/bad.script:4: " + c.problem);
+    }
+}
+
+TEST(ScenarioScript, FramesCountFromThePreviousLineAndActionsRunInFrameOrder) {
+    const std::string text =
+        "# comment\r\n"
+        "at 10 print $time.frame\r\n"
+        "after 5 hold Space\r\n"
+        "   # an indented comment\r\n"
+        "after 0 release Space\r\n"
+        "at end print $scene.name\r\n"
+        "at 3 press A\r\n"
+        "after 2 press B\r\n"
+        "at 15 quit\r\n";
+    ScriptParseResult parsed = parseScript(text, "order.script");
+    ASSERT_EQ(parsed.error, "");
+    struct Expected {
+        long frame;
+        int line;
+        ActionKind kind;
+    };
+    const std::vector<Expected> expected = {
+        {3, 7, ActionKind::Press},    {5, 8, ActionKind::Press},    {10, 2, ActionKind::Print},
+        {15, 3, ActionKind::Hold},    {15, 5, ActionKind::Release}, {15, 9, ActionKind::Quit},
+        {ScriptAction::kAtEnd, 6, ActionKind::Print},
+    };
+    ASSERT_EQ(parsed.script.actions.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(parsed.script.actions[i].frame, expected[i].frame);
+        EXPECT_EQ(parsed.script.actions[i].line, expected[i].line);
+        EXPECT_EQ(parsed.script.actions[i].kind, expected[i].kind);
+    }
+    EXPECT_EQ(parsed.script.lastFrame(), 15);  // "at end" is no frame
+
+    ScriptParseResult empty = parseScript("# nothing\n\n", "empty.script");
+    EXPECT_EQ(empty.error, "");
+    EXPECT_TRUE(empty.script.actions.empty());
+    EXPECT_EQ(empty.script.lastFrame(), 0);
+}
+
+TEST(ScenarioScript, WordsSplitAtBlanksAndQuotesKeepBlanks) {
+    struct Case {
+        const char* text;
+        Words words;
+    };
+    const std::vector<Case> cases = {
+        {"a b\tc", {"a", "b", "c"}},
+        {"  a   b  ", {"a", "b"}},
+        {"\"Mouse X\" 0.5", {"Mouse X", "0.5"}},
+        {"x\"y z\"w", {"xy zw"}},
+        {"\"\"", {""}},
+        {"a\r", {"a"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Words words;
+        std::string problem;
+        EXPECT_TRUE(splitWords(c.text, words, problem));
+        EXPECT_EQ(words, c.words);
+        EXPECT_EQ(problem, "");
+    }
+    Words words;
+    std::string problem;
+    EXPECT_FALSE(splitWords("a \"b c", words, problem));
+    EXPECT_EQ(problem, "a quote is not closed");
+}
+
+// What the parser accepts, the runner can carry out: numbers at the edges of
+// their range and targets whose names hold blanks.
+class ScriptActionTest : public core_test::CoreWorldTest {
+protected:
+    std::string perform(const std::string& line) {
+        ScriptParseResult parsed = parseScript(line, "edge.script");
+        if (!parsed.error.empty()) return parsed.error;
+        std::vector<KeyCode> pressed;
+        std::ostringstream out;
+        return ScriptTargets(*world, platform).perform(parsed.script.actions.at(0), pressed, out, 1);
+    }
+};
+
+TEST_F(ScriptActionTest, ParsedNumbersAreCarriedOutAsWritten) {
+    EXPECT_EQ(perform("at 1 axis Horizontal 1e-40"), "");
+    EXPECT_EQ(perform("at 1 timescale 1e-40"), "");
+    EXPECT_EQ(perform("at 1 volume 0.25"), "");
+    EXPECT_EQ(perform("at 1 battery 1e-40"), "");
+    EXPECT_EQ(perform("at 1 memory 2147483647"), "");
+    EXPECT_EQ(perform("at 1 store Coincount -2147483648"), "");
+    world->runFrame(0.02f);
+    EXPECT_EQ(world->input().axis("Horizontal"), 1e-40f);
+    EXPECT_EQ(world->time().timeScale(), 1e-40f);
+    EXPECT_EQ(audio.globalVolume(), 0.25f);
+    EXPECT_EQ(platform.batteryLevel(), 1e-40f);
+    EXPECT_EQ(platform.systemMemoryMegabytes(), 2147483647);
+    EXPECT_EQ(settings.getInt("Coincount"), std::numeric_limits<std::int32_t>::min());
+}
+
+TEST_F(ScriptActionTest, TargetsWithBlanksInTheirNamesCanBeSet) {
+    SceneObject& camera = object("Main Camera");
+    camera.addComponent<core_test::Marker>();
+    EXPECT_EQ(perform("at 1 set \"Main Camera.position\" [0, 1, 2]"), "");
+    EXPECT_EQ(camera.transform().position(), (Vec3{0, 1, 2}));
+    EXPECT_EQ(perform("at 1 set \"Main Camera:Marker.value\" 12"), "");
+    EXPECT_EQ(camera.getComponent<core_test::Marker>()->value, 12);
+}
+
+}  // namespace
+}  // namespace outrigger
