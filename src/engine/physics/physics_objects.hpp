@@ -14,6 +14,12 @@
 namespace outrigger {
 
 class PhysicsShape;
+class Transform;
+
+// The pose of a transform in the frame of one of its ancestors (the world when
+// ancestor is null or not above it), scale left out of the rotation: one walk
+// up the parents, through their local values.
+btTransform poseIn(const Transform& transform, const Transform* ancestor);
 
 // A kinematic body's pose comes from its transform through this.
 class KinematicMotionState final : public btMotionState {
@@ -41,15 +47,14 @@ public:
     bool kinematic = false;
     bool hasWheels = false;
     // The pose last written to the transform, to notice moves made by game code.
-    Vec3 writtenPosition{};
-    Quat writtenRotation{};
+    btVector3 writtenOrigin{0, 0, 0};
+    btQuaternion writtenRotation = btQuaternion::getIdentity();
     bool written = false;
 
     // The frame of the component's transform, without scale.
     btTransform objectPose() const;
     // The transform's pose of a Bullet centre-of-mass frame.
     void poseFromBullet(const btTransform& comFrame, Vec3& position, Quat& rotation) const;
-    btTransform comFrameFromObject(Vec3 position, Quat rotation) const;
     bool settingsChanged() const;
     void noteSettings();
 };

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/ray_tests.hpp"
 #include "engine/physics/shape_builder.hpp"
 #include "engine/physics/wheel_solver.hpp"
 #include "shared/scene_object.hpp"
@@ -40,23 +39,13 @@ btScalar dampingOf(float dragPerSecond) {
 
 // A collider's pose relative to a body's object frame (or to the world when body is null).
 btTransform relativePose(const Collider& collider, const Transform* bodyFrame) {
-    const Transform& own = collider.transform();
-    const btTransform world = toBullet(own.position(), own.rotation());
-    if (!bodyFrame) return world;
-    return toBullet(bodyFrame->position(), bodyFrame->rotation()).inverse() * world;
+    return poseIn(collider.transform(), bodyFrame);
 }
 
 }  // namespace
 
-btTransform PhysicsBody::objectPose() const {
-    const Transform& t = component->transform();
-    return toBullet(t.position(), t.rotation());
-}
+btTransform PhysicsBody::objectPose() const { return poseIn(component->transform(), nullptr); }
 
-btTransform PhysicsBody::comFrameFromObject(Vec3 position, Quat rotation) const {
-    const btTransform object = toBullet(position, rotation);
-    return object * btTransform(btQuaternion::getIdentity(), toBullet(centerOfMass));
-}
 
 void PhysicsBody::poseFromBullet(const btTransform& comFrame, Vec3& position, Quat& rotation) const {
     const btTransform object = comFrame * btTransform(btQuaternion::getIdentity(), -toBullet(centerOfMass));
@@ -365,7 +354,7 @@ void PhysicsWorld::rebuild(PhysicsBody& record) {
         body.setFriction(record.shapes.front()->component->friction);
         body.setRestitution(record.shapes.front()->component->bounciness);
     }
-    const btTransform pose = record.comFrameFromObject(frame.position(), frame.rotation());
+    const btTransform pose = record.objectPose() * btTransform(btQuaternion::getIdentity(), toBullet(record.centerOfMass));
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     record.motion->pose = pose;
@@ -403,16 +392,15 @@ void PhysicsWorld::refreshChildPoses(PhysicsBody& record) {
 void PhysicsWorld::pushPoses() {
     for (auto& record : bodies_) {
         if (!record->inBullet) continue;
-        const Transform& frame = record->component->transform();
-        const Vec3 position = frame.position();
-        const Quat rotation = frame.rotation();
+        const btTransform object = record->objectPose();
+        const btTransform comFrame = object * btTransform(btQuaternion::getIdentity(), toBullet(record->centerOfMass));
         if (record->kinematic) {
-            record->motion->pose = record->comFrameFromObject(position, rotation);
-        } else if (record->written && (position != record->writtenPosition || rotation != record->writtenRotation)) {
+            record->motion->pose = comFrame;
+        } else if (record->written && (object.getOrigin() != record->writtenOrigin ||
+                                       object.getRotation() != record->writtenRotation)) {
             // Game code moved the body: it jumps there, keeping its velocity.
-            const btTransform pose = record->comFrameFromObject(position, rotation);
-            record->body->setWorldTransform(pose);
-            record->body->setInterpolationWorldTransform(pose);
+            record->body->setWorldTransform(comFrame);
+            record->body->setInterpolationWorldTransform(comFrame);
             record->body->activate(true);
         }
         refreshChildPoses(*record);
@@ -430,8 +418,10 @@ void PhysicsWorld::pullPoses() {
         Transform& frame = record->component->transform();
         frame.setPosition(position);
         frame.setRotation(rotation);
-        record->writtenPosition = frame.position();
-        record->writtenRotation = frame.rotation();
+        // As pushPoses will read it back, so that only a move by game code differs.
+        const btTransform written = record->objectPose();
+        record->writtenOrigin = written.getOrigin();
+        record->writtenRotation = written.getRotation();
         record->written = true;
     }
 }
@@ -517,28 +507,43 @@ void PhysicsWorld::collectTriggerEvents() {
 // ---- queries -------------------------------------------------------------------
 
 namespace {
-class NearestHit final : public btCollisionWorld::ClosestRayResultCallback {
+// Walks the broad phase's candidates along the ray and keeps the nearest exact hit.
+class NearestAlongRay final : public btBroadphaseRayCallback {
 public:
-    NearestHit(const btVector3& from, const btVector3& to, bool triggers, const PhysicsBody* ignored)
-        : ClosestRayResultCallback(from, to), triggers_(triggers), ignored_(ignored) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == kBodyObject && object->getUserPointer() == ignored_) return false;
-        if (object->getUserIndex() == kShapeObject) {
-            const auto* shape = static_cast<const PhysicsShape*>(object->getUserPointer());
-            if (shape->trigger && !triggers_) return false;
-            if (ignored_ && shape->owner == ignored_) return false;
+    NearestAlongRay(const btVector3& from, const btVector3& to, bool triggers, const PhysicsBody* ignored)
+        : from_(from), to_(to), triggers_(triggers), ignored_(ignored) {
+        const btVector3 direction = (to - from).normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
         }
-        return ClosestRayResultCallback::needsCollision(proxy);
+        m_lambda_max = direction.dot(to - from);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() == kBodyObject) {
+            if (object->getUserPointer() == ignored_) return true;
+        } else if (object->getUserIndex() == kShapeObject) {
+            const auto* shape = static_cast<const PhysicsShape*>(object->getUserPointer());
+            if (shape->trigger && !triggers_) return true;
+            if (ignored_ && shape->owner == ignored_) return true;
+        } else {
+            return true;
+        }
+        RayHit candidate = hit;
+        if (rayTestShape(*object->getCollisionShape(), object->getWorldTransform(), from_, to_, candidate)) {
+            hit = candidate;
+            nearest = object;
+        }
+        return true;
     }
-    int childIndex = -1;
+
+    RayHit hit;
+    const btCollisionObject* nearest = nullptr;
 
 private:
+    btVector3 from_, to_;
     bool triggers_;
     const PhysicsBody* ignored_;
 };
@@ -553,24 +558,17 @@ bool PhysicsWorld::castRay(Vec3 origin, Vec3 direction, float maxDistance, bool 
     const float reach = std::min(maxDistance, 1.0e6f);
     const btVector3 from = toBullet(origin);
     const btVector3 to = toBullet(origin + unit * reach);
-    NearestHit callback(from, to, hitTriggers, ignored);
-    // The default sub-simplex cast is off by millimetres on boxes; wheels need better.
-    callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    dynamics_->rayTest(from, to, callback);
-    if (!callback.hasHit()) return false;
-    hit.point = fromBullet(callback.m_hitPointWorld);
-    hit.normal = normalized(fromBullet(callback.m_hitNormalWorld));
-    hit.distance = static_cast<float>(callback.m_closestHitFraction) * reach;
-    PhysicsShape* shape = nullptr;
-    // Mesh colliders report triangles, not children: their object is the shape.
-    if (callback.m_collisionObject->getUserIndex() == kShapeObject)
-        shape = static_cast<PhysicsShape*>(callback.m_collisionObject->getUserPointer());
-    else
-        shape = shapeOf(callback.m_collisionObject, callback.childIndex);
+    NearestAlongRay callback(from, to, hitTriggers, ignored);
+    broadphase_->rayTest(from, to, callback);
+    if (!callback.nearest) return false;
+    hit.point = fromBullet(from.lerp(to, callback.hit.fraction));
+    hit.normal = normalized(fromBullet(callback.hit.normal));
+    hit.distance = static_cast<float>(callback.hit.fraction) * reach;
+    const PhysicsShape* shape = shapeOf(callback.nearest, callback.hit.childIndex);
     hit.collider = shape ? shape->component : nullptr;
     hit.rigidbody = shape && shape->owner ? shape->owner->component : nullptr;
-    if (!hit.rigidbody && callback.m_collisionObject->getUserIndex() == kBodyObject)
-        hit.rigidbody = static_cast<const PhysicsBody*>(callback.m_collisionObject->getUserPointer())->component;
+    if (!hit.rigidbody && callback.nearest->getUserIndex() == kBodyObject)
+        hit.rigidbody = static_cast<const PhysicsBody*>(callback.nearest->getUserPointer())->component;
     return true;
 }
 

@@ -135,10 +135,11 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
             continue;
         }
         const Transform& frame = collider.transform();
-        const Vec3 up = normalized(frame.up());
+        const Quat turn = fromBullet(poseIn(frame, nullptr).getRotation());
+        const Vec3 up = turn * Vec3::up();
         const Vec3 origin = frame.transformPoint(collider.center);
         const float reach = std::max(0.0f, collider.suspensionDistance) + std::max(0.0f, collider.radius);
-        Contact contact{wheel, {}, up, angleAxis(collider.steerAngle(), up) * normalized(frame.forward())};
+        Contact contact{wheel, {}, up, angleAxis(collider.steerAngle(), up) * (turn * Vec3::forward())};
         if (reach > 0.0f && physics.raycastIgnoring(origin, -up, reach, owner, contact.hit)) {
             wheel->grounded = true;
             wheel->travel = std::clamp(contact.hit.distance - collider.radius, 0.0f, collider.suspensionDistance);
@@ -183,7 +184,7 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
         // Tyre: in the contact plane, with gravity's pull of this step included
         // so that static friction can hold the vehicle still on a slope.
         Vec3 forward = normalized(contact.forward - normal * dot(contact.forward, normal));
-        if (sqrLength(forward) == 0.0f) forward = normalized(cross(normal, normalized(collider.transform().right())));
+        if (sqrLength(forward) == 0.0f) forward = normalized(cross(contact.up, normal));
         const Vec3 sideways = cross(normal, forward);
         const Vec3 carried = relative + fromBullet(gravity) * dt;
         const float share = static_cast<float>(std::max(1, sharing));
