@@ -5,6 +5,7 @@
 #include "engine/diagnostics/frame_probe.hpp"
 #include "engine/physics/physics_classes.hpp"
 #include "engine/render/render_classes.hpp"
+#include "vehicles/vehicle_classes.hpp"
 
 namespace outrigger {
 
@@ -14,6 +15,7 @@ void registerGameClasses(ClassRegistry& registry) {
     registerRenderComponents(registry);
     registerAudioComponents(registry);
     registerControlClasses(registry);
+    registerVehicleClasses(registry);
 }
 
 }  // namespace outrigger

@@ -1,0 +1,15 @@
+#include "vehicles/vehicle_classes.hpp"
+
+#include "vehicles/car_controller_crane.hpp"
+#include "vehicles/car_controller_truck.hpp"
+#include "vehicles/ui_speed_tractor.hpp"
+
+namespace outrigger {
+
+void registerVehicleClasses(ClassRegistry& registry) {
+    registry.add<CarControllerTruck>("CarControllerTruck");
+    registry.add<CarControllerCrane>("CarControllerCrane");
+    registry.add<UISpeedTractor>("UISpeedTractor");
+}
+
+}  // namespace outrigger
