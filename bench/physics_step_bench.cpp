@@ -1,0 +1,115 @@
+// The fixed step of the play scene with both vehicles driving, against a bare
+// Bullet step of the same bodies and shapes: what our wheel colliders,
+// components and trigger dispatch add to the physics engine's own work.
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/headless_game.hpp"
+#include "engine/physics/physics_world.hpp"
+
+namespace {
+
+using namespace outrigger;
+
+constexpr float kStep = 0.02f;  // one frame = exactly one fixed step
+
+// The play scene with both driving components on, circling at part throttle.
+struct DrivingScene {
+    HeadlessGame game;
+    DrivingScene() {
+        if (auto problem = game.load("MyGame"); !problem.empty()) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            std::abort();
+        }
+        for (const char* name : {"Truck", "Crane"})
+            for (const auto& component : game.world().findPath(name)->components()) component->setEnabled(true);
+        game.world().inputSystem().setAxis("Vertical", 0.6f);
+        game.world().inputSystem().setAxis("Horizontal", 0.4f);
+        for (int i = 0; i < 250; ++i) game.world().runFrame(kStep);  // settled and moving
+    }
+};
+
+// A Bullet world holding copies of the scene's bodies and static objects
+// (sharing their shapes), moving as they were, with nothing of ours around it.
+// No gravity: without our wheels under them the bodies would drop onto their
+// frames and the bare world would solve contacts that the real one never has.
+struct BareWorld {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    explicit BareWorld(btDiscreteDynamicsWorld& source) {
+        world.setGravity(btVector3(0, 0, 0));
+        for (int i = 0; i < source.getNumCollisionObjects(); ++i) {
+            btCollisionObject* original = source.getCollisionObjectArray()[i];
+            if (auto* body = btRigidBody::upcast(original); body && body->getInvMass() > 0) {
+                btRigidBody::btRigidBodyConstructionInfo info(1 / body->getInvMass(), nullptr,
+                                                              body->getCollisionShape(), body->getLocalInertia());
+                auto copy = std::make_unique<btRigidBody>(info);
+                copy->setWorldTransform(body->getWorldTransform());
+                copy->setLinearVelocity(body->getLinearVelocity());
+                copy->setAngularVelocity(body->getAngularVelocity());
+                copy->setDamping(body->getLinearDamping(), body->getAngularDamping());
+                copy->setActivationState(DISABLE_DEACTIVATION);
+                world.addRigidBody(copy.get());
+                objects.push_back(std::move(copy));
+            } else {
+                auto copy = std::make_unique<btCollisionObject>();
+                copy->setCollisionShape(original->getCollisionShape());
+                copy->setWorldTransform(original->getWorldTransform());
+                copy->setCollisionFlags(original->getCollisionFlags());
+                world.addCollisionObject(copy.get(), original->getBroadphaseHandle()->m_collisionFilterGroup,
+                                         original->getBroadphaseHandle()->m_collisionFilterMask);
+                objects.push_back(std::move(copy));
+            }
+        }
+    }
+    ~BareWorld() {
+        for (auto& object : objects) world.removeCollisionObject(object.get());
+    }
+};
+
+void BM_PlaySceneFixedStep(benchmark::State& state) {
+    DrivingScene scene;
+    for (auto _ : state) scene.game.world().runFrame(kStep);
+}
+BENCHMARK(BM_PlaySceneFixedStep);
+
+void BM_BareBulletStep(benchmark::State& state) {
+    DrivingScene scene;
+    BareWorld bare(scene.game.world().physicsWorld().bullet());
+    for (auto _ : state) bare.world.stepSimulation(kStep, 0);
+}
+BENCHMARK(BM_BareBulletStep);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    struct Capture : benchmark::ConsoleReporter {
+        double ours = 0, bare = 0;
+        void ReportRuns(const std::vector<Run>& runs) override {
+            ConsoleReporter::ReportRuns(runs);
+            for (const auto& run : runs) {
+                if (run.benchmark_name().find("PlaySceneFixedStep") != std::string::npos) ours = run.GetAdjustedRealTime();
+                if (run.benchmark_name().find("BareBulletStep") != std::string::npos) bare = run.GetAdjustedRealTime();
+            }
+        }
+    } reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.ours > 0 && reporter.bare > 0)
+        std::printf("play scene fixed step: %.1f us, bare Bullet step: %.1f us, ratio %.2f (goal: at most 1.2)\n",
+                    reporter.ours / 1000.0, reporter.bare / 1000.0, reporter.ours / reporter.bare);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,26 @@
+#include "app/headless_game.hpp"
+
+#include "app/game_classes.hpp"
+
+namespace outrigger {
+
+std::filesystem::path builtAssetsFolder() { return OUTRIGGER_ASSETS_DIR; }
+
+HeadlessGame::HeadlessGame(const std::filesystem::path& assets) {
+    registerGameClasses(classes_);
+    listProblem_ = library_.readList(assets / "scenes" / "scenes.json");
+    world_ = std::make_unique<World>(EngineServices{log_, settings_, audio_, platform_, classes_});
+    world_->setSceneLibrary(&library_);
+}
+
+HeadlessGame::~HeadlessGame() { world_.reset(); }
+
+std::string HeadlessGame::load(const std::string& nameOrPath) {
+    if (!listProblem_.empty()) return listProblem_;
+    StageResult staged = library_.stageNameOrPath(*world_, nameOrPath);
+    if (!staged.scene) return staged.error;
+    world_->enterScene(std::move(*staged.scene));
+    return {};
+}
+
+}  // namespace outrigger
