@@ -12,7 +12,7 @@ namespace outrigger {
 
 namespace {
 
-constexpr int kIterations = 8;
+constexpr int kIterations = 6;
 // Below this contact speed slip is measured against it, so that slip stays
 // finite at a standstill and static friction holds a parked vehicle.
 constexpr float kSlipReferenceSpeed = 0.5f;
@@ -54,20 +54,21 @@ TyreOutput solveTyre(const TyreInput& in, float dt) {
     // Brake and tyre against each other by sequential impulses: the brake
     // holds the wheel, the tyre drags it towards rolling with the ground.
     const float wheelAfterMotor = w;
+    const float inverseInertia = 1.0f / inertia;
+    const float inverseMass = 1.0f / in.forwardMass;
+    const float tyreGain = 1.0f / (radius * radius * inverseInertia + inverseMass);
     float brakeImpulse = 0.0f;
     float forwardImpulse = 0.0f;
     float contactSpeed = in.forwardSpeed;
     for (int i = 0; i < kIterations; ++i) {
         const float brakeTarget = std::clamp(brakeImpulse - w * inertia, -maxBrake, maxBrake);
-        w += (brakeTarget - brakeImpulse) / inertia;
+        w += (brakeTarget - brakeImpulse) * inverseInertia;
         brakeImpulse = brakeTarget;
 
-        const float slipSpeed = w * radius - contactSpeed;
-        const float wanted = slipSpeed / (radius * radius / inertia + 1.0f / in.forwardMass);
-        const float tyreTarget = std::clamp(forwardImpulse + wanted, -maxForward, maxForward);
+        const float tyreTarget = std::clamp(forwardImpulse + (w * radius - contactSpeed) * tyreGain, -maxForward, maxForward);
         const float delta = tyreTarget - forwardImpulse;
-        w -= delta * radius / inertia;
-        contactSpeed += delta / in.forwardMass;
+        w -= delta * radius * inverseInertia;
+        contactSpeed += delta * inverseMass;
         forwardImpulse = tyreTarget;
     }
     float sidewaysImpulse = std::clamp(-in.sidewaysSpeed * in.sidewaysMass, -maxSideways, maxSideways);
