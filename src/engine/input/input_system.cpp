@@ -1,6 +1,7 @@
 #include "engine/input/input_system.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace outrigger {
 namespace {
@@ -41,13 +42,13 @@ void InputSystem::refreshHeld(KeyCode code) {
     heldNow_.set(bit(code), held);
 }
 
-void InputSystem::setAxis(std::string_view name, float value) {
-    for (auto& [axisName, axisValue] : axes_)
-        if (axisName == name) {
-            axisValue = value;
+void InputSystem::setAxis(std::string_view name, float value, int source) {
+    for (auto& say : axisSays_)
+        if (say.name == name && say.source == source) {
+            say.value = value;
             return;
         }
-    axes_.emplace_back(std::string(name), value);
+    axisSays_.push_back({std::string(name), source, value});
 }
 
 void InputSystem::sample() {
@@ -56,7 +57,15 @@ void InputSystem::sample() {
     snapshot_.held_ = heldNow_;
     snapshot_.pressed_ = wentDown_;
     snapshot_.released_ = wentUp_;
-    snapshot_.axes_ = axes_;
+    snapshot_.axes_.clear();
+    for (const auto& say : axisSays_) {
+        auto found = std::find_if(snapshot_.axes_.begin(), snapshot_.axes_.end(),
+                                  [&](const auto& axis) { return axis.first == say.name; });
+        if (found == snapshot_.axes_.end())
+            snapshot_.axes_.emplace_back(say.name, say.value);
+        else if (std::fabs(say.value) > std::fabs(found->second))
+            found->second = say.value;
+    }
     wentDown_.reset();
     wentUp_.reset();
 }

@@ -20,8 +20,10 @@ public:
     void keyDown(KeyCode code, int source = 0);
     void keyUp(KeyCode code, int source = 0);
     void releaseAll(int source);
-    // Axes keep their value until a source sets them again.
-    void setAxis(std::string_view name, float value);
+    // Axes keep their value until a source sets them again. Each source has
+    // its own say (keyboard, gamepad, touch controls, script); the frame reads
+    // the one that pushes hardest, the earliest source on a tie.
+    void setAxis(std::string_view name, float value, int source = 0);
 
     // Called once at the start of each frame.
     void sample();
@@ -35,7 +37,12 @@ private:
     };
     std::vector<Holder> holders_;
     Input::KeyBits wentDown_, wentUp_, heldNow_;
-    std::vector<std::pair<std::string, float>> axes_;
+    struct AxisSay {
+        std::string name;
+        int source;
+        float value;
+    };
+    std::vector<AxisSay> axisSays_;  // in the order sources first spoke
     Input& snapshot_;
 
     void refreshHeld(KeyCode code);
