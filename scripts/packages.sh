@@ -3,6 +3,7 @@ OUTRIGGER_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev libbullet-dev
+  libsdl2-dev
 )
 
 # Installs whatever of the list is missing (needs root or sudo).

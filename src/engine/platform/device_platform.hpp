@@ -1,0 +1,43 @@
+#pragma once
+// The platform of the machine the game runs on, through SDL and the
+// system's network interfaces. Focus comes from the window's events.
+#include <chrono>
+#include <optional>
+
+#include "shared/platform.hpp"
+
+namespace outrigger {
+
+class DevicePlatform final : public Platform {
+public:
+    DevicePlatform();
+
+    Reachability internetReachability() const override;
+    float batteryLevel() const override;
+    int systemMemoryMegabytes() const override;
+    bool focused() const override { return focused_; }
+    void openUrl(std::string_view url) override;
+    void quit() override { quitRequested_ = true; }
+
+    void setFocused(bool focused) { focused_ = focused; }
+    bool quitRequested() const { return quitRequested_; }
+    // Looks at the network interfaces again once the last look is old enough:
+    // a quick system call, never a network round trip, so a frame never waits.
+    void refresh();
+
+    // Forced answers, as a device test or a script wants them; nullopt: the device's own.
+    std::optional<Reachability> forcedReachability;
+    std::optional<float> forcedBattery;
+    std::optional<int> forcedMemory;
+
+private:
+    bool focused_ = true;
+    bool quitRequested_ = false;
+    Reachability reachability_ = Reachability::NotReachable;
+    std::chrono::steady_clock::time_point lastLook_{};
+};
+
+// Whether any interface other than loopback is up with an address.
+bool anyInterfaceUp();
+
+}  // namespace outrigger
