@@ -17,8 +17,11 @@ bool parseNumber(const std::string& text, Number& out) {
 
 const char* commandLineUsage() {
     return "usage: outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]\n"
-           "                 [--script FILE] [--settings PATH]\n"
+           "                 [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]\n"
            "  --headless        run with no window and no sound device\n"
+           "  --fullscreen      the window fills the screen\n"
+           "  --screenshot FILE render offscreen (no display needed) for --frames frames (default 60),\n"
+           "                    write the last one to FILE as a PNG and exit\n"
            "  --scene           a scene of the scene list, or a scene file\n"
            "  --frames N        frames to run (headless; default 60, or up to the script's last frame)\n"
            "  --dt SECONDS      length of every frame (headless; default 1/60)\n"
@@ -50,6 +53,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             if (!value(options.script)) return result;
         } else if (argument == "--settings") {
             if (!value(options.settings)) return result;
+        } else if (argument == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (argument == "--screenshot") {
+            if (!value(options.screenshot)) return result;
         } else if (argument == "--frames") {
             if (!value(text)) return result;
             long frames = 0;
@@ -70,6 +77,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             result.error = "unknown argument \"" + argument + "\"";
             return result;
         }
+    }
+    if (options.headless && !options.screenshot.empty()) {
+        result.error = "--screenshot draws a picture and --headless draws nothing: use one of them";
+        return result;
     }
     return result;
 }

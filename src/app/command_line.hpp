@@ -1,7 +1,7 @@
 #pragma once
 // The game's command line:
 //   outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]
-//             [--script FILE] [--settings PATH]
+//             [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +15,8 @@ struct CommandLine {
     float dt = 1.0f / 60.0f;
     std::string script;
     std::string settings;
+    bool fullscreen = false;
+    std::string screenshot;  // render offscreen, write the last frame there, exit
     bool help = false;
 };
 

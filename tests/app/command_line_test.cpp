@@ -50,6 +50,9 @@ TEST(CommandLine, EachOptionIsRead) {
         {{"--dt", "1e-3"}, [](const CommandLine& o) { return o.dt == 1e-3f; }, "a short frame"},
         {{"--frames", "5", "--frames", "7"}, [](const CommandLine& o) { return o.frames == 7L; }, "the last one wins"},
         {{"--scene", "-"}, [](const CommandLine& o) { return o.scene == "-"; }, "a value with one dash"},
+        {{"--fullscreen"}, [](const CommandLine& o) { return o.fullscreen && !o.headless; }, "full screen"},
+        {{"--screenshot", "shot.png", "--frames", "30"},
+         [](const CommandLine& o) { return o.screenshot == "shot.png" && o.frames == 30L; }, "a screenshot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,6 +76,8 @@ TEST(CommandLine, BadLinesGiveAClearError) {
         {{"--settings"}, "--settings needs a value"},
         {{"--frames"}, "--frames needs a value"},
         {{"--dt"}, "--dt needs a value"},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot draws a picture and --headless draws nothing: use one of them"},
         {{"--frames", "many"}, R"(--frames: "many" is not a whole number of frames)"},
         {{"--frames", "-5"}, R"(--frames: "-5" is not a whole number of frames)"},
         {{"--frames", "2.5"}, R"(--frames: "2.5" is not a whole number of frames)"},
@@ -99,7 +104,8 @@ TEST(CommandLine, BadLinesGiveAClearError) {
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = commandLineUsage();
     EXPECT_EQ(usage.rfind("usage: outrigger ", 0), 0u);
-    for (const char* option : {"--headless", "--scene", "--frames", "--dt", "--script", "--settings"})
+    for (const char* option :
+         {"--headless", "--scene", "--frames", "--dt", "--script", "--settings", "--fullscreen", "--screenshot"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
