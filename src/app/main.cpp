@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/game_client.hpp"
 #include "app/game_classes.hpp"
 #include "app/scenario_runner.hpp"
 #include "engine/settings/settings_location.hpp"
@@ -36,15 +37,30 @@ int main(int argc, char** argv) {
     ClassRegistry classes;
     registerGameClasses(classes);
 
+    const std::string scene = options.scene.empty() ? "MyGame" : options.scene;
+    const std::filesystem::path settingsFile =
+        options.settings.empty() ? defaultSettingsFile() : std::filesystem::path(options.settings);
+    const std::filesystem::path sceneList = assetsFolder() / "scenes" / "scenes.json";
+
+    if (!options.headless) {
+        ClientOptions client;
+        client.scene = scene;
+        client.settingsFile = settingsFile;
+        client.sceneList = sceneList;
+        client.assets = assetsFolder();
+        client.fullscreen = options.fullscreen;
+        client.screenshot = options.screenshot;
+        client.frames = options.frames;
+        client.dt = options.dt;
+        return runGameClient(client, classes, std::cerr);
+    }
+
     RunnerOptions runner;
-    runner.scene = options.scene.empty() ? "Demo" : options.scene;
+    runner.scene = scene;
     runner.frames = options.frames;
     runner.dt = options.dt;
     runner.scriptFile = options.script;
-    runner.settingsFile = options.settings.empty() ? defaultSettingsFile() : std::filesystem::path(options.settings);
-    runner.sceneList = assetsFolder() / "scenes" / "scenes.json";
-
-    if (!options.headless)
-        std::cerr << "outrigger: this build has no window yet; running the scene headless instead\n";
+    runner.settingsFile = settingsFile;
+    runner.sceneList = sceneList;
     return runHeadless(runner, classes, std::cout, std::cerr);
 }

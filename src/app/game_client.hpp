@@ -1,0 +1,29 @@
+#pragma once
+// The game in a window: SDL events to the input system, the user interface
+// and the platform; the world's frames in real time; the renderer and the
+// sound device. With a screenshot file it renders offscreen (no display
+// needed) for a fixed number of fixed-length frames and writes the last one.
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "shared/reflect.hpp"
+
+namespace outrigger {
+
+struct ClientOptions {
+    std::string scene;
+    std::filesystem::path settingsFile;
+    std::filesystem::path sceneList;
+    std::filesystem::path assets;
+    bool fullscreen = false;
+    std::filesystem::path screenshot;  // empty: play in a window
+    std::optional<long> frames;        // with a screenshot: how many (default 60)
+    float dt = 1.0f / 60.0f;           // with a screenshot: every frame's length
+};
+
+// Exit code: 0 done, 1 the window or renderer could not start, 2 bad input (scene, settings).
+int runGameClient(const ClientOptions& options, const ClassRegistry& classes, std::ostream& err);
+
+}  // namespace outrigger
