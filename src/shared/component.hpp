@@ -64,9 +64,12 @@ protected:
     virtual void onCreated() {}
     virtual void onEnabled() {}
     virtual void onStarted() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void fixedUpdate() {}
+    // The base versions note that the class has nothing to do in that phase,
+    // so the frame loop stops calling them (a class that overrides one must
+    // not call the base version).
+    virtual void update() { quiet_ |= kQuietUpdate; }
+    virtual void lateUpdate() { quiet_ |= kQuietLateUpdate; }
+    virtual void fixedUpdate() { quiet_ |= kQuietFixedUpdate; }
     virtual void onTriggerEnter(SceneObject& other) { (void)other; }
     virtual void onTriggerExit(SceneObject& other) { (void)other; }
     virtual void onDisabled() {}
@@ -89,6 +92,8 @@ private:
     bool live_ = false;             // gets updates and steps: active, enabled, started
     bool destroyPending_ = false;
     bool startQueued_ = false;
+    static constexpr unsigned char kQuietUpdate = 1, kQuietLateUpdate = 2, kQuietFixedUpdate = 4;
+    unsigned char quiet_ = 0;  // phases whose hook is the base's empty one
 };
 
 }  // namespace outrigger

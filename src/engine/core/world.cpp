@@ -43,7 +43,8 @@ void World::runFrame(float unscaledSeconds) {
     const std::size_t updating = components_.size();
     for (std::size_t i = 0; i < updating; ++i) {
         Component* component = components_[i];
-        if (component->live_) guarded(*component, "update", [component] { component->update(); });
+        if (component->live_ && !(component->quiet_ & Component::kQuietUpdate))
+            guarded(*component, "update", [component] { component->update(); });
     }
 
     routines_.resumeDue();
@@ -53,7 +54,8 @@ void World::runFrame(float unscaledSeconds) {
     const std::size_t lateUpdating = components_.size();
     for (std::size_t i = 0; i < lateUpdating; ++i) {
         Component* component = components_[i];
-        if (component->live_) guarded(*component, "lateUpdate", [component] { component->lateUpdate(); });
+        if (component->live_ && !(component->quiet_ & Component::kQuietLateUpdate))
+            guarded(*component, "lateUpdate", [component] { component->lateUpdate(); });
     }
 
     finishDestroys();
@@ -80,7 +82,8 @@ void World::runFixedStep() {
     const std::size_t stepping = components_.size();
     for (std::size_t i = 0; i < stepping; ++i) {
         Component* component = components_[i];
-        if (component->live_) guarded(*component, "fixedUpdate", [component] { component->fixedUpdate(); });
+        if (component->live_ && !(component->quiet_ & Component::kQuietFixedUpdate))
+            guarded(*component, "fixedUpdate", [component] { component->fixedUpdate(); });
     }
     physicsWorld_->step(time_.fixedDeltaTime());
     dispatchTriggers();
