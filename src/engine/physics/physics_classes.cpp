@@ -1,6 +1,8 @@
 #include "engine/physics/physics_classes.hpp"
 
 #include "shared/colliders.hpp"
+#include "shared/constant_force.hpp"
+#include "shared/joints.hpp"
 #include "shared/rigidbody.hpp"
 #include "shared/wheel_collider.hpp"
 
@@ -13,6 +15,9 @@ void registerPhysicsComponents(ClassRegistry& registry) {
     registry.add<CapsuleCollider>("CapsuleCollider");
     registry.add<MeshCollider>("MeshCollider");
     registry.add<WheelCollider>("WheelCollider");
+    registry.add<ConfigurableJoint>("ConfigurableJoint");
+    registry.add<FixedJoint>("FixedJoint");
+    registry.add<ConstantForce>("ConstantForce");
 }
 
 }  // namespace outrigger
