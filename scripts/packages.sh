@@ -4,6 +4,8 @@ OUTRIGGER_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev libbullet-dev
   libsdl2-dev
+  libopenal-dev
+  libstb-dev
 )
 
 # Installs whatever of the list is missing (needs root or sudo).

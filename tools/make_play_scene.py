@@ -33,17 +33,53 @@ def comp(kind, **fields):
     return c
 
 
-def mesh(shape, size, color, offset=(0, 0, 0), smooth=False):
+def mesh(shape, size, color, offset=(0, 0, 0), smooth=False, **material):
+    """A MeshRenderer; material may add texture, textureScale, emission, emissionColor,
+    emissionIntensity, metallic, smoothness and sharedMaterial."""
     f = {"shape": shape, "size": list(size), "color": color}
     if any(offset):
         f["offset"] = list(offset)
     if smooth:
         f["smooth"] = True
+    f.update(material)
     return comp("MeshRenderer", **f)
 
 
-def box_part(name, position, size, color, collide=True, friction=None):
-    comps = [mesh("box", size, color)]
+def detail(name, position, shape, size, color, rotation=None, children=(), **material):
+    """A mesh that only shows: no collider, nothing that drives."""
+    return obj(name, position, [mesh(shape, size, color, smooth=shape in ("cylinder", "sphere"), **material)],
+               children=children, rotation=rotation)
+
+
+GLASS = {"color": "#24384a", "smoothness": 0.92}
+CHROME = {"color": "#c9cdd2", "metallic": 0.85, "smoothness": 0.75}
+RUBBER = "#1c1c1c"
+
+
+def glass(name, position, size):
+    return detail(name, position, "box", size, GLASS["color"], smoothness=GLASS["smoothness"])
+
+
+def lamp(name, position, size, color, glow, intensity, lit, shared=None):
+    """A lamp's lens: glows in its own colour while its emission is switched on."""
+    fields = {"emissionColor": glow, "emissionIntensity": intensity, "emission": lit, "smoothness": 0.8}
+    if shared:
+        fields = {"sharedMaterial": shared}
+    return detail(name, position, "box", size, color, **fields)
+
+
+def headlight_beams(vehicle_path, spread):
+    """The headlamps' spot lights, off until the lights are switched on."""
+    beams = []
+    for side, x in (("L", -spread), ("R", spread)):
+        light = comp("Light", type=1, color="#fff3d6", intensity=2.5, range=30, spotAngle=55, shadows=False)
+        light["enabled"] = False
+        beams.append(obj("Beam" + side, (x, 0, 0.1), [light], rotation=(8, 0, 0)))
+    return beams
+
+
+def box_part(name, position, size, color, collide=True, friction=None, **material):
+    comps = [mesh("box", size, color, **material)]
     if collide:
         fields = {"size": list(size)}
         if friction is not None:
@@ -54,8 +90,14 @@ def box_part(name, position, size, color, collide=True, friction=None):
 
 def wheel_mesh(name, position, radius, width):
     # A cylinder along its own y, laid on its side by the controller's z = 90.
-    return obj(name, position, [mesh("cylinder", (2 * radius, width, 2 * radius), "#1e1e1e", smooth=True)],
-               children=[obj("Hub", (0, 0, 0), [mesh("cylinder", (radius, width + 0.04, radius), "#b8b8b8", smooth=True)])],
+    return obj(name, position, [mesh("cylinder", (2 * radius, width, 2 * radius), RUBBER, smooth=True,
+                                     texture="tread", textureScale=1.5, smoothness=0.15)],
+               children=[
+                   obj("Hub", (0, 0, 0), [mesh("cylinder", (1.2 * radius, width + 0.04, 1.2 * radius), "#b8b8b8",
+                                               smooth=True, metallic=0.6, smoothness=0.55)]),
+                   obj("HubCap", (0, 0, 0), [mesh("cylinder", (0.45 * radius, width + 0.1, 0.45 * radius), "#6e7276",
+                                                  smooth=True, metallic=0.7, smoothness=0.6)]),
+               ],
                rotation=(0, 0, 90))
 
 
@@ -114,6 +156,114 @@ def vehicle(root, x, z, spec):
     return obj(root, (x, 0.02, z), components, children, tag=spec["tag"])
 
 
+def truck_parts():
+    red, dark_red = "#b3221b", "#7d1812"
+    return [
+        box_part("Chassis", (0, 1.05, 0.2), (2.0, 0.4, 6.6), "#2e2e30"),
+        box_part("Cab", (0, 2.05, 2.55), (2.3, 1.6, 1.9), red, smoothness=0.62),
+        box_part("Windscreen", (0, 2.4, 3.52), (2.0, 0.7, 0.04), GLASS["color"], collide=False,
+                 smoothness=GLASS["smoothness"]),
+        box_part("SideWindowL", (-1.16, 2.4, 2.75), (0.04, 0.6, 1.0), GLASS["color"], collide=False,
+                 smoothness=GLASS["smoothness"]),
+        box_part("SideWindowR", (1.16, 2.4, 2.75), (0.04, 0.6, 1.0), GLASS["color"], collide=False,
+                 smoothness=GLASS["smoothness"]),
+        box_part("Bumper", (0, 0.85, 3.55), (2.3, 0.3, 0.2), "#8d9094", collide=False, metallic=0.5, smoothness=0.5),
+        box_part("Deck", (0, 1.35, -1.3), (2.3, 0.2, 3.6), "#4a3a2a"),
+        box_part("FifthWheel", (0, 1.5, -1.6), (1.0, 0.1, 1.0), "#222222", collide=False),
+        obj("Headlights", (0, 1.2, 3.66), [], [
+            lamp("HeadlightL", (-0.85, 0, 0), (0.35, 0.2, 0.04), "#fff6d0", "#fff4d8", 3.0, False),
+            lamp("HeadlightR", (0.85, 0, 0), (0.35, 0.2, 0.04), "#fff6d0", None, 0, False,
+                 shared="Truck/Headlights/HeadlightL"),
+        ] + headlight_beams("Truck", 0.85)),
+        # What makes the boxes read as a cab-over tractor unit.
+        detail("RoofFairing", (0, 3.0, 2.35), "box", (2.1, 0.3, 1.4), dark_red, smoothness=0.6),
+        detail("Grille", (0, 1.72, 3.51), "box", (1.5, 0.55, 0.04), "#1f1f22", metallic=0.4, smoothness=0.4),
+        detail("GrilleBarTop", (0, 1.9, 3.53), "box", (1.5, 0.05, 0.03), **CHROME),
+        detail("GrilleBarBottom", (0, 1.55, 3.53), "box", (1.5, 0.05, 0.03), **CHROME),
+        detail("DoorLineL", (-1.155, 2.05, 2.05), "box", (0.02, 1.2, 0.02), dark_red),
+        detail("DoorLineR", (1.155, 2.05, 2.05), "box", (0.02, 1.2, 0.02), dark_red),
+        detail("MirrorArmL", (-1.3, 2.55, 3.3), "box", (0.3, 0.04, 0.04), "#202020"),
+        detail("MirrorL", (-1.45, 2.5, 3.3), "box", (0.06, 0.38, 0.2), "#202020", smoothness=0.5),
+        detail("MirrorArmR", (1.3, 2.55, 3.3), "box", (0.3, 0.04, 0.04), "#202020"),
+        detail("MirrorR", (1.45, 2.5, 3.3), "box", (0.06, 0.38, 0.2), "#202020", smoothness=0.5),
+        detail("StepL", (-1.1, 1.05, 2.0), "box", (0.3, 0.06, 0.5), "#55585c", metallic=0.6),
+        detail("StepR", (1.1, 1.05, 2.0), "box", (0.3, 0.06, 0.5), "#55585c", metallic=0.6),
+        detail("Exhaust", (0.95, 2.45, 1.45), "cylinder", (0.14, 2.0, 0.14), **CHROME),
+        detail("ExhaustTip", (0.95, 3.5, 1.45), "cylinder", (0.1, 0.12, 0.1), "#303030"),
+        detail("FuelTank", (-1.05, 0.85, 0.75), "cylinder", (0.5, 1.0, 0.5), rotation=(90, 0, 0), **CHROME),
+        detail("AirTank", (1.05, 0.85, 0.75), "cylinder", (0.35, 0.9, 0.35), "#3a3a3c", rotation=(90, 0, 0),
+               smoothness=0.4),
+        detail("FenderFL", (-1.0, 1.08, 2.4), "box", (0.5, 0.06, 1.15), "#202020"),
+        detail("FenderFR", (1.0, 1.08, 2.4), "box", (0.5, 0.06, 1.15), "#202020"),
+        detail("FenderBL", (-1.0, 1.12, -1.6), "box", (0.5, 0.06, 1.15), "#202020"),
+        detail("FenderBR", (1.0, 1.12, -1.6), "box", (0.5, 0.06, 1.15), "#202020"),
+        detail("IndicatorFL", (-1.08, 1.2, 3.67), "box", (0.12, 0.14, 0.03), "#ff9a1f", smoothness=0.8),
+        detail("IndicatorFR", (1.08, 1.2, 3.67), "box", (0.12, 0.14, 0.03), "#ff9a1f", smoothness=0.8),
+        lamp("TailLightL", (-0.8, 1.0, -3.12), (0.3, 0.14, 0.04), "#a0140e", "#ff2a1a", 0.6, True),
+        lamp("TailLightR", (0.8, 1.0, -3.12), (0.3, 0.14, 0.04), "#a0140e", None, 0, True,
+             shared="Truck/TailLightL"),
+        detail("Beacon", (0, 3.2, 2.2), "box", (0.6, 0.1, 0.15), "#ff9a1f", smoothness=0.7),
+    ]
+
+
+def crane_parts():
+    yellow, deep_yellow, grey = "#f2b807", "#c98f05", "#4a4d50"
+    return [
+        box_part("Chassis", (0, 1.15, 0.2), (2.3, 0.5, 9.4), "#2e2e30"),
+        box_part("Cab", (0, 2.2, 4.1), (2.5, 1.6, 1.4), yellow, smoothness=0.6),
+        box_part("Windscreen", (0, 2.55, 4.82), (2.2, 0.7, 0.04), GLASS["color"], collide=False,
+                 smoothness=GLASS["smoothness"]),
+        box_part("Bumper", (0, 0.95, 4.95), (2.5, 0.3, 0.2), "#2b2b2d", collide=False, smoothness=0.3),
+        box_part("Deck", (0, 1.5, -0.2), (2.5, 0.2, 7.2), yellow, smoothness=0.5),
+        obj("Turret", (0, 1.6, -1.6), [mesh("cylinder", (2.0, 0.6, 2.0), grey, offset=(0, 0.3, 0), smooth=True,
+                                            metallic=0.3, smoothness=0.4)], [
+            box_part("Housing", (0, 1.0, -0.4), (1.8, 1.0, 2.4), yellow, smoothness=0.6),
+            box_part("Boom", (0.0, 1.55, 3.0), (0.7, 0.7, 7.8), yellow, smoothness=0.55),
+            detail("Counterweight", (0, 0.9, -1.85), "box", (2.0, 0.8, 0.5), grey, smoothness=0.3),
+            detail("OperatorCab", (-1.15, 1.05, 0.35), "box", (0.6, 1.0, 1.1), yellow, smoothness=0.6),
+            glass("OperatorWindow", (-1.15, 1.2, 0.91), (0.5, 0.6, 0.03)),
+            glass("OperatorSideWindow", (-1.46, 1.2, 0.35), (0.03, 0.55, 0.8)),
+            detail("BoomStripe", (0, 1.55, 3.0), "box", (0.72, 0.12, 7.0), "#2a2a2a"),
+            detail("BoomTip", (0, 1.55, 7.15), "box", (0.55, 0.55, 0.5), deep_yellow, smoothness=0.5),
+            detail("Sheave", (0, 1.45, 7.45), "cylinder", (0.5, 0.3, 0.5), "#303234", rotation=(0, 0, 90),
+                   metallic=0.6),
+            detail("HookRope", (0, 1.05, 7.6), "box", (0.03, 0.8, 0.03), "#151515"),
+            detail("HookBlock", (0, 0.5, 7.6), "box", (0.35, 0.4, 0.25), "#d42a1c", smoothness=0.5),
+            detail("LuffCylinder", (0, 0.75, 1.2), "cylinder", (0.22, 1.3, 0.22), rotation=(75, 0, 0), **CHROME),
+        ]),
+        obj("Headlights", (0, 1.3, 5.06), [], [
+            lamp("HeadlightL", (-1.0, 0, 0), (0.35, 0.2, 0.04), "#fff6d0", "#fff4d8", 3.0, False),
+            lamp("HeadlightR", (1.0, 0, 0), (0.35, 0.2, 0.04), "#fff6d0", None, 0, False,
+                 shared="Crane/Headlights/HeadlightL"),
+        ] + headlight_beams("Crane", 1.0)),
+        detail("Grille", (0, 1.75, 4.81), "box", (1.6, 0.5, 0.04), "#1f1f22", metallic=0.4, smoothness=0.4),
+        detail("CabRoof", (0, 3.04, 4.05), "box", (2.4, 0.08, 1.3), deep_yellow, smoothness=0.5),
+        glass("SideWindowL", (-1.26, 2.5, 4.2), (0.03, 0.65, 0.9)),
+        glass("SideWindowR", (1.26, 2.5, 4.2), (0.03, 0.65, 0.9)),
+        detail("MirrorL", (-1.45, 2.6, 4.6), "box", (0.06, 0.4, 0.2), "#202020", smoothness=0.5),
+        detail("MirrorR", (1.45, 2.6, 4.6), "box", (0.06, 0.4, 0.2), "#202020", smoothness=0.5),
+        detail("Exhaust", (1.05, 2.4, 3.25), "cylinder", (0.14, 1.7, 0.14), **CHROME),
+        detail("WarningStripe", (0, 0.95, 5.06), "box", (2.3, 0.1, 0.02), "#f2b807"),
+        detail("FenderFL", (-1.2, 1.45, 3.6), "box", (0.55, 0.06, 1.3), deep_yellow),
+        detail("FenderFR", (1.2, 1.45, 3.6), "box", (0.55, 0.06, 1.3), deep_yellow),
+        detail("FenderBL", (-1.2, 1.45, -2.15), "box", (0.55, 0.06, 2.9), deep_yellow),
+        detail("FenderBR", (1.2, 1.45, -2.15), "box", (0.55, 0.06, 2.9), deep_yellow),
+        detail("OutriggerBoxFront", (0, 1.0, 2.75), "box", (2.6, 0.35, 0.45), grey, smoothness=0.3),
+        detail("OutriggerBoxBack", (0, 1.0, -4.2), "box", (2.6, 0.35, 0.45), grey, smoothness=0.3),
+        detail("PadFL", (-1.35, 0.78, 2.75), "cylinder", (0.4, 0.08, 0.4), "#202020"),
+        detail("PadFR", (1.35, 0.78, 2.75), "cylinder", (0.4, 0.08, 0.4), "#202020"),
+        detail("PadBL", (-1.35, 0.78, -4.2), "cylinder", (0.4, 0.08, 0.4), "#202020"),
+        detail("PadBR", (1.35, 0.78, -4.2), "cylinder", (0.4, 0.08, 0.4), "#202020"),
+        detail("IndicatorFL", (-1.2, 1.3, 5.07), "box", (0.12, 0.14, 0.03), "#ff9a1f", smoothness=0.8),
+        detail("IndicatorFR", (1.2, 1.3, 5.07), "box", (0.12, 0.14, 0.03), "#ff9a1f", smoothness=0.8),
+        lamp("TailLightL", (-0.95, 1.1, -4.52), (0.3, 0.14, 0.04), "#a0140e", "#ff2a1a", 0.6, True),
+        lamp("TailLightR", (0.95, 1.1, -4.52), (0.3, 0.14, 0.04), "#a0140e", None, 0, True,
+             shared="Crane/TailLightL"),
+        detail("BeaconL", (-0.8, 3.12, 3.8), "box", (0.25, 0.15, 0.25), "#ff9a1f", smoothness=0.7),
+        detail("BeaconR", (0.8, 3.12, 3.8), "box", (0.25, 0.15, 0.25), "#ff9a1f", smoothness=0.7),
+    ]
+
+
 TRUCK = {
     "controller": "CarControllerTruck", "tag": "Truck", "enabled": False,
     "mass": 4000, "drag": 0.08, "com": (0, 0.75, 0.4),
@@ -122,19 +272,7 @@ TRUCK = {
     # Above the drive torque: a throttle dropped straight to 0 leaves the motor torque as it was.
     "coasting_brake": 2500,
     "wheels": {"FL": (-1.0, 2.4, True), "FR": (1.0, 2.4, True), "BL": (-1.0, -1.6, False), "BR": (1.0, -1.6, False)},
-    "parts": [
-        box_part("Chassis", (0, 1.05, 0.2), (2.0, 0.4, 6.6), "#3a3a3a"),
-        box_part("Cab", (0, 2.05, 2.55), (2.3, 1.6, 1.9), "#c8322a"),
-        box_part("Windscreen", (0, 2.4, 3.52), (2.0, 0.7, 0.04), "#8fb8d8", collide=False),
-        box_part("SideWindowL", (-1.16, 2.4, 2.75), (0.04, 0.6, 1.0), "#8fb8d8", collide=False),
-        box_part("SideWindowR", (1.16, 2.4, 2.75), (0.04, 0.6, 1.0), "#8fb8d8", collide=False),
-        box_part("Bumper", (0, 0.85, 3.55), (2.3, 0.3, 0.2), "#9a9a9a", collide=False),
-        box_part("Deck", (0, 1.35, -1.3), (2.3, 0.2, 3.6), "#5a4632"),
-        box_part("FifthWheel", (0, 1.5, -1.6), (1.0, 0.1, 1.0), "#222222", collide=False),
-        obj("Headlights", (0, 1.2, 3.66), [], [
-            box_part("HeadlightL", (-0.85, 0, 0), (0.35, 0.2, 0.04), "#fff6d0", collide=False),
-            box_part("HeadlightR", (0.85, 0, 0), (0.35, 0.2, 0.04), "#fff6d0", collide=False)]),
-    ],
+    "parts": truck_parts(),
     "extra": {"maxWheelCol": 0.1, "minWheelCol": -0.25, "speedWheelCol": 0.2,
               "suspension": "suspension", "suspensionStop": "suspension_stop", "storUpTruck": True},
 }
@@ -147,20 +285,7 @@ CRANE = {
     "wheels": {"FL": (-1.2, 3.6, True), "FR": (1.2, 3.6, True),
                "ML": (-1.2, -1.4, False), "MR": (1.2, -1.4, False),
                "BL": (-1.2, -2.9, False), "BR": (1.2, -2.9, False)},
-    "parts": [
-        box_part("Chassis", (0, 1.15, 0.2), (2.3, 0.5, 9.4), "#3a3a3a"),
-        box_part("Cab", (0, 2.2, 4.1), (2.5, 1.6, 1.4), "#f2b807"),
-        box_part("Windscreen", (0, 2.55, 4.82), (2.2, 0.7, 0.04), "#8fb8d8", collide=False),
-        box_part("Bumper", (0, 0.95, 4.95), (2.5, 0.3, 0.2), "#9a9a9a", collide=False),
-        box_part("Deck", (0, 1.5, -0.2), (2.5, 0.2, 7.2), "#f2b807"),
-        obj("Turret", (0, 1.6, -1.6), [mesh("cylinder", (2.0, 0.6, 2.0), "#d9a406", offset=(0, 0.3, 0), smooth=True)], [
-            box_part("Housing", (0, 1.0, -0.4), (1.8, 1.0, 2.4), "#f2b807"),
-            box_part("Boom", (0.0, 1.55, 3.0), (0.7, 0.7, 7.8), "#f2b807"),
-        ]),
-        obj("Headlights", (0, 1.3, 5.06), [], [
-            box_part("HeadlightL", (-1.0, 0, 0), (0.35, 0.2, 0.04), "#fff6d0", collide=False),
-            box_part("HeadlightR", (1.0, 0, 0), (0.35, 0.2, 0.04), "#fff6d0", collide=False)]),
-    ],
+    "parts": crane_parts(),
     "extra": {"blockCarController": True},
 }
 
@@ -175,23 +300,200 @@ def ramp(name, z0, length, rise, width, x):
          0, 4, 2, 1, 3, 5]  # sides
     wedge = obj(name, (x, 0, z0), [
         comp("MeshRenderer", shape="wedge", size=[width, rise, length], offset=[0, rise / 2, length / 2],
-             color="#8c8c84"),
+             color="#a3a39b", texture="concrete", textureScale=0.5),
         comp("MeshCollider", vertices=[list(p) for p in v], triangles=t)])
-    top = box_part(name + "Top", (x, rise / 2, z0 + length + 5), (width, rise, 10), "#8c8c84")
+    top = box_part(name + "Top", (x, rise / 2, z0 + length + 5), (width, rise, 10), "#a3a39b",
+                   texture="concrete", textureScale=0.5)
     return [wedge, top]
+
+
+def main_camera(eye, target):
+    """A three-quarter view from behind and above that takes in both vehicles."""
+    dx, dy, dz = (t - e for t, e in zip(target, eye))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))  # positive looks down
+    return obj("Main Camera", eye, [comp("Camera", fieldOfView=55, nearClipPlane=0.3, farClipPlane=1000)],
+               rotation=(round(pitch, 2), round(yaw, 2), 0), tag="MainCamera")
+
+
+# --- The touch-control overlay -------------------------------------------------
+# Canvas units on a 1280x720 reference screen, y up; the canvas keeps its
+# height (match 1), so wider screens only add room between the edge groups.
+BINDING = KEYS["components"][0]["fields"]
+PANEL = "#ffffff"            # pictures are white, the controls' tints colour them
+BUTTON_UP = "#26303cd0"
+BUTTON_DOWN = "#f2b807f0"
+TEXT = "#f4f4f4"
+# The speed readout: the needle's angle at 0 and at the top of the reported range.
+NEEDLE_AT_REST, NEEDLE_AT_TOP, TOP_SPEED_MS = 117.7, -83.3, 29.0
+
+
+def ui_rect(anchor, pos, size, pivot=None, anchor_max=None, rotation=None):
+    pivot = anchor if pivot is None else pivot
+    anchor_max = anchor if anchor_max is None else anchor_max
+    f = {"anchorMin": [anchor[0], anchor[1], 0], "anchorMax": [anchor_max[0], anchor_max[1], 0],
+         "pivot": [pivot[0], pivot[1], 0], "anchoredPosition": [pos[0], pos[1], 0], "sizeDelta": [size[0], size[1], 0]}
+    if rotation:
+        f["rotation"] = rotation
+    return comp("UiRect", **f)
+
+
+def ui_obj(name, anchor, pos, size, components=(), children=(), pivot=None, anchor_max=None, rotation=None):
+    return obj(name, (0, 0, 0), [ui_rect(anchor, pos, size, pivot, anchor_max, rotation)] + list(components), children)
+
+
+def fill(name, components=(), children=(), rotation=None):
+    return ui_obj(name, (0, 0), (0, 0), (0, 0), components, children, pivot=(0.5, 0.5), anchor_max=(1, 1),
+                  rotation=rotation)
+
+
+def text(value, size, color=TEXT, alignment="MiddleCenter"):
+    return comp("UiText", text=value, fontSize=size, color=color, alignment=alignment, wrap=False)
+
+
+def touch_button(name, anchor, pos, size, binding, label=None, arrow=None, enabling=None, font=13):
+    """A button holding the key of a binding (and a group's enabling key): a label, an arrow turned by
+    `arrow` degrees counter-clockwise (0 points up), or both."""
+    fields = {"key": BINDING[binding], "normalColor": BUTTON_UP, "pressedColor": BUTTON_DOWN}
+    if enabling:
+        fields["enablingKey"] = BINDING[enabling]
+    children = []
+    if arrow is not None:
+        side = min(size) * 0.5
+        lift = 7 if label else 0
+        children.append(ui_obj("Icon", (0.5, 0.5), (0, lift), (side, side), [
+            comp("UiImage", color=TEXT, sprite="arrow", raycastTarget=False)], pivot=(0.5, 0.5), rotation=arrow))
+    if label:
+        if arrow is not None:
+            children.append(ui_obj("Label", (0, 0), (0, 2), (0, 18), [text(label, 11)], pivot=(0.5, 0),
+                                   anchor_max=(1, 0)))
+        else:
+            children.append(fill("Label", [text(label, font)]))
+    return ui_obj(name, anchor, pos, size, [comp("UiImage", color=PANEL, sprite="rounded"),
+                                            comp("TouchButton", **fields)], children)
+
+
+def needle_angle(kmh):
+    return NEEDLE_AT_REST + (NEEDLE_AT_TOP - NEEDLE_AT_REST) * (kmh / 3.6) / TOP_SPEED_MS
+
+
+def speedometer():
+    """A dial at the top right: ticks every 10 km/h, numbers every 20, the needle and a km/h readout."""
+    size = 190
+    marks = []
+    for kmh in range(0, 101, 10):
+        major = kmh % 20 == 0
+        marks.append(fill("Tick%d" % kmh, [comp("UiImage", color="#e6e6e6", sprite="tick_long" if major else "tick",
+                                               raycastTarget=False)], rotation=round(needle_angle(kmh), 3)))
+        if major:
+            radians = math.radians(needle_angle(kmh))
+            r = size * 0.31
+            marks.append(ui_obj("Number%d" % kmh, (0.5, 0.5), (round(-math.sin(radians) * r, 2),
+                                                              round(math.cos(radians) * r, 2)), (40, 20),
+                                [text(str(kmh), 13, "#d8d8d8")], pivot=(0.5, 0.5)))
+    children = [fill("Ring", [comp("UiImage", color="#b9c0c8", sprite="ring", raycastTarget=False)])]
+    children += marks
+    children.append(ui_obj("Text", (0.5, 0), (0, 26), (120, 26), [text("0 km/h", 17)], pivot=(0.5, 0)))
+    children.append(fill("Needle", [comp("UiImage", color="#ff5a2a", sprite="needle", raycastTarget=False)]))
+    return ui_obj("Speedometer", (1, 1), (-20, -14), (size, size), [
+        comp("UiImage", color="#12161ce6", sprite="round", raycastTarget=False),
+        comp("UISpeedTractor"),
+        comp("Speedometer", needle="Controls/Speedometer/Needle", speedText="Controls/Speedometer/Text")], children)
+
+
+def crane_block():
+    """Left edge under the top row: slew, luff, telescope and winch, a row each."""
+    rows = [("SLEW", ("rotationCraneLeft", None, 90, None), ("rotationCraneRight", None, -90, None)),
+            ("LUFF", ("arrowUp", None, 0, None), ("arrowDown", None, 180, None)),
+            ("TELE", ("arrowForward_A", "OUT", None, "arrow_AB"), ("arrowBack_B", "IN", None, "arrow_AB")),
+            ("WINCH", ("hookUp_A", None, 0, "hook_AB"), ("hookDown_B", None, 180, "hook_AB"))]
+    children = []
+    for i, (title, first, second) in enumerate(rows):
+        y = -i * 72
+        children.append(ui_obj(title.title() + "Title", (0, 1), (0, y), (62, 62), [text(title, 13)]))
+        for k, (binding, label, arrow, enabling) in enumerate((first, second)):
+            name = title.title() + ("A" if k == 0 else "B")
+            children.append(touch_button(name, (0, 1), (66 + k * 70, y), (62, 62), binding, label, arrow, enabling))
+    return ui_obj("CraneControls", (0, 1), (20, -96), (198, 278), children=children)
+
+
+def outrigger_block():
+    """Bottom centre: each rack and support of the four outriggers, a column of two buttons each."""
+    columns = []
+    for part, (first, second) in (("supports", ("UP", "DOWN")), ("supportsLift", ("OUT", "IN"))):
+        for corner in ("FL", "FR", "BL", "BR"):
+            columns.append((part, corner, first, second))
+    children = [
+        ui_obj("RacksTitle", (0, 1), (0, 0), (232, 18), [text("OUTRIGGER RACKS", 12)]),
+        ui_obj("SupportsTitle", (0, 1), (248, 0), (232, 18), [text("OUTRIGGER SUPPORTS", 12)]),
+    ]
+    for i, (part, corner, first, second) in enumerate(columns):
+        x = i * 58 + (16 if i >= 4 else 0)
+        prefix = "Rack" if part == "supports" else "Support"
+        group = part + corner
+        children.append(ui_obj(prefix + corner + "Title", (0, 1), (x, -20), (52, 16), [text(corner, 12)]))
+        arrows = (0, 180) if part == "supports" else (None, None)
+        labels = (None, None) if part == "supports" else (first, second)
+        children.append(touch_button(prefix + corner + "A", (0, 1), (x, -38), (52, 52), group + "_A", labels[0],
+                                     arrows[0], group + "_AB", font=12))
+        children.append(touch_button(prefix + corner + "B", (0, 1), (x, -96), (52, 52), group + "_B", labels[1],
+                                     arrows[1], group + "_AB", font=12))
+    return ui_obj("Outriggers", (0.5, 0), (0, 10), (480, 156), [
+        comp("UiImage", color="#0c1014a0", sprite="rounded", raycastTarget=False)],
+        [ui_obj("Columns", (0.5, 0.5), (0, 0), (464, 148), children=children, pivot=(0.5, 0.5))], pivot=(0.5, 0))
+
+
+def controls_overlay():
+    """The "Controls" canvas with every on-screen control, and the switch that hides it for the level flow."""
+    top_row = [("Camera", "cameraCraneA_B", "CAMERA", None), ("Lights", "headlinghts", "LIGHTS", None),
+               ("Indicators", "turning", "BLINK", None), ("Horn", "beepSound", "HORN", None),
+               ("LiftUp", "uPTruckLift", "LIFT", 0), ("LiftDown", "downTruckLift", "LIFT", 180)]
+    children = [ui_obj("CameraDrag", (0, 0), (0, 0), (0, 0), [comp("TouchDragArea", sensitivity=0.1,
+                                                                   pinchSensitivity=0.01)],
+                       pivot=(0.5, 0.5), anchor_max=(1, 1))]
+    for i, (name, binding, label, arrow) in enumerate(top_row):
+        children.append(touch_button(name, (0, 1), (20 + i * 84, -16), (76, 62), binding, label, arrow))
+    for i, (name, binding, label) in enumerate([("CraneOnOff", "onOffCrane", "CRANE"),
+                                                ("HookOnOff", "onOffHook", "HOOK"),
+                                                ("CargoCapture", "cargoCapture", "CARGO")]):
+        children.append(touch_button(name, (1, 1), (-20, -226 - i * 74), (110, 64), binding, label, font=15))
+    children.append(crane_block())
+    children.append(outrigger_block())
+    # Turned about its centre.
+    children.append(ui_obj("Steering", (0, 0), (130, 126), (220, 220), [
+        comp("UiImage", color="#e4e8ec", sprite="wheel"),
+        comp("TouchSteeringWheel", axis="Horizontal", fullLockDrag=0.5, maxTurnDegrees=120)], pivot=(0.5, 0.5)))
+    pedal = {"normalColor": "#aab2bcf0", "pressedColor": BUTTON_DOWN}
+    children.append(ui_obj("Gas", (1, 0), (-20, 16), (96, 168), [
+        comp("UiImage", color=PANEL, sprite="pedal"), comp("TouchPedal", axis="Vertical", value=1, **pedal)],
+        [ui_obj("Label", (0, 0), (0, 6), (0, 20), [text("GAS", 13, "#1a1a1a")], pivot=(0.5, 0), anchor_max=(1, 0))]))
+    children.append(ui_obj("Brake", (1, 0), (-128, 16), (96, 128), [
+        comp("UiImage", color=PANEL, sprite="pedal"), comp("TouchPedal", axis="Vertical", value=-1, **pedal)],
+        [ui_obj("Label", (0, 0), (0, 6), (0, 20), [text("BRAKE", 13, "#1a1a1a")], pivot=(0.5, 0),
+                anchor_max=(1, 0))]))
+    children.append(touch_button("HandBrake", (1, 0), (-236, 16), (84, 72), "handBrake", "HAND\nBRAKE", font=13))
+    children.append(speedometer())
+    canvas = obj("Controls", (0, 0, 0), [comp("Canvas", referenceResolution=[1280, 720, 0], matchWidthOrHeight=1)],
+                 children)
+    switch = obj("ControlsSwitch", (0, 0, 0), [comp("Cntrl_OnOff", Controls_Canvass="Controls")])
+    return [canvas, switch]
 
 
 def scene():
     objects = [json.loads(json.dumps(KEYS))]
     objects.append(obj("Ground", (0, -0.5, 0), [
-        comp("MeshRenderer", shape="box", size=[400, 1, 400], color="#5f8a3c"),
+        comp("MeshRenderer", shape="box", size=[400, 1, 400], color="#6a8c47", texture="grass", textureScale=0.25,
+             smoothness=0.1, castShadows=False),
         comp("BoxCollider", size=[400, 1, 400], friction=0.9)], tag="Ground"))
     objects += ramp("Ramp", 30, 20, 2.0, 8, -15)
     for i, (x, z, size) in enumerate([(20, 25, (2, 1, 2)), (-30, -10, (3, 2, 3)), (35, -30, (1.5, 1.5, 6))]):
         objects.append(box_part("Obstacle%d" % (i + 1), (x, size[1] / 2, z), size, "#a0522d"))
-    objects.append(obj("Sun", (0, 50, 0), [], rotation=(50, -30, 0)))
+    objects.append(obj("Sun", (0, 50, 0), [comp("Light", type=0, color="#fff4e0", intensity=1.6, shadows=True)],
+                       rotation=(45, 115, 0)))
     objects.append(vehicle("Truck", -6, 0, TRUCK))
     objects.append(vehicle("Crane", 6, 0, CRANE))
+    objects.append(main_camera(eye=(-15, 11, -19), target=(0, 1.2, 0.5)))
+    objects += controls_overlay()
     return {"objects": objects}
 
 

@@ -5,6 +5,7 @@
 #include "engine/diagnostics/frame_probe.hpp"
 #include "engine/physics/physics_classes.hpp"
 #include "engine/render/render_classes.hpp"
+#include "engine/ui/ui_classes.hpp"
 #include "vehicles/vehicle_classes.hpp"
 
 namespace outrigger {
@@ -14,6 +15,7 @@ void registerGameClasses(ClassRegistry& registry) {
     registerPhysicsComponents(registry);
     registerRenderComponents(registry);
     registerAudioComponents(registry);
+    registerUiComponents(registry);
     registerControlClasses(registry);
     registerVehicleClasses(registry);
 }

@@ -2,6 +2,7 @@
 
 #include "vehicles/car_controller_crane.hpp"
 #include "vehicles/car_controller_truck.hpp"
+#include "vehicles/speedometer.hpp"
 #include "vehicles/ui_speed_tractor.hpp"
 
 namespace outrigger {
@@ -10,6 +11,7 @@ void registerVehicleClasses(ClassRegistry& registry) {
     registry.add<CarControllerTruck>("CarControllerTruck");
     registry.add<CarControllerCrane>("CarControllerCrane");
     registry.add<UISpeedTractor>("UISpeedTractor");
+    registry.add<Speedometer>("Speedometer");
 }
 
 }  // namespace outrigger

@@ -1,0 +1,115 @@
+// Frames of the play scene drawn offscreen at 1280x720 with both vehicles
+// driving, against a bare loop that issues the same draw calls with the same
+// shaders from matrices worked out once: what the scene walk and our frame
+// add to the GL work itself. Every frame ends in glFinish so that the
+// software rasteriser's work is inside the time.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/headless_game.hpp"
+#include "engine/render/gl_renderer.hpp"
+#include "engine/render/gl_window.hpp"
+
+namespace {
+
+using namespace outrigger;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Setup {
+    GlWindow window;
+    std::unique_ptr<GlRenderer> renderer;
+    HeadlessGame game;
+    UiDrawList ui;
+    int width = 0, height = 0;
+
+    std::string open() {
+        if (std::string problem = window.create("render bench", kWidth, kHeight, false, true); !problem.empty())
+            return problem;
+        std::string error;
+        renderer = GlRenderer::create(window.gl(), error);
+        if (!renderer) return error;
+        if (std::string problem = game.load("MyGame"); !problem.empty()) return problem;
+        for (const char* name : {"Truck", "Crane"})
+            for (const auto& component : game.world().findPath(name)->components()) component->setEnabled(true);
+        game.world().inputSystem().setAxis("Vertical", 0.6f);
+        game.world().inputSystem().setAxis("Horizontal", 0.4f);
+        for (int i = 0; i < 120; ++i) game.world().runFrame(kFrame);  // settled and moving
+        window.drawableSize(width, height);
+        return {};
+    }
+    void finish() { window.gl().Finish(); }
+};
+
+Setup* setup = nullptr;
+
+// A whole frame of the game: its update, then drawing it.
+void BM_PlaySceneFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        setup->game.world().runFrame(kFrame);
+        setup->renderer->render(setup->game.world(), setup->ui, setup->width, setup->height, {});
+        setup->finish();
+    }
+}
+BENCHMARK(BM_PlaySceneFrame)->Unit(benchmark::kMillisecond);
+
+// Drawing only: the scene walk into a plan, then the plan's draw calls.
+void BM_PlaySceneRender(benchmark::State& state) {
+    for (auto _ : state) {
+        setup->renderer->render(setup->game.world(), setup->ui, setup->width, setup->height, {});
+        setup->finish();
+    }
+}
+BENCHMARK(BM_PlaySceneRender)->Unit(benchmark::kMillisecond);
+
+// The same draw calls, shaders and uniforms, from the last frame's plan: no scene walk.
+void BM_BareDrawLoop(benchmark::State& state) {
+    setup->renderer->render(setup->game.world(), setup->ui, setup->width, setup->height, {});
+    const FramePlan plan = setup->renderer->lastPlan();
+    for (auto _ : state) {
+        setup->renderer->drawPlan(plan, setup->ui);
+        setup->finish();
+    }
+}
+BENCHMARK(BM_BareDrawLoop)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Setup shared;
+    if (std::string problem = shared.open(); !problem.empty()) {
+        std::fprintf(stderr, "render bench: %s\n", problem.c_str());
+        return 1;
+    }
+    setup = &shared;
+    std::printf("%s, %dx%d\n", shared.window.description().c_str(), shared.width, shared.height);
+    struct Capture : benchmark::ConsoleReporter {
+        double frame = 0, render = 0, bare = 0;
+        void ReportRuns(const std::vector<Run>& runs) override {
+            ConsoleReporter::ReportRuns(runs);
+            for (const auto& run : runs) {
+                const std::string name = run.benchmark_name();
+                const double seconds = run.GetAdjustedRealTime() / 1000.0;  // reported in milliseconds
+                if (name.find("PlaySceneFrame") != std::string::npos) frame = seconds;
+                if (name.find("PlaySceneRender") != std::string::npos) render = seconds;
+                if (name.find("BareDrawLoop") != std::string::npos) bare = seconds;
+            }
+        }
+    } reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.frame > 0 && reporter.render > 0 && reporter.bare > 0)
+        std::printf("fps %.1f, ratio %.2f (goals: at least 60 fps, a ratio of at most 1.3)\n", 1.0 / reporter.frame,
+                    reporter.render / reporter.bare);
+    setup = nullptr;
+    benchmark::Shutdown();
+    return 0;
+}

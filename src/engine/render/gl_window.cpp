@@ -1,0 +1,118 @@
+#include "engine/render/gl_window.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+namespace outrigger {
+
+GlWindow::~GlWindow() { close(); }
+
+std::string GlWindow::create(const std::string& title, int width, int height, bool fullscreen, bool offscreen) {
+    GlWindowOptions options;
+    options.title = title;
+    options.width = width;
+    options.height = height;
+    options.fullscreen = fullscreen;
+    options.offscreen = offscreen;
+    return create(options);
+}
+
+std::string GlWindow::create(const GlWindowOptions& options) {
+    close();
+    offscreen_ = options.offscreen;
+    if (options.offscreen) {
+        // Only read when the video subsystem starts: a running one keeps its driver.
+        if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0)
+            return std::string("the video system already runs on the \"") + SDL_GetCurrentVideoDriver() +
+                   "\" driver; an offscreen window needs SDL's \"offscreen\" driver";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // Later windows of the process choose their driver afresh.
+    if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) return std::string("SDL video: ") + SDL_GetError();
+    videoStarted_ = true;
+
+    std::string problems;
+    std::vector<int> sampleCounts{0};
+    if (options.samples > 0) sampleCounts.insert(sampleCounts.begin(), options.samples);
+    // ES first: the phone's path and what Mesa gives everywhere; then desktop core.
+    for (bool es : {true, false}) {
+        if ((es && options.api == GlApiChoice::DesktopOnly) || (!es && options.api == GlApiChoice::EsOnly)) continue;
+        for (int samples : sampleCounts) {
+            std::string problem = tryContext(options, es, samples);
+            if (problem.empty()) return {};
+            problems += (problems.empty() ? "" : "; ") + problem;
+        }
+    }
+    close();
+    return "no OpenGL ES 3.0 or GL 3.3 context: " + problems;
+}
+
+std::string GlWindow::tryContext(const GlWindowOptions& options, bool es, int samples) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
+    const char* api = es ? "ES 3.0" : "GL 3.3 core";
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) return std::string(api) + " window: " + SDL_GetError();
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        std::string problem = std::string(api) + " context: " + SDL_GetError();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return problem;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (std::string missing = loadGlApi(gl_, SDL_GL_GetProcAddress, es); !missing.empty()) {
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+        context_ = nullptr;
+        window_ = nullptr;
+        return std::string(api) + ": " + missing;
+    }
+    SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
+    auto text = [this](GLenum name) {
+        const GLubyte* value = gl_.GetString(name);
+        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("?");
+    };
+    description_ = text(GL_VERSION) + ", " + text(GL_RENDERER);
+    if (samples > 0) description_ += ", " + std::to_string(samples) + "x multisampling";
+    return {};
+}
+
+void GlWindow::close() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
+    gl_ = GlApi{};
+    description_.clear();
+}
+
+void GlWindow::drawableSize(int& width, int& height) const {
+    width = height = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void GlWindow::swap() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace outrigger

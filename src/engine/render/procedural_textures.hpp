@@ -1,0 +1,24 @@
+#pragma once
+// The textures that materials name, painted at start-up: tiling images in
+// sRGB, light around white, so that they multiply a material's colour into
+// detail without changing its hue much.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace outrigger {
+
+struct TextureImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // rows top to bottom
+};
+
+// "grass", "asphalt", "checker", "concrete", "metal", "tread".
+const std::vector<std::string>& proceduralTextureNames();
+// The painted image; nothing for a name that is not in the list.
+std::optional<TextureImage> paintProceduralTexture(std::string_view name);
+
+}  // namespace outrigger

@@ -1,0 +1,260 @@
+#include "engine/render/shaders.hpp"
+
+namespace outrigger::shaders {
+
+namespace {
+
+// The sky's colour in a direction, shared by the sky, reflections and fog.
+#define OUTRIGGER_SKY_FUNCTIONS                                                             \
+    "uniform vec3 uSunDirection;\n"  /* towards the sun */                                  \
+    "uniform vec3 uZenithColor;\n"                                                          \
+    "uniform vec3 uHorizonColor;\n"                                                         \
+    "uniform vec3 uGroundHazeColor;\n"                                                      \
+    "vec3 skyColor(vec3 direction, bool withSun) {\n"                                       \
+    "    float up = direction.y;\n"                                                         \
+    "    vec3 sky = up >= 0.0 ? mix(uHorizonColor, uZenithColor, pow(up, 0.55))\n"         \
+    "                         : mix(uHorizonColor, uGroundHazeColor, min(1.0, -up * 6.0));\n" \
+    "    float towardSun = max(dot(direction, uSunDirection), 0.0);\n"                      \
+    "    sky += vec3(1.0, 0.85, 0.6) * (0.25 * pow(towardSun, 12.0));\n"                     \
+    "    if (withSun) sky += vec3(1.0, 0.95, 0.85) * (30.0 * smoothstep(0.9994, 0.9998, towardSun));\n" \
+    "    return sky;\n"                                                                     \
+    "}\n"
+
+// Exposure, a filmic curve (a fit of the ACES one) and the sRGB encoding.
+#define OUTRIGGER_DISPLAY_FUNCTIONS                                                         \
+    "vec3 toDisplay(vec3 linear) {\n"                                                       \
+    "    vec3 x = linear * 1.0;\n"                                                          \
+    "    vec3 mapped = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n" \
+    "    return pow(mapped, vec3(1.0 / 2.2));\n"                                            \
+    "}\n"
+
+#define OUTRIGGER_FOG_FUNCTIONS                                                             \
+    "uniform vec3 uEye;\n"                                                                  \
+    "uniform float uFogDensity;\n"                                                          \
+    "vec3 withFog(vec3 color, vec3 worldPosition) {\n"                                      \
+    "    vec3 toPoint = worldPosition - uEye;\n"                                            \
+    "    float distance = length(toPoint);\n"                                               \
+    "    float thickness = distance * uFogDensity;\n"                                      \
+    "    float fog = 1.0 - exp(-thickness * thickness);\n" /* clear near, thick far */      \
+    /* The haze takes the horizon's colour, warmer towards the sun. */                      \
+    "    float towardSun = max(dot(toPoint / max(distance, 1e-4), uSunDirection), 0.0);\n"  \
+    "    vec3 haze = uHorizonColor + vec3(0.25, 0.21, 0.15) * (towardSun * towardSun * towardSun);\n" \
+    "    return mix(color, haze, fog);\n"                                                   \
+    "}\n"
+
+}  // namespace
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadowPosition;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    // Pushed out along the normal so that a surface does not shadow itself.
+    vShadowPosition = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = "precision highp float;\n"
+                                 "precision mediump sampler2DShadow;\n"
+                                 "in vec3 vWorldPosition;\n"
+                                 "in vec3 vNormal;\n"
+                                 "in vec2 vUv;\n"
+                                 "in vec4 vShadowPosition;\n"
+                                 "out vec4 fragColor;\n"
+                                 OUTRIGGER_SKY_FUNCTIONS
+                                 OUTRIGGER_DISPLAY_FUNCTIONS
+                                 OUTRIGGER_FOG_FUNCTIONS
+                                 R"(
+uniform vec4 uColor;         // linear
+uniform vec3 uEmission;      // linear, zero while the switch is off
+uniform vec4 uMaterial;      // texture repeats a metre, metallic, smoothness, 1 with a texture
+uniform sampler2D uTexture;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform int uShadowsOn;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform int uLightCount;
+uniform vec4 uLightPositionRange[8];
+uniform vec4 uLightColorKind[8];   // colour times intensity; 1 spot, 2 point
+uniform vec4 uLightDirectionCone[8]; // spot: direction, cosine of the cone's half angle
+
+float sunVisibility() {
+    if (uShadowsOn == 0) return 1.0;
+    vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    float t = uShadowTexel;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z))
+              + texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z))
+              + texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z))
+              + texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z));
+    // Fades out towards the edge of the covered area instead of ending in a line.
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    return mix(1.0, lit * 0.25, fade);
+}
+
+vec3 specular(vec3 n, vec3 l, vec3 v, vec3 f0, float shininess) {
+    vec3 h = normalize(l + v);
+    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 8.0;
+    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+    return fresnel * highlight;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uEye - vWorldPosition);
+    vec3 albedo = uColor.rgb;
+    if (uMaterial.w > 0.5) {
+        vec2 uv = vUv * uMaterial.x;
+        // A second, much larger repeat of the same image breaks up the tiling.
+        albedo *= texture(uTexture, uv).rgb * mix(vec3(1.0), texture(uTexture, uv * 0.071 + 0.37).rgb * 1.2, 0.55);
+    }
+    float metallic = uMaterial.y;
+    float smoothness = uMaterial.z;
+    float shininess = exp2(10.0 * smoothness + 1.0);
+    vec3 f0 = mix(vec3(0.04), albedo, metallic);
+    vec3 diffuse = albedo * (1.0 - metallic);
+
+    float up = n.y * 0.5 + 0.5;
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, up);
+    vec3 color = diffuse * ambient;
+
+    float sunFacing = max(dot(n, uSunDirection), 0.0);
+    if (sunFacing > 0.0) {
+        vec3 sun = uSunColor * (sunFacing * sunVisibility());
+        color += diffuse * sun + specular(n, uSunDirection, v, f0, shininess) * sun * smoothness;
+    }
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 toLight = uLightPositionRange[i].xyz - vWorldPosition;
+        float distance = length(toLight);
+        vec3 l = toLight / max(distance, 1e-4);
+        float reach = clamp(1.0 - pow(distance / uLightPositionRange[i].w, 2.0), 0.0, 1.0);
+        float strength = reach * reach;
+        if (uLightColorKind[i].w < 1.5) {
+            float cosine = dot(-l, uLightDirectionCone[i].xyz);
+            float outer = uLightDirectionCone[i].w;
+            strength *= smoothstep(outer, mix(outer, 1.0, 0.25), cosine);
+        }
+        float facing = max(dot(n, l), 0.0);
+        vec3 light = uLightColorKind[i].rgb * (strength * facing);
+        color += diffuse * light + specular(n, l, v, f0, shininess) * light * smoothness;
+    }
+    // The sky mirrored in smooth surfaces (glass, paint); rough ones show none worth the work.
+    if (smoothness > 0.35) {
+        vec3 reflected = reflect(-v, n);
+        float facingView = 1.0 - max(dot(n, v), 0.0);
+        float facingView2 = facingView * facingView;
+        vec3 fresnel = f0 + (1.0 - f0) * (facingView2 * facingView2 * facingView);
+        color += skyColor(reflected, false) * fresnel * (smoothness * smoothness) * 0.8;
+    }
+    color += uEmission;
+    fragColor = vec4(toDisplay(withFog(color, vWorldPosition)), uColor.a);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kShadowFragment = R"(
+precision mediump float;
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+out vec3 vFarPoint;
+void main() {
+    // One triangle over the whole screen, at the far plane.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vFarPoint = far.xyz / far.w;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = "precision highp float;\n"
+                                 "in vec3 vFarPoint;\n"
+                                 "out vec4 fragColor;\n"
+                                 "uniform vec3 uEye;\n"
+                                 OUTRIGGER_SKY_FUNCTIONS
+                                 OUTRIGGER_DISPLAY_FUNCTIONS
+                                 R"(
+void main() {
+    vec3 direction = normalize(vFarPoint - uEye);
+    fragColor = vec4(toDisplay(skyColor(direction, true)), 1.0);
+}
+)";
+
+const char* const kUnlitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec3 vWorldPosition;
+void main() {
+    vColor = aColor;
+    vWorldPosition = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kUnlitFragment = "precision highp float;\n"
+                                   "in vec4 vColor;\n"
+                                   "in vec3 vWorldPosition;\n"
+                                   "out vec4 fragColor;\n"
+                                   OUTRIGGER_SKY_FUNCTIONS
+                                   OUTRIGGER_DISPLAY_FUNCTIONS
+                                   OUTRIGGER_FOG_FUNCTIONS
+                                   R"(
+void main() { fragColor = vec4(toDisplay(withFog(vColor.rgb, vWorldPosition)), vColor.a); }
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;  // pixels, y down
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform int uMode;  // 0 plain colour, 1 RGBA image, 2 alpha-only image
+void main() {
+    vec4 texel = uMode == 0 ? vec4(1.0) : texture(uTexture, vUv);
+    if (uMode == 2) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    fragColor = vColor * texel;
+}
+)";
+
+}  // namespace outrigger::shaders

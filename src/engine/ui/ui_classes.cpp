@@ -1,0 +1,25 @@
+#include "engine/ui/ui_classes.hpp"
+
+#include "shared/ui_button.hpp"
+#include "shared/ui_canvas.hpp"
+#include "shared/ui_image.hpp"
+#include "shared/ui_rect.hpp"
+#include "shared/ui_text.hpp"
+#include "shared/ui_touch.hpp"
+
+namespace outrigger {
+
+void registerUiComponents(ClassRegistry& registry) {
+    registry.add<Canvas>("Canvas");
+    registry.add<UiRect>("UiRect");
+    registry.add<UiImage>("UiImage");
+    registry.add<UiRawImage>("UiRawImage");
+    registry.add<UiText>("UiText");
+    registry.add<UiButton>("UiButton");
+    registry.add<TouchButton>("TouchButton");
+    registry.add<TouchSteeringWheel>("TouchSteeringWheel");
+    registry.add<TouchPedal>("TouchPedal");
+    registry.add<TouchDragArea>("TouchDragArea");
+}
+
+}  // namespace outrigger

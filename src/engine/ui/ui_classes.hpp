@@ -1,0 +1,10 @@
+#pragma once
+#include "shared/reflect.hpp"
+
+namespace outrigger {
+
+// The user interface's components: canvases, rectangles, images, texts,
+// buttons and the on-screen touch controls.
+void registerUiComponents(ClassRegistry& registry);
+
+}  // namespace outrigger

@@ -1,0 +1,135 @@
+#pragma once
+// The user interface of the world's canvases: their layout for the screen,
+// the pointers (the mouse is finger 0, touches are fingers 1 and up) and what
+// they act on, the axes the on-screen controls feed, and the frame's draw
+// list. The window's loop drives it, once per frame:
+//
+//   ui.setScreen(width, height, dpi);          // drawable pixels; when they change
+//   ui.pointerDown(finger, x, y); ...          // as events arrive, pixels, y down
+//   ui.beginFrame();                           // just before world.runFrame(dt)
+//   world.runFrame(dt);
+//   renderer.render(world, ui.buildDrawList(), width, height, options);
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ui/ui_draw_list.hpp"
+#include "engine/ui/ui_font.hpp"
+#include "engine/ui/ui_sprites.hpp"
+#include "shared/ref.hpp"
+#include "shared/ui_pointer.hpp"
+
+namespace outrigger {
+
+class SceneObject;
+class UiRect;
+class UiText;
+class World;
+
+// One laid-out element: an active object under an active canvas.
+struct UiElement {
+    SceneObject* object = nullptr;
+    const UiRect* rect = nullptr;      // none: it fills its parent
+    UiPixelRect pixels;                // grown to the touch minimum where it takes fingers
+    float scale = 1.0f;                // pixels per canvas unit
+    int parent = -1;                   // index of the parent element; -1 for a canvas
+    UiPointerTarget* target = nullptr; // the first active pointer target on the object
+    bool catchesPointers = false;      // a target, or a picture that is a raycast target
+};
+
+class UiSystem {
+public:
+    // Finger f holds keys as input source kFingerSourceBase + f, apart from
+    // the keyboard's and from every other finger's.
+    static constexpr int kFingerSourceBase = 100;
+    static int fingerSource(int finger) { return kFingerSourceBase + finger; }
+    // The on-screen controls' say on the axes.
+    static constexpr int kTouchAxisSource = 99;
+    // "Mouse ScrollWheel" per step of the mouse wheel.
+    static constexpr float kScrollPerWheelStep = 0.1f;
+
+    // The font is DejaVu Sans (assets/fonts/DejaVuSans.ttf); without it texts are not drawn.
+    UiSystem(World& world, const std::filesystem::path& fontFile);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // The drawable's size in pixels, and its pixels per inch (0: unknown, taken as 96).
+    void setScreen(int width, int height, float dpi);
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    float dpi() const { return dpi_; }
+
+    // Pixels of the drawable, y down. pointerDown says whether the UI took
+    // the finger (it went down on a control or on a picture that catches
+    // pointers); a finger the UI did not take is free for the camera.
+    bool pointerDown(int finger, float x, float y);
+    void pointerMove(int finger, float x, float y);
+    void pointerUp(int finger, float x, float y);
+    // Every finger lets go without clicking (focus lost, touches cancelled).
+    void releaseAllPointers();
+    // Mouse wheel steps since the last frame, forward positive.
+    void wheel(float steps);
+
+    // Before each frame: the controls' axes for the frame ahead. Keys go to
+    // the input system as soon as a finger presses or lets go.
+    void beginFrame();
+    // After the frame: everything the canvases show, in drawing order.
+    const UiDrawList& buildDrawList();
+
+    // A texture for UiRawImage by name; replacing one bumps its version.
+    void setTexture(const std::string& name, UiTexture texture);
+
+    // The layout as it stands now (objects shown or hidden since are counted).
+    const std::vector<UiElement>& layout();
+    std::optional<UiPixelRect> rectOf(const SceneObject& object);
+    // What a finger going down here would act on, or nullptr.
+    UiPointerTarget* targetAt(float x, float y);
+    bool fontLoaded() const { return font_.loaded(); }
+
+private:
+    struct Capture {
+        Ref<UiPointerTarget> target;
+    };
+    struct Hit {
+        int element = -1;
+        UiPointerTarget* target = nullptr;
+        int targetElement = -1;
+    };
+
+    void layoutCanvas(SceneObject& canvasObject, float scale);
+    void layoutObject(SceneObject& object, int parent, float scale);
+    Hit hitTest(float x, float y);
+    int elementOf(const UiPointerTarget& target) const;
+    // A captured finger whose control is gone, hidden or disabled lets go of it.
+    bool captureLive(int finger, int& element);
+
+    int textureIndex(const UiTexture* texture);
+    const UiSprite* sprite(const std::string& name);
+    const UiTexture* namedTexture(const std::string& name);
+    void emitQuad(const UiElement& element, const UiTexture* texture, Color32 color);
+    void emitSliced(const UiElement& element, const UiSprite& sprite, Color32 color);
+    void emitText(const UiElement& element, const UiText& text);
+
+    World& world_;
+    UiFont font_;
+    int width_ = 1280, height_ = 720;
+    float dpi_ = 0.0f;
+
+    std::vector<UiElement> elements_;
+    std::unordered_map<const SceneObject*, int> elementIndex_;
+    std::map<int, Capture> captures_;
+    float wheelSteps_ = 0.0f;
+    std::vector<std::string> publishedAxes_;
+
+    UiDrawList drawList_;
+    std::map<std::string, std::unique_ptr<UiSprite>> sprites_;  // nullptr: a name that is no sprite
+    std::map<std::string, std::unique_ptr<UiTexture>> textures_;
+};
+
+}  // namespace outrigger

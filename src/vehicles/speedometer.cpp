@@ -1,0 +1,23 @@
+#include "vehicles/speedometer.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "vehicles/ui_speed_tractor.hpp"
+#include "vehicles/wheeled_drive.hpp"
+
+namespace outrigger {
+
+float Speedometer::kilometresPerHour(float readout) {
+    const float share = inverseLerp(UISpeedTractor::minSpeed, UISpeedTractor::maxSpeed, readout);
+    return lerp(wheeled_drive::kReportedSpeedMin, wheeled_drive::kReportedSpeedMax, share) * 3.6f;
+}
+
+void Speedometer::lateUpdate() {
+    needle->rotation = UISpeedTractor::readout;
+    if (speedText)
+        speedText->text = std::to_string(static_cast<int>(std::lround(kilometresPerHour(UISpeedTractor::readout)))) +
+                          " km/h";
+}
+
+}  // namespace outrigger
