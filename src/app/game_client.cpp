@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "engine/audio/headless_audio.hpp"
+#include "engine/audio/openal_audio.hpp"
 #include "engine/core/scene_library.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/device_input.hpp"
@@ -22,11 +23,23 @@
 #include "engine/settings/settings_location.hpp"
 #include "engine/settings/sqlite_settings.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "shared/camera.hpp"
 
 namespace outrigger {
 namespace {
 
 constexpr SDL_Keycode kWireframeKey = SDLK_F10;
+
+// The camera that renders: the enabled, active one of the highest depth, the first on a tie.
+const Camera* activeCamera(World& world) {
+    const Camera* best = nullptr;
+    for (SceneObject* object : world.objectsInOrder())
+        for (const auto& component : object->components())
+            if (auto* camera = dynamic_cast<const Camera*>(component.get());
+                camera && camera->isActiveAndEnabled() && (!best || camera->depth > best->depth))
+                best = camera;
+    return best;
+}
 constexpr float kLongestFrame = 0.1f;  // a stall is not a leap
 
 class Client {
@@ -55,7 +68,12 @@ public:
             return 1;
         }
 
-        world_ = std::make_unique<World>(EngineServices{log_, *settings_, audio_, platform_, classes_});
+        // A screenshot needs no sound; a game with no sound device runs silent.
+        if (offscreen)
+            audio_ = std::make_unique<HeadlessAudio>();
+        else
+            audio_ = std::make_unique<OpenALAudio>(log_, ClipLibrary(log_, options_.assets));
+        world_ = std::make_unique<World>(EngineServices{log_, *settings_, *audio_, platform_, classes_});
         if (auto listProblem = library_.readList(options_.sceneList); !listProblem.empty()) {
             err_ << listProblem << '\n';
             return 2;
@@ -121,6 +139,7 @@ private:
         devices_->beginFrame(seconds);
         ui_->beginFrame();
         world_->runFrame(seconds);
+        listen();
         platform_.refresh();
         applyCursor();
         renderer_->render(*world_, ui_->buildDrawList(), width, height, renderOptions_);
@@ -210,6 +229,18 @@ private:
         return diagonal * scaleX;  // per drawable pixel
     }
 
+    // The listener stands where the picture is taken from.
+    void listen() {
+        auto* device = dynamic_cast<OpenALAudio*>(audio_.get());
+        if (!device) return;
+        const Camera* camera = activeCamera(*world_);
+        if (camera) {
+            const Transform& view = camera->transform();
+            device->setListener(view.position(), view.forward(), view.up());
+        }
+        device->advanceTo(world_->time().frameCount(), world_->time().unscaledTime());
+    }
+
     // The camera rigs say whether the mouse steers the view.
     void applyCursor() {
         if (window_.offscreen()) return;
@@ -227,7 +258,7 @@ private:
     std::ostream& err_;
     LogHub log_;
     std::unique_ptr<Settings> settings_;
-    HeadlessAudio audio_;
+    std::unique_ptr<Audio> audio_;
     DevicePlatform platform_;
     SceneLibrary library_;
     GlWindow window_;
