@@ -11,7 +11,7 @@
 namespace outrigger {
 namespace {
 
-struct ActionSpec {
+struct ActionForm {
     const char* name;
     ActionKind kind;
     int minWords;
@@ -19,7 +19,7 @@ struct ActionSpec {
     const char* usage;
 };
 
-constexpr ActionSpec kActions[] = {
+constexpr ActionForm kActions[] = {
     {"hold", ActionKind::Hold, 1, 1, "hold KEY|BINDING"},
     {"release", ActionKind::Release, 1, 1, "release KEY|BINDING"},
     {"press", ActionKind::Press, 1, 1, "press KEY|BINDING"},
@@ -77,9 +77,9 @@ std::size_t afterWords(const std::string& text, std::size_t count) {
 }
 
 // Checks the words of one action beyond their count; returns "" or the problem.
-std::string checkWords(const ActionSpec& spec, const std::vector<std::string>& words) {
+std::string checkWords(const ActionForm& form, const std::vector<std::string>& words) {
     auto need = [&](bool ok, const std::string& what) { return ok ? std::string() : what; };
-    switch (spec.kind) {
+    switch (form.kind) {
         case ActionKind::Axis: return need(isNumber(words[1]), "axis value \"" + words[1] + "\" is not a number");
         case ActionKind::TimeScale:
         case ActionKind::Volume:
@@ -175,16 +175,16 @@ ScriptParseResult parseScript(const std::string& text, const std::string& file) 
         }
         if (words.size() < 3) return fail("an action is missing after the frame");
 
-        const ActionSpec* spec = nullptr;
+        const ActionForm* form = nullptr;
         for (const auto& candidate : kActions)
-            if (words[2] == candidate.name) spec = &candidate;
-        if (!spec) return fail("unknown action \"" + words[2] + "\"");
-        action.kind = spec->kind;
+            if (words[2] == candidate.name) form = &candidate;
+        if (!form) return fail("unknown action \"" + words[2] + "\"");
+        action.kind = form->kind;
         action.words.assign(words.begin() + 3, words.end());
         const int count = static_cast<int>(action.words.size());
-        if (count < spec->minWords || (spec->maxWords >= 0 && count > spec->maxWords))
-            return fail("expected \"" + std::string(spec->usage) + "\"");
-        if (auto wrong = checkWords(*spec, action.words); !wrong.empty()) return fail(wrong);
+        if (count < form->minWords || (form->maxWords >= 0 && count > form->maxWords))
+            return fail("expected \"" + std::string(form->usage) + "\"");
+        if (auto wrong = checkWords(*form, action.words); !wrong.empty()) return fail(wrong);
 
         if (action.kind == ActionKind::Set) {
             // The value is everything after the target (at, frame, set, target), as written (JSON).
