@@ -1,8 +1,9 @@
 // Frames of the play scene drawn offscreen at 1280x720 with both vehicles
-// driving, against a bare loop that issues the same draw calls with the same
-// shaders from matrices worked out once: what the scene walk and our frame
-// add to the GL work itself. Every frame ends in glFinish so that the
-// software rasteriser's work is inside the time.
+// driving and the on-screen controls over them, against a bare loop that
+// issues the same draw calls with the same shaders from matrices worked out
+// once: what the scene walk, the interface's layout and our frame add to the
+// GL work itself. Every frame ends in glFinish so that the software
+// rasteriser's work is inside the time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "app/headless_game.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/gl_window.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace {
 
@@ -27,7 +29,7 @@ struct Setup {
     GlWindow window;
     std::unique_ptr<GlRenderer> renderer;
     HeadlessGame game;
-    UiDrawList ui;
+    std::unique_ptr<UiSystem> ui;
     int width = 0, height = 0;
 
     std::string open() {
@@ -43,6 +45,8 @@ struct Setup {
         game.world().inputSystem().setAxis("Horizontal", 0.4f);
         for (int i = 0; i < 120; ++i) game.world().runFrame(kFrame);  // settled and moving
         window.drawableSize(width, height);
+        ui = std::make_unique<UiSystem>(game.world(), builtAssetsFolder() / "fonts" / "DejaVuSans.ttf");
+        ui->setScreen(width, height, 0.0f);
         return {};
     }
     void finish() { window.gl().Finish(); }
@@ -53,17 +57,18 @@ Setup* setup = nullptr;
 // A whole frame of the game: its update, then drawing it.
 void BM_PlaySceneFrame(benchmark::State& state) {
     for (auto _ : state) {
+        setup->ui->beginFrame();
         setup->game.world().runFrame(kFrame);
-        setup->renderer->render(setup->game.world(), setup->ui, setup->width, setup->height, {});
+        setup->renderer->render(setup->game.world(), setup->ui->buildDrawList(), setup->width, setup->height, {});
         setup->finish();
     }
 }
 BENCHMARK(BM_PlaySceneFrame)->Unit(benchmark::kMillisecond);
 
-// Drawing only: the scene walk into a plan, then the plan's draw calls.
+// Drawing only: the interface's layout and the scene walk into a plan, then the plan's draw calls.
 void BM_PlaySceneRender(benchmark::State& state) {
     for (auto _ : state) {
-        setup->renderer->render(setup->game.world(), setup->ui, setup->width, setup->height, {});
+        setup->renderer->render(setup->game.world(), setup->ui->buildDrawList(), setup->width, setup->height, {});
         setup->finish();
     }
 }
@@ -71,10 +76,11 @@ BENCHMARK(BM_PlaySceneRender)->Unit(benchmark::kMillisecond);
 
 // The same draw calls, shaders and uniforms, from the last frame's plan: no scene walk.
 void BM_BareDrawLoop(benchmark::State& state) {
-    setup->renderer->render(setup->game.world(), setup->ui, setup->width, setup->height, {});
+    const UiDrawList ui = setup->ui->buildDrawList();
+    setup->renderer->render(setup->game.world(), ui, setup->width, setup->height, {});
     const FramePlan plan = setup->renderer->lastPlan();
     for (auto _ : state) {
-        setup->renderer->drawPlan(plan, setup->ui);
+        setup->renderer->drawPlan(plan, ui);
         setup->finish();
     }
 }

@@ -6,6 +6,7 @@ OUTRIGGER_PACKAGES=(
   libsdl2-dev
   libopenal-dev
   libstb-dev
+  libgles-dev libegl-dev libgl1-mesa-dri
 )
 
 # Installs whatever of the list is missing (needs root or sudo).

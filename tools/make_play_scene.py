@@ -236,6 +236,7 @@ def crane_parts():
             lamp("HeadlightR", (1.0, 0, 0), (0.35, 0.2, 0.04), "#fff6d0", None, 0, False,
                  shared="Crane/Headlights/HeadlightL"),
         ] + headlight_beams("Crane", 1.0)),
+        detail("BoomRest", (0, 2.2, 3.15), "box", (0.5, 1.2, 0.25), grey, smoothness=0.3),
         detail("Grille", (0, 1.75, 4.81), "box", (1.6, 0.5, 0.04), "#1f1f22", metallic=0.4, smoothness=0.4),
         detail("CabRoof", (0, 3.04, 4.05), "box", (2.4, 0.08, 1.3), deep_yellow, smoothness=0.5),
         glass("SideWindowL", (-1.26, 2.5, 4.2), (0.03, 0.65, 0.9)),
@@ -312,7 +313,7 @@ def main_camera(eye, target):
     dx, dy, dz = (t - e for t, e in zip(target, eye))
     yaw = math.degrees(math.atan2(dx, dz))
     pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))  # positive looks down
-    return obj("Main Camera", eye, [comp("Camera", fieldOfView=55, nearClipPlane=0.3, farClipPlane=1000)],
+    return obj("Main Camera", eye, [comp("Camera", fieldOfView=50, nearClipPlane=0.3, farClipPlane=1000)],
                rotation=(round(pitch, 2), round(yaw, 2), 0), tag="MainCamera")
 
 
@@ -492,7 +493,7 @@ def scene():
                        rotation=(45, 115, 0)))
     objects.append(vehicle("Truck", -6, 0, TRUCK))
     objects.append(vehicle("Crane", 6, 0, CRANE))
-    objects.append(main_camera(eye=(-15, 11, -19), target=(0, 1.2, 0.5)))
+    objects.append(main_camera(eye=(-13, 9, -16), target=(0, 1.4, 1.0)))
     objects += controls_overlay()
     return {"objects": objects}
 

@@ -4,6 +4,7 @@
 #include "engine/core/world.hpp"
 #include "engine/render/frame_plan.hpp"
 #include "engine/render/procedural_textures.hpp"
+#include "engine/render/rendering_camera.hpp"
 #include "engine/render/shaders.hpp"
 #include "shared/camera.hpp"
 #include "shared/colliders.hpp"
@@ -21,7 +22,6 @@ struct Found {
     std::vector<std::pair<const Light*, Mat4>> lights;
     std::vector<std::pair<const LineRenderer*, Mat4>> lines;
     std::vector<std::pair<const Component*, Mat4>> colliders;
-    const Camera* camera = nullptr;
 };
 
 void visit(const SceneObject& object, const Mat4& parent, bool withColliders, Found& found) {
@@ -37,9 +37,6 @@ void visit(const SceneObject& object, const Mat4& parent, bool withColliders, Fo
             found.lights.emplace_back(light, world);
         } else if (auto* line = dynamic_cast<const LineRenderer*>(component)) {
             found.lines.emplace_back(line, world);
-        } else if (auto* camera = dynamic_cast<const Camera*>(component)) {
-            // The highest depth wins; of equal ones the first in scene order.
-            if (!found.camera || camera->depth > found.camera->depth) found.camera = camera;
         } else if (withColliders &&
                    (dynamic_cast<const Collider*>(component) || dynamic_cast<const WheelCollider*>(component))) {
             found.colliders.emplace_back(component, world);
@@ -99,7 +96,8 @@ void outlineCollider(const Component& component, const Mat4& frame, std::vector<
         const LinearColor c = box->isTrigger ? trigger : solid;
         const Vec3 h = box->size * 0.5f;
         auto corner = [&](int i) {
-            return transformPoint(frame, box->center + Vec3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+            const Vec3 fromCentre{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z};
+            return transformPoint(frame, box->center + fromCentre);
         };
         for (int i = 0; i < 8; ++i)
             for (int bit : {1, 2, 4})
@@ -175,7 +173,8 @@ Mat4 shadowProjection(const FramePlan& plan, const Mat4& cameraView, float fov, 
     float radius = 0.0f;
     for (const Vec3& corner : corners) radius = std::max(radius, distance(corner, centre));
     radius = std::ceil(radius);
-    const Quat facing = lookRotation(-plan.towardSun, std::fabs(plan.towardSun.y) > 0.99f ? Vec3::forward() : Vec3::up());
+    const Vec3 upHint = std::fabs(plan.towardSun.y) > 0.99f ? Vec3::forward() : Vec3::up();
+    const Quat facing = lookRotation(-plan.towardSun, upHint);
     const Mat4 lightView = Mat4::view(Vec3::zero(), facing);
     Vec3 centreInLight = transformPoint(lightView, centre);
     const float texel = 2.0f * radius / static_cast<float>(mapSize);
@@ -209,8 +208,8 @@ void FramePlanner::plan(World& world, int width, int height, const PlanOptions& 
     // The camera, or a view from above and behind the middle of what there is to see.
     float fov = 60.0f, nearPlane = 0.3f, farPlane = 1000.0f;
     Quat cameraRotation;
-    if (found.camera) {
-        const Camera& camera = *found.camera;
+    if (const Camera* chosen = findRenderingCamera(world)) {
+        const Camera& camera = *chosen;
         fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
         nearPlane = std::max(camera.nearClipPlane, 0.001f);
         farPlane = std::max(camera.farClipPlane, nearPlane * 1.01f);
@@ -271,13 +270,15 @@ void FramePlanner::plan(World& world, int width, int height, const PlanOptions& 
     out.shadowTexel = 1.0f / static_cast<float>(std::max(options.shadowMapSize, 1));
     if (out.shadows) {
         const float covered = std::min(options.shadowDistance, farPlane);
-        out.shadowViewProjection = shadowProjection(out, out.view, fov, aspect, nearPlane, covered, options.shadowMapSize);
+        out.shadowViewProjection =
+            shadowProjection(out, out.view, fov, aspect, nearPlane, covered, options.shadowMapSize);
         out.shadowNormalOffset = 2.5f * covered / static_cast<float>(std::max(options.shadowMapSize, 1));
     }
 
     // Spot and point lights: the ones that reach nearest the eye.
     for (const auto& [light, frame] : found.lights)
-        if (light->type != Light::Directional && light->intensity > 0.0f) out.lights.push_back(planLight(*light, frame));
+        if (light->type != Light::Directional && light->intensity > 0.0f)
+            out.lights.push_back(planLight(*light, frame));
     auto reachFromEye = [&](const PlannedLight& l) { return distance(l.position, out.eye) - l.range; };
     std::stable_sort(out.lights.begin(), out.lights.end(),
                      [&](const PlannedLight& a, const PlannedLight& b) { return reachFromEye(a) < reachFromEye(b); });
@@ -306,9 +307,8 @@ void FramePlanner::plan(World& world, int width, int height, const PlanOptions& 
         if (!draw.inView && !draw.castsShadow) continue;
         const MeshRenderer& material = mesh->materialSource();
         draw.material.color = toLinear(material.color);
-        draw.material.emission = material.emission
-                                     ? rgb(toLinear(material.emissionColor)) * std::max(material.emissionIntensity, 0.0f)
-                                     : Vec3::zero();
+        const float glow = material.emission ? std::max(material.emissionIntensity, 0.0f) : 0.0f;
+        draw.material.emission = rgb(toLinear(material.emissionColor)) * glow;
         draw.material.textureScale = material.textureScale;
         draw.material.metallic = std::clamp(material.metallic, 0.0f, 1.0f);
         draw.material.smoothness = std::clamp(material.smoothness, 0.0f, 1.0f);
@@ -357,7 +357,8 @@ void FramePlanner::plan(World& world, int width, int height, const PlanOptions& 
             const Vec3 side = normalized(cross(along, out.eye - (a + b) * 0.5f));
             if (sqrLength(side) < 0.5f) continue;  // seen end on
             const Vec3 sa = side * (0.5f * widthAt(i)), sb = side * (0.5f * widthAt(i + 1));
-            for (Vec3 p : {a - sa, a + sa, b + sb, a - sa, b + sb, b - sb}) out.ribbons.push_back({p, c.r, c.g, c.b, c.a});
+            for (Vec3 p : {a - sa, a + sa, b + sb, a - sa, b + sb, b - sb})
+                out.ribbons.push_back({p, c.r, c.g, c.b, c.a});
         }
     }
 

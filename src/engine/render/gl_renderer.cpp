@@ -28,7 +28,8 @@ std::string shaderLog(const GlApi& gl, GLuint shader) {
 
 std::size_t GlRenderer::MeshKeyHash::operator()(const MeshKey& key) const {
     std::size_t h = std::hash<int>()(static_cast<int>(key.shape)) * 31u + (key.smooth ? 7u : 0u);
-    for (float f : {key.size.x, key.size.y, key.size.z}) h = h * 1000003u ^ std::hash<float>()(f);
+    // + 0.0f: -0 and +0 are equal keys and must hash alike.
+    for (float f : {key.size.x, key.size.y, key.size.z}) h = h * 1000003u ^ std::hash<float>()(f + 0.0f);
     return h;
 }
 
@@ -149,7 +150,8 @@ std::string GlRenderer::initialise() {
         gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                        image.rgba.data());
         gl_.GenerateMipmap(GL_TEXTURE_2D);
-        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // Nearest mip level: half the texel reads of blending two, which a software rasteriser feels.
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -210,7 +212,10 @@ GlRenderer::~GlRenderer() {
 }
 
 const GpuMesh* GlRenderer::meshFor(const MeshKey& key) {
-    if (auto found = meshes_.find(key); found != meshes_.end()) return found->second.get();
+    if (auto found = meshes_.find(key); found != meshes_.end()) {
+        found->second->lastUsedFrame = frame_;
+        return found->second.get();
+    }
     const MeshData data = buildMesh(key.shape, key.size, key.smooth);
     auto mesh = std::make_unique<GpuMesh>();
     gl_.GenVertexArrays(1, &mesh->vertexArray);
@@ -233,15 +238,30 @@ const GpuMesh* GlRenderer::meshFor(const MeshKey& key) {
                             reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
     gl_.BindVertexArray(0);
     mesh->indexCount = static_cast<GLsizei>(data.indices.size());
+    mesh->lastUsedFrame = frame_;
     return meshes_.emplace(key, std::move(mesh)).first->second.get();
 }
 
 void GlRenderer::resolveMeshes(FramePlan& plan) {
     for (PlannedDraw& draw : plan.draws) draw.mesh = meshFor(draw.key);
+    // Sizes that changed (a stretched cable, a resized box) leave meshes nothing draws any more.
+    if (frame_ % kMeshSweepFrames != 0) return;
+    for (auto entry = meshes_.begin(); entry != meshes_.end();) {
+        GpuMesh& mesh = *entry->second;
+        if (frame_ - mesh.lastUsedFrame > kMeshSweepFrames) {
+            gl_.DeleteVertexArrays(1, &mesh.vertexArray);
+            gl_.DeleteBuffers(1, &mesh.vertexBuffer);
+            gl_.DeleteBuffers(1, &mesh.indexBuffer);
+            entry = meshes_.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
 }
 
 void GlRenderer::render(World& world, const UiDrawList& ui, int width, int height, const RenderOptions& options) {
     if (width <= 0 || height <= 0) return;
+    ++frame_;
     planOptions_.colliderWireframe = options.colliderWireframe;
     planner_.plan(world, width, height, planOptions_, plan_);
     resolveMeshes(plan_);
@@ -475,7 +495,6 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
 }
 
 void GlRenderer::drawPlan(const FramePlan& plan, const UiDrawList& ui) {
-    ++frame_;
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);
     gl_.Disable(GL_BLEND);

@@ -19,6 +19,7 @@ namespace outrigger {
 struct GpuMesh {
     GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
+    std::uint64_t lastUsedFrame = 0;
 };
 
 class GlRenderer final : public Renderer {
@@ -73,6 +74,8 @@ private:
         int width = 0, height = 0, channels = 0;
         std::uint64_t lastUsedFrame = 0;
     };
+
+    static constexpr std::uint64_t kMeshSweepFrames = 600;
 
     explicit GlRenderer(const GlApi& gl) : gl_(gl) {}
     std::string initialise();

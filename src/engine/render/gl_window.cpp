@@ -35,13 +35,18 @@ std::string GlWindow::create(const GlWindowOptions& options) {
     videoStarted_ = true;
 
     std::string problems;
+    const bool automatic = options.samples < 0;
     std::vector<int> sampleCounts{0};
-    if (options.samples > 0) sampleCounts.insert(sampleCounts.begin(), options.samples);
+    if (options.samples != 0) sampleCounts.insert(sampleCounts.begin(), automatic ? 4 : options.samples);
     // ES first: the phone's path and what Mesa gives everywhere; then desktop core.
     for (bool es : {true, false}) {
         if ((es && options.api == GlApiChoice::DesktopOnly) || (!es && options.api == GlApiChoice::EsOnly)) continue;
         for (int samples : sampleCounts) {
             std::string problem = tryContext(options, es, samples);
+            if (problem.empty() && automatic && samples > 0 && softwareRasteriser()) {
+                destroyContext();
+                problem = tryContext(options, es, 0);
+            }
             if (problem.empty()) return {};
             problems += (problems.empty() ? "" : "; ") + problem;
         }
@@ -90,20 +95,33 @@ std::string GlWindow::tryContext(const GlWindowOptions& options, bool es, int sa
         const GLubyte* value = gl_.GetString(name);
         return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("?");
     };
-    description_ = text(GL_VERSION) + ", " + text(GL_RENDERER);
+    description_ = text(GL_VERSION) + ", " + text(GL_RENDERER) + ", SDL video driver " + SDL_GetCurrentVideoDriver();
     if (samples > 0) description_ += ", " + std::to_string(samples) + "x multisampling";
     return {};
 }
 
-void GlWindow::close() {
+bool GlWindow::softwareRasteriser() const {
+    const GLubyte* name = gl_.GetString ? gl_.GetString(GL_RENDERER) : nullptr;
+    if (!name) return false;
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+        if (renderer.find(software) != std::string::npos) return true;
+    return false;
+}
+
+void GlWindow::destroyContext() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     context_ = nullptr;
     window_ = nullptr;
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    videoStarted_ = false;
     gl_ = GlApi{};
     description_.clear();
+}
+
+void GlWindow::close() {
+    destroyContext();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
 }
 
 void GlWindow::drawableSize(int& width, int& height) const {

@@ -19,7 +19,9 @@ struct GlWindowOptions {
     bool fullscreen = false;    // the desktop's size; ignored offscreen
     bool offscreen = false;
     bool vsync = true;          // windowed only
-    int samples = 4;            // multisampling, dropped when the driver refuses it
+    // Multisampling, dropped when the driver refuses it. -1: 4x on a GPU, none
+    // on a software rasteriser (llvmpipe), where it would cost a third of the frame.
+    int samples = -1;
     GlApiChoice api = GlApiChoice::Any;  // ES 3.0 first, then GL 3.3 core; or only the one
 };
 
@@ -48,6 +50,8 @@ public:
 
 private:
     std::string tryContext(const GlWindowOptions& options, bool es, int samples);
+    void destroyContext();
+    bool softwareRasteriser() const;
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -14,7 +14,9 @@ public:
         mesh_.vertices.push_back({position, normal, u, v});
         return static_cast<std::uint32_t>(mesh_.vertices.size() - 1);
     }
-    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { mesh_.indices.insert(mesh_.indices.end(), {a, b, c}); }
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    }
     // A flat quad a b c d whose edges ab and ad span it with cross(ab, ad) outward.
     void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 uAxis, Vec3 vAxis) {
         const Vec3 normal = normalized(cross(b - a, d - a));
@@ -80,7 +82,9 @@ void buildWedge(MeshWriter& out, Vec3 h) {
 }
 
 // The outward normal of an ellipse or ellipsoid with radii r at the point p on it.
-Vec3 ellipsoidNormal(Vec3 p, Vec3 r) { return normalized(Vec3{p.x / (r.x * r.x), p.y / (r.y * r.y), p.z / (r.z * r.z)}); }
+Vec3 ellipsoidNormal(Vec3 p, Vec3 r) {
+    return normalized(Vec3{p.x / (r.x * r.x), p.y / (r.y * r.y), p.z / (r.z * r.z)});
+}
 
 void buildCylinder(MeshWriter& out, Vec3 size, bool smooth) {
     const int n = kCylinderSegments;
@@ -147,7 +151,9 @@ void buildSphere(MeshWriter& out, Vec3 size, bool smooth) {
         return Vec3{r.x * std::sin(latitude) * std::cos(longitude), -r.y * std::cos(latitude),
                     r.z * std::sin(latitude) * std::sin(longitude)};
     };
-    auto u = [&](int segment) { return 2.0f * kPi * meanRadius * static_cast<float>(segment) / static_cast<float>(segments); };
+    auto u = [&](int segment) {
+        return 2.0f * kPi * meanRadius * static_cast<float>(segment) / static_cast<float>(segments);
+    };
     auto v = [&](int ring) { return kPi * meanRadius * static_cast<float>(ring) / static_cast<float>(rings); };
     if (smooth) {
         const auto columns = static_cast<std::uint32_t>(segments + 1);
@@ -158,7 +164,7 @@ void buildSphere(MeshWriter& out, Vec3 size, bool smooth) {
             }
         for (int ring = 0; ring < rings; ++ring)
             for (int segment = 0; segment < segments; ++segment) {
-                const std::uint32_t a = static_cast<std::uint32_t>(ring) * columns + static_cast<std::uint32_t>(segment);
+                const auto a = static_cast<std::uint32_t>(ring) * columns + static_cast<std::uint32_t>(segment);
                 const std::uint32_t above = a + columns;
                 // The triangles that would have no area at the poles are left out.
                 if (ring != rings - 1) out.triangle(a, above, above + 1);

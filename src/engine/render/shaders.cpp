@@ -138,7 +138,8 @@ void main() {
     float sunFacing = max(dot(n, uSunDirection), 0.0);
     if (sunFacing > 0.0) {
         vec3 sun = uSunColor * (sunFacing * sunVisibility());
-        color += diffuse * sun + specular(n, uSunDirection, v, f0, shininess) * sun * smoothness;
+        color += diffuse * sun;
+        if (smoothness > 0.15) color += specular(n, uSunDirection, v, f0, shininess) * sun * smoothness;
     }
     for (int i = 0; i < uLightCount; ++i) {
         vec3 toLight = uLightPositionRange[i].xyz - vWorldPosition;

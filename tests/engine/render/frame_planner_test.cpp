@@ -1,0 +1,218 @@
+// What the scene walk makes of a scene, with no GL: which camera renders,
+// which light is the sun, what is drawn and with which material, the line
+// ribbons, the collider outlines, and the default view with no camera.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/headless_game.hpp"
+#include "engine/render/frame_plan.hpp"
+#include "engine/render/rendering_camera.hpp"
+#include "shared/camera.hpp"
+#include "shared/colliders.hpp"
+#include "shared/light.hpp"
+#include "shared/line_renderer.hpp"
+#include "shared/mesh_renderer.hpp"
+
+namespace outrigger {
+namespace {
+
+class FramePlanning : public ::testing::Test {
+protected:
+    void SetUp() override { game.log().addSink(logged); }
+
+    FramePlan plan(bool wireframe = false) {
+        PlanOptions options;
+        options.colliderWireframe = wireframe;
+        FramePlan out;
+        planner.plan(game.world(), 320, 200, options, out);
+        return out;
+    }
+    Camera& camera(const char* name, Vec3 position, float depth) {
+        SceneObject& object = game.world().createObject(name);
+        object.transform().setPosition(position);
+        object.transform().lookAt(Vec3::zero());
+        auto& c = object.addComponent<Camera>();
+        c.depth = depth;
+        return c;
+    }
+    MeshRenderer& mesh(const char* name, Vec3 position, SceneObject* parent = nullptr) {
+        SceneObject& object = game.world().createObject(name, parent);
+        object.transform().setLocalPosition(position);
+        return object.addComponent<MeshRenderer>();
+    }
+
+    HeadlessGame game;
+    std::shared_ptr<CaptureLogSink> logged = std::make_shared<CaptureLogSink>();
+    FramePlanner planner;
+};
+
+TEST_F(FramePlanning, TheEnabledCameraOnAnActiveObjectWithTheHighestDepthRenders) {
+    Camera& low = camera("Low", {0, 5, -10}, 0);
+    Camera& high = camera("High", {10, 5, 0}, 2);
+    Camera& tie = camera("Tie", {-10, 5, 0}, 2);
+    EXPECT_EQ(plan().eye, high.transform().position());
+    EXPECT_EQ(findRenderingCamera(game.world()), &high);
+    high.setEnabled(false);
+    EXPECT_EQ(plan().eye, tie.transform().position()) << "the next highest";
+    tie.sceneObject().setActive(false);
+    EXPECT_EQ(plan().eye, low.transform().position());
+    high.setEnabled(true);
+    EXPECT_EQ(plan().eye, high.transform().position());
+    EXPECT_FALSE(plan().defaultView);
+    EXPECT_TRUE(logged->lines().empty());
+}
+
+TEST_F(FramePlanning, WithNoCameraADefaultViewLooksAtTheSceneCentreAndSaysSoOnce) {
+    mesh("A", {10, 0, 20});
+    mesh("B", {30, 4, 40});
+    const FramePlan first = plan();
+    const FramePlan second = plan();
+    EXPECT_TRUE(first.defaultView);
+    const Vec3 centre = transformPoint(first.view, {20, 2, 30});
+    EXPECT_NEAR(centre.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-3f);
+    EXPECT_GT(centre.z, 0.0f) << "in front of the eye";
+    EXPECT_GT(first.eye.y, 2.0f) << "from above";
+    ASSERT_EQ(logged->lines().size(), 1u);
+    EXPECT_TRUE(logged->contains(LogLevel::Info, {"no camera"}));
+    EXPECT_EQ(second.eye, first.eye);
+}
+
+TEST_F(FramePlanning, TheSunIsTheFirstEnabledDirectionalLightOrAFallbackWithShadows) {
+    camera("Cam", {0, 5, -10}, 0);
+    EXPECT_TRUE(plan().shadows) << "the fallback sun casts shadows";
+    SceneObject& spotObject = game.world().createObject("Spot");
+    auto& spot = spotObject.addComponent<Light>();
+    spot.type = Light::Spot;
+    SceneObject& sunObject = game.world().createObject("Sun");
+    sunObject.transform().setEulerAngles({90, 0, 0});  // shining straight down
+    auto& sun = sunObject.addComponent<Light>();
+    sun.type = Light::Directional;
+    sun.color = Color32::white();
+    sun.intensity = 2.0f;
+    sun.shadows = false;
+    SceneObject& otherObject = game.world().createObject("OtherSun");
+    otherObject.transform().setEulerAngles({10, 0, 0});
+    otherObject.addComponent<Light>().type = Light::Directional;
+
+    FramePlan withSun = plan();
+    EXPECT_TRUE(approxEqual(withSun.towardSun, Vec3::up(), 1e-5f));
+    EXPECT_TRUE(approxEqual(withSun.sunColor, {2, 2, 2}, 1e-5f));
+    EXPECT_FALSE(withSun.shadows);
+    ASSERT_EQ(withSun.lights.size(), 1u) << "the spot light; directional ones are not among them";
+    EXPECT_EQ(withSun.lights[0].kind, Light::Spot);
+
+    sun.setEnabled(false);
+    EXPECT_FALSE(approxEqual(plan().towardSun, Vec3::up(), 1e-3f)) << "the other one takes over";
+    spot.setEnabled(false);
+    EXPECT_TRUE(plan().lights.empty()) << "a disabled light gives no light";
+}
+
+TEST_F(FramePlanning, MeshesDrawWithTheirWorldFrameOffsetMaterialAndSwitchedEmission) {
+    camera("Cam", {0, 10, -30}, 0);
+    SceneObject& parent = game.world().createObject("Parent");
+    parent.transform().setPosition({5, 0, 0});
+    parent.transform().setLocalScale({2, 2, 2});
+    MeshRenderer& lamp = mesh("Lamp", {1, 0, 0}, &parent);
+    lamp.offset = {0, 1, 0};
+    lamp.color = {255, 0, 0, 255};
+    lamp.emissionColor = Color32::white();
+    lamp.emissionIntensity = 3.0f;
+    lamp.texture = "grass";
+    MeshRenderer& twin = mesh("Twin", {-1, 0, 0}, &parent);
+    twin.sharedMaterial = Ref<MeshRenderer>(lamp);
+    MeshRenderer& unknown = mesh("Odd", {0, 0, 0});
+    unknown.shape = "teapot";
+
+    FramePlan off = plan();
+    ASSERT_EQ(off.draws.size(), 2u) << "the unknown shape is left out";
+    const PlannedDraw& drawn = off.draws[0];
+    // Parent at x 5 scaled 2: the child at local x 1 sits at 7, its offset of 1 up lifts it by 2.
+    EXPECT_TRUE(approxEqual(transformPoint(drawn.model, Vec3::zero()), {7, 2, 0}, 1e-5f));
+    EXPECT_TRUE(approxEqual(transformDirection(drawn.model, Vec3::right()), {2, 0, 0}, 1e-5f));
+    EXPECT_FLOAT_EQ(drawn.material.color.r, 1.0f);
+    EXPECT_EQ(drawn.material.emission, Vec3::zero()) << "the switch is off";
+    EXPECT_GE(drawn.material.texture, 0);
+    EXPECT_TRUE(logged->contains(LogLevel::Info, {"teapot", "Odd"}));
+
+    ASSERT_TRUE(lamp.callOperation("EnableEmission"));
+    FramePlan on = plan();
+    EXPECT_TRUE(approxEqual(on.draws[0].material.emission, {3, 3, 3}, 1e-5f));
+    EXPECT_TRUE(approxEqual(on.draws[1].material.emission, {3, 3, 3}, 1e-5f)) << "through the shared material";
+    ASSERT_TRUE(lamp.callOperation("DisableEmission"));
+    EXPECT_EQ(plan().draws[1].material.emission, Vec3::zero());
+
+    parent.setActive(false);
+    EXPECT_TRUE(plan().draws.empty()) << "an inactive object hides its children";
+}
+
+TEST_F(FramePlanning, MeshesOutsideTheViewAreNotDrawnUnlessTheyShadowIt) {
+    camera("Cam", {0, 2, -10}, 0);  // looking at the origin along +z
+    SceneObject& sunObject = game.world().createObject("Sun");
+    sunObject.transform().setEulerAngles({45, 0, 0});  // from behind the eye, shining along +z and down
+    auto& sun = sunObject.addComponent<Light>();
+    sun.type = Light::Directional;
+    sun.shadows = true;
+    mesh("Ahead", {0, 0, 0});
+    mesh("BetweenSunAndView", {0, 12, -25});
+    mesh("FarAway", {0, 0, -400});
+    FramePlan out = plan();
+    ASSERT_EQ(out.draws.size(), 2u);
+    EXPECT_TRUE(out.draws[0].inView);
+    EXPECT_FALSE(out.draws[1].inView);
+    EXPECT_TRUE(out.draws[1].castsShadow) << "its shadow falls into the view";
+
+    sun.shadows = false;
+    out = plan();
+    ASSERT_EQ(out.draws.size(), 1u) << "without shadows only what is in view is drawn";
+    EXPECT_TRUE(out.draws[0].inView);
+}
+
+TEST_F(FramePlanning, LineRenderersBecomeBandsOfTheirWidthFacingTheEye) {
+    camera("Cam", {0, 0, -10}, 0);
+    SceneObject& object = game.world().createObject("Cable");
+    object.transform().setPosition({100, 0, 0});  // world-space points ignore where the object is
+    auto& line = object.addComponent<LineRenderer>();
+    line.setPositionCount(3);
+    line.setPosition(0, {-2, 0, 0});
+    line.setPosition(1, {0, 0, 0});
+    line.setPosition(2, {0, 0, 0});  // a segment of no length draws nothing
+    line.startWidth = 0.2f;
+    line.endWidth = 0.2f;
+    line.widthMultiplier = 0.5f;
+    FramePlan out = plan();
+    ASSERT_EQ(out.ribbons.size(), 6u);
+    float top = -1e9f, bottom = 1e9f;
+    for (const ColoredVertex& v : out.ribbons) {
+        top = std::max(top, v.position.y);
+        bottom = std::min(bottom, v.position.y);
+        EXPECT_LE(v.position.x, 0.0f);
+    }
+    EXPECT_NEAR(top - bottom, 0.1f, 1e-5f) << "width times multiplier, across the line as seen from the eye";
+
+    line.useWorldSpace = false;
+    out = plan();
+    ASSERT_FALSE(out.ribbons.empty());
+    EXPECT_GT(out.ribbons[0].position.x, 90.0f) << "local points move with the object";
+    line.setPositionCount(1);
+    EXPECT_TRUE(plan().ribbons.empty());
+}
+
+TEST_F(FramePlanning, ColliderOutlinesOnlyOnRequest) {
+    camera("Cam", {0, 5, -10}, 0);
+    SceneObject& object = game.world().createObject("Crate");
+    auto& box = object.addComponent<BoxCollider>();
+    box.size = {2, 2, 2};
+    EXPECT_TRUE(plan(false).outlines.empty());
+    const FramePlan out = plan(true);
+    ASSERT_EQ(out.outlines.size(), 24u) << "twelve edges";
+    for (const ColoredVertex& v : out.outlines) {
+        EXPECT_FLOAT_EQ(std::fabs(v.position.x), 1.0f);
+        EXPECT_FLOAT_EQ(std::fabs(v.position.y), 1.0f);
+        EXPECT_FLOAT_EQ(std::fabs(v.position.z), 1.0f);
+    }
+}
+
+}  // namespace
+}  // namespace outrigger
