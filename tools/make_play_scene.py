@@ -101,11 +101,11 @@ def wheel_mesh(name, position, radius, width):
                rotation=(0, 0, 90))
 
 
-def vehicle(root, x, z, spec):
+def vehicle(root, x, z, design):
     """One drivable vehicle: its body, meshes, wheel colliders, wheel meshes and controller."""
-    wheels = spec["wheels"]
-    r = spec["radius"]
-    susp = spec["suspension"]
+    wheels = design["wheels"]
+    r = design["radius"]
+    susp = design["suspension"]
     # Wheel centres sit at rest height when the suspension is at its target (half travel).
     rest_y = r
     collider_y = rest_y + 0.5 * susp
@@ -113,10 +113,10 @@ def vehicle(root, x, z, spec):
     collider_objects, mesh_objects = [], []
     for name, (wx, wz, is_front) in wheels.items():
         collider_objects.append(obj(name, (wx, collider_y, wz), [comp(
-            "WheelCollider", radius=r, mass=spec["wheel_mass"], suspensionDistance=susp,
-            spring=spec["spring"], damper=spec["damper"], targetPosition=0.5,
+            "WheelCollider", radius=r, mass=design["wheel_mass"], suspensionDistance=susp,
+            spring=design["spring"], damper=design["damper"], targetPosition=0.5,
             forwardStiffness=1.0, sidewaysStiffness=1.0)]))
-        mesh_objects.append(wheel_mesh("Wheel" + name, (wx, rest_y, wz), r, spec["tyre_width"]))
+        mesh_objects.append(wheel_mesh("Wheel" + name, (wx, rest_y, wz), r, design["tyre_width"]))
         (front if is_front else back).append(name)
     path = root + "/"
     controller = {
@@ -129,31 +129,31 @@ def vehicle(root, x, z, spec):
         "wheelOffset": 0.1,
         "wheelRadius": r,
         "maxSteer": 30,
-        "maxAccel": spec["max_accel"],
-        "maxBrake": spec["max_brake"],
-        "braking_on_the_go": spec["coasting_brake"],
+        "maxAccel": design["max_accel"],
+        "maxBrake": design["max_brake"],
+        "braking_on_the_go": design["coasting_brake"],
         "COM": path + "COM",
         "minPitch": 0.8,
         "maxPitch": 1.6,
         "audioSourceCar": root,
         "SoundSus": path + "SoundSus",
         "horn": "horn",
-        "keyHorn_Bool": spec["enabled"],
+        "keyHorn_Bool": design["enabled"],
     }
-    controller.update(spec.get("extra", {}))
-    driver = comp(spec["controller"], **controller)
-    driver["enabled"] = spec["enabled"]
+    controller.update(design.get("extra", {}))
+    driver = comp(design["controller"], **controller)
+    driver["enabled"] = design["enabled"]
     components = [
-        comp("Rigidbody", mass=spec["mass"], drag=spec["drag"], angularDrag=0.5),
-        comp("AudioSource", clip="engine", loop=True, volume=0.8, pitch=1, playOnAwake=spec["enabled"]),
+        comp("Rigidbody", mass=design["mass"], drag=design["drag"], angularDrag=0.5),
+        comp("AudioSource", clip="engine", loop=True, volume=0.8, pitch=1, playOnAwake=design["enabled"]),
         driver,
     ]
-    children = [obj("COM", spec["com"], [])]
-    children += spec["parts"]
+    children = [obj("COM", design["com"], [])]
+    children += design["parts"]
     children.append(obj("WheelColliders", (0, 0, 0), [], collider_objects))
     children.append(obj("WheelMeshes", (0, 0, 0), [], mesh_objects))
     children.append(obj("SoundSus", (0, 1.0, 0), [comp("AudioSource", playOnAwake=False)]))
-    return obj(root, (x, 0.02, z), components, children, tag=spec["tag"])
+    return obj(root, (x, 0.02, z), components, children, tag=design["tag"])
 
 
 def truck_parts():
@@ -494,6 +494,10 @@ def scene():
     objects.append(vehicle("Truck", -6, 0, TRUCK))
     objects.append(vehicle("Crane", 6, 0, CRANE))
     objects.append(main_camera(eye=(-13, 9, -16), target=(0, 1.4, 1.0)))
+    # Until the engine and driving-mode switches exist: F9 hands the driving over, the camera follows.
+    objects.append(obj("DriveSwitch", (0, 0, 0), [comp(
+        "DriveSwitch", drivers=["Crane:CarControllerCrane", "Truck:CarControllerTruck"], switchKey="F9",
+        followCamera="Main Camera", cameraOffset=[-7, 8, -17], followRate=2.5)]))
     objects += controls_overlay()
     return {"objects": objects}
 

@@ -2,6 +2,7 @@
 
 #include "vehicles/car_controller_crane.hpp"
 #include "vehicles/car_controller_truck.hpp"
+#include "vehicles/drive_switch.hpp"
 #include "vehicles/speedometer.hpp"
 #include "vehicles/ui_speed_tractor.hpp"
 
@@ -12,6 +13,7 @@ void registerVehicleClasses(ClassRegistry& registry) {
     registry.add<CarControllerCrane>("CarControllerCrane");
     registry.add<UISpeedTractor>("UISpeedTractor");
     registry.add<Speedometer>("Speedometer");
+    registry.add<DriveSwitch>("DriveSwitch");
 }
 
 }  // namespace outrigger
