@@ -1,6 +1,8 @@
 #include "engine/log/file_log_sink.hpp"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,12 +80,13 @@ TEST(FileLogSink, StampsLinesInUtc) {
   OffsetTimeZone offset;
   ScratchFolder folder;
   const auto file = folder / "outrigger.log";
-  const std::time_t before = std::time(nullptr);
+  // The sink's clock, not std::time: that one may read a coarse clock a tick behind.
+  const std::time_t before = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   {
     FileLogSink sink(file);
     sink.line(LogLevel::Info, "now");
   }
-  const std::time_t after = std::time(nullptr);
+  const std::time_t after = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
 
   const std::string text = readBytes(file);
   ASSERT_GE(text.size(), kTimestampLength);
