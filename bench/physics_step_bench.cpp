@@ -37,8 +37,9 @@ struct DrivingScene {
 
 // A Bullet world holding copies of the scene's bodies and static objects
 // (sharing their shapes), moving as they were, with nothing of ours around it.
-// No gravity: without our wheels under them the bodies would drop onto their
-// frames and the bare world would solve contacts that the real one never has.
+// Two ways: without gravity the bodies drift with no contacts at all (Bullet's
+// least work); with it they come down on their frames and rest on the ground,
+// which is what Bullet alone would make of the same bodies without wheels.
 struct BareWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -47,8 +48,8 @@ struct BareWorld {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<std::unique_ptr<btCollisionObject>> objects;
 
-    explicit BareWorld(btDiscreteDynamicsWorld& source) {
-        world.setGravity(btVector3(0, 0, 0));
+    BareWorld(btDiscreteDynamicsWorld& source, bool gravity) {
+        world.setGravity(gravity ? source.getGravity() : btVector3(0, 0, 0));
         for (int i = 0; i < source.getNumCollisionObjects(); ++i) {
             btCollisionObject* original = source.getCollisionObjectArray()[i];
             if (auto* body = btRigidBody::upcast(original); body && body->getInvMass() > 0) {
@@ -86,10 +87,18 @@ BENCHMARK(BM_PlaySceneFixedStep);
 
 void BM_BareBulletStep(benchmark::State& state) {
     DrivingScene scene;
-    BareWorld bare(scene.game.world().physicsWorld().bullet());
+    BareWorld bare(scene.game.world().physicsWorld().bullet(), false);
     for (auto _ : state) bare.world.stepSimulation(kStep, 0);
 }
 BENCHMARK(BM_BareBulletStep);
+
+void BM_BareBulletStepResting(benchmark::State& state) {
+    DrivingScene scene;
+    BareWorld bare(scene.game.world().physicsWorld().bullet(), true);
+    for (int i = 0; i < 100; ++i) bare.world.stepSimulation(kStep, 0);  // down on the ground
+    for (auto _ : state) bare.world.stepSimulation(kStep, 0);
+}
+BENCHMARK(BM_BareBulletStepResting);
 
 }  // namespace
 
@@ -97,19 +106,24 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     struct Capture : benchmark::ConsoleReporter {
-        double ours = 0, bare = 0;
+        double ours = 0, bare = 0, resting = 0;
         void ReportRuns(const std::vector<Run>& runs) override {
             ConsoleReporter::ReportRuns(runs);
             for (const auto& run : runs) {
                 if (run.benchmark_name().find("PlaySceneFixedStep") != std::string::npos) ours = run.GetAdjustedRealTime();
-                if (run.benchmark_name().find("BareBulletStep") != std::string::npos) bare = run.GetAdjustedRealTime();
+                if (run.benchmark_name() == "BM_BareBulletStep") bare = run.GetAdjustedRealTime();
+                if (run.benchmark_name() == "BM_BareBulletStepResting") resting = run.GetAdjustedRealTime();
             }
         }
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.ours > 0 && reporter.bare > 0)
-        std::printf("play scene fixed step: %.1f us, bare Bullet step: %.1f us, ratio %.2f (goal: at most 1.2)\n",
-                    reporter.ours / 1000.0, reporter.bare / 1000.0, reporter.ours / reporter.bare);
+    if (reporter.ours > 0 && reporter.bare > 0 && reporter.resting > 0) {
+        std::printf("play scene fixed step: %.1f us; bare Bullet step of the same bodies: %.1f us drifting, "
+                    "%.1f us resting on the ground\n",
+                    reporter.ours / 1000.0, reporter.bare / 1000.0, reporter.resting / 1000.0);
+        std::printf("ratio %.2f to the drifting bodies, %.2f to the resting ones (goal: at most 1.2)\n",
+                    reporter.ours / reporter.bare, reporter.ours / reporter.resting);
+    }
     benchmark::Shutdown();
     return 0;
 }
