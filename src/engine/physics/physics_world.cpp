@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/bullet_convert.hpp"
-#include "engine/physics/ray_tests.hpp"
+#include "engine/physics/object_kinds.hpp"
 #include "engine/physics/shape_builder.hpp"
 #include "engine/physics/wheel_solver.hpp"
 #include "shared/scene_object.hpp"
@@ -13,8 +13,6 @@ namespace outrigger {
 
 namespace {
 
-// What a Bullet collision object stands for, in its user index.
-enum ObjectKind : int { kBodyObject = 1, kShapeObject = 2 };
 
 // Pairs that can never report anything are dropped before the narrow phase:
 // a trigger against a collider when neither belongs to a body.
@@ -437,148 +435,6 @@ void PhysicsWorld::step(float seconds) {
     pullPoses();
     for (WheelState* wheel : wheelOrder_) advanceWheelSpin(*wheel, seconds);
     collectTriggerEvents();
-}
-
-// ---- triggers ----------------------------------------------------------------
-
-namespace {
-// The collider behind one side of a contact: a shape object, or a child of a body's compound.
-PhysicsShape* shapeOf(const btCollisionObject* object, int childIndex) {
-    if (object->getUserIndex() == kShapeObject) return static_cast<PhysicsShape*>(object->getUserPointer());
-    if (object->getUserIndex() != kBodyObject) return nullptr;
-    auto* body = static_cast<PhysicsBody*>(object->getUserPointer());
-    if (childIndex >= 0 && childIndex < static_cast<int>(body->shapes.size())) return body->shapes[childIndex];
-    return body->shapes.size() == 1 ? body->shapes.front() : nullptr;
-}
-}  // namespace
-
-void PhysicsWorld::collectTriggerEvents() {
-    std::set<std::pair<std::uint64_t, std::uint64_t>> now;
-    std::vector<std::pair<PhysicsShape*, PhysicsShape*>> entered;
-    const int manifolds = dispatcher_->getNumManifolds();
-    for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
-        const btCollisionObject* a = manifold->getBody0();
-        const btCollisionObject* b = manifold->getBody1();
-        const bool aTrigger = a->getUserIndex() == kShapeObject && static_cast<const PhysicsShape*>(a->getUserPointer())->trigger;
-        const bool bTrigger = b->getUserIndex() == kShapeObject && static_cast<const PhysicsShape*>(b->getUserPointer())->trigger;
-        if (!aTrigger && !bTrigger) continue;
-        for (int c = 0; c < manifold->getNumContacts(); ++c) {
-            const btManifoldPoint& point = manifold->getContactPoint(c);
-            if (point.getDistance() > 0) continue;
-            PhysicsShape* first = shapeOf(a, point.m_index0);
-            PhysicsShape* second = shapeOf(b, point.m_index1);
-            if (!first || !second || first == second) continue;
-            if (!first->owner && !second->owner) continue;
-            // Stored with the trigger first; two triggers are stored once, lower serial first.
-            if (!first->trigger || (second->trigger && second->serial < first->serial)) std::swap(first, second);
-            if (now.insert({first->serial, second->serial}).second && !overlapping_.contains({first->serial, second->serial}))
-                entered.emplace_back(first, second);
-        }
-    }
-
-    auto report = [this](const PhysicsShape& trigger, const PhysicsShape& other, bool enter) {
-        SceneObject& triggerObject = trigger.component->sceneObject();
-        SceneObject& otherObject = other.component->sceneObject();
-        world_.queueTrigger(triggerObject, otherObject, enter);
-        world_.queueTrigger(otherObject, triggerObject, enter);
-        // A body's own object hears of contacts of its colliders on children too.
-        for (const PhysicsShape* side : {&trigger, &other}) {
-            const PhysicsShape* opposite = side == &trigger ? &other : &trigger;
-            if (side->owner && &side->owner->component->sceneObject() != &side->component->sceneObject())
-                world_.queueTrigger(side->owner->component->sceneObject(), opposite->component->sceneObject(), enter);
-        }
-    };
-
-    for (const auto& pair : overlapping_) {
-        if (now.contains(pair)) continue;
-        PhysicsShape* trigger = nullptr;
-        PhysicsShape* other = nullptr;
-        for (auto& shape : shapes_) {
-            if (shape->serial == pair.first) trigger = shape.get();
-            if (shape->serial == pair.second) other = shape.get();
-        }
-        if (trigger && other) report(*trigger, *other, false);
-    }
-    for (const auto& [trigger, other] : entered) report(*trigger, *other, true);
-    overlapping_ = std::move(now);
-}
-
-// ---- queries -------------------------------------------------------------------
-
-namespace {
-// Walks the broad phase's candidates along the ray and keeps the nearest exact hit.
-class NearestAlongRay final : public btBroadphaseRayCallback {
-public:
-    NearestAlongRay(const btVector3& from, const btVector3& to, bool triggers, const PhysicsBody* ignored)
-        : from_(from), to_(to), triggers_(triggers), ignored_(ignored) {
-        const btVector3 direction = (to - from).normalized();
-        for (int axis = 0; axis < 3; ++axis) {
-            m_rayDirectionInverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
-            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
-        }
-        m_lambda_max = direction.dot(to - from);
-    }
-
-    bool process(const btBroadphaseProxy* proxy) override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == kBodyObject) {
-            if (object->getUserPointer() == ignored_) return true;
-        } else if (object->getUserIndex() == kShapeObject) {
-            const auto* shape = static_cast<const PhysicsShape*>(object->getUserPointer());
-            if (shape->trigger && !triggers_) return true;
-            if (ignored_ && shape->owner == ignored_) return true;
-        } else {
-            return true;
-        }
-        RayHit candidate = hit;
-        if (rayTestShape(*object->getCollisionShape(), object->getWorldTransform(), from_, to_, candidate)) {
-            hit = candidate;
-            nearest = object;
-        }
-        return true;
-    }
-
-    RayHit hit;
-    const btCollisionObject* nearest = nullptr;
-
-private:
-    btVector3 from_, to_;
-    bool triggers_;
-    const PhysicsBody* ignored_;
-};
-}  // namespace
-
-bool PhysicsWorld::castRay(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers,
-                           const PhysicsBody* ignored, RaycastHit& hit) {
-    sync();
-    const float length = outrigger::length(direction);
-    if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
-    const Vec3 unit = direction / length;
-    const float reach = std::min(maxDistance, 1.0e6f);
-    const btVector3 from = toBullet(origin);
-    const btVector3 to = toBullet(origin + unit * reach);
-    NearestAlongRay callback(from, to, hitTriggers, ignored);
-    broadphase_->rayTest(from, to, callback);
-    if (!callback.nearest) return false;
-    hit.point = fromBullet(from.lerp(to, callback.hit.fraction));
-    hit.normal = normalized(fromBullet(callback.hit.normal));
-    hit.distance = static_cast<float>(callback.hit.fraction) * reach;
-    const PhysicsShape* shape = shapeOf(callback.nearest, callback.hit.childIndex);
-    hit.collider = shape ? shape->component : nullptr;
-    hit.rigidbody = shape && shape->owner ? shape->owner->component : nullptr;
-    if (!hit.rigidbody && callback.nearest->getUserIndex() == kBodyObject)
-        hit.rigidbody = static_cast<const PhysicsBody*>(callback.nearest->getUserPointer())->component;
-    return true;
-}
-
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers) {
-    return castRay(origin, direction, maxDistance, hitTriggers, nullptr, hit);
-}
-
-bool PhysicsWorld::raycastIgnoring(Vec3 origin, Vec3 direction, float maxDistance, const PhysicsBody* ignored,
-                                   RaycastHit& hit) {
-    return castRay(origin, direction, maxDistance, false, ignored, hit);
 }
 
 }  // namespace outrigger
