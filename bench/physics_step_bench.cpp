@@ -79,11 +79,21 @@ struct BareWorld {
     }
 };
 
-void BM_PlaySceneFixedStep(benchmark::State& state) {
+// A whole frame with its one fixed step, and the same frame with none (time
+// scale 0): the difference is our fixed step alone, without the frame's other
+// phases (the interface, the cameras, sound).
+void BM_PlaySceneFrame(benchmark::State& state) {
     DrivingScene scene;
     for (auto _ : state) scene.game.world().runFrame(kStep);
 }
-BENCHMARK(BM_PlaySceneFixedStep);
+BENCHMARK(BM_PlaySceneFrame);
+
+void BM_PlaySceneFrameWithoutStep(benchmark::State& state) {
+    DrivingScene scene;
+    scene.game.world().time().setTimeScale(0.0f);
+    for (auto _ : state) scene.game.world().runFrame(kStep);
+}
+BENCHMARK(BM_PlaySceneFrameWithoutStep);
 
 void BM_BareBulletStep(benchmark::State& state) {
     DrivingScene scene;
@@ -106,23 +116,26 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     struct Capture : benchmark::ConsoleReporter {
-        double ours = 0, bare = 0, resting = 0;
+        double frame = 0, frameWithoutStep = 0, bare = 0, resting = 0;
         void ReportRuns(const std::vector<Run>& runs) override {
             ConsoleReporter::ReportRuns(runs);
             for (const auto& run : runs) {
-                if (run.benchmark_name().find("PlaySceneFixedStep") != std::string::npos) ours = run.GetAdjustedRealTime();
+                if (run.benchmark_name() == "BM_PlaySceneFrame") frame = run.GetAdjustedRealTime();
+                if (run.benchmark_name() == "BM_PlaySceneFrameWithoutStep") frameWithoutStep = run.GetAdjustedRealTime();
                 if (run.benchmark_name() == "BM_BareBulletStep") bare = run.GetAdjustedRealTime();
                 if (run.benchmark_name() == "BM_BareBulletStepResting") resting = run.GetAdjustedRealTime();
             }
         }
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.ours > 0 && reporter.bare > 0 && reporter.resting > 0) {
-        std::printf("play scene fixed step: %.1f us; bare Bullet step of the same bodies: %.1f us drifting, "
-                    "%.1f us resting on the ground\n",
-                    reporter.ours / 1000.0, reporter.bare / 1000.0, reporter.resting / 1000.0);
+    const double ours = reporter.frame - reporter.frameWithoutStep;
+    if (ours > 0 && reporter.bare > 0 && reporter.resting > 0) {
+        std::printf("play scene fixed step: %.1f us (frame %.1f us less %.1f us without a step); bare Bullet step "
+                    "of the same bodies: %.1f us drifting, %.1f us resting on the ground\n",
+                    ours / 1000.0, reporter.frame / 1000.0, reporter.frameWithoutStep / 1000.0,
+                    reporter.bare / 1000.0, reporter.resting / 1000.0);
         std::printf("ratio %.2f to the drifting bodies, %.2f to the resting ones (goal: at most 1.2)\n",
-                    reporter.ours / reporter.bare, reporter.ours / reporter.resting);
+                    ours / reporter.bare, ours / reporter.resting);
     }
     benchmark::Shutdown();
     return 0;
