@@ -47,6 +47,11 @@ struct Setup {
         window.drawableSize(width, height);
         ui = std::make_unique<UiSystem>(game.world(), builtAssetsFolder() / "fonts" / "DejaVuSans.ttf");
         ui->setScreen(width, height, 0.0f);
+        // The first frames compile shaders and fill caches: not what a player sees afterwards.
+        for (int i = 0; i < 30; ++i) {
+            renderer->render(game.world(), ui->buildDrawList(), width, height, {});
+            finish();
+        }
         return {};
     }
     void finish() { window.gl().Finish(); }
