@@ -40,26 +40,31 @@ void World::runFrame(float unscaledSeconds) {
     for (int i = 0; i < steps; ++i) runFixedStep();
 
     runStarts();
-    const std::size_t updating = components_.size();
-    for (std::size_t i = 0; i < updating; ++i) {
-        Component* component = components_[i];
-        if (component->live_ && !(component->quiet_ & Component::kQuietUpdate))
-            guarded(*component, "update", [component] { component->update(); });
-    }
+    runPhase(updaters_, Component::kQuietUpdate, "update", [](Component& component) { component.update(); });
 
     routines_.resumeDue();
     invocations_.runDue();
 
     runStarts();
-    const std::size_t lateUpdating = components_.size();
-    for (std::size_t i = 0; i < lateUpdating; ++i) {
-        Component* component = components_[i];
-        if (component->live_ && !(component->quiet_ & Component::kQuietLateUpdate))
-            guarded(*component, "lateUpdate", [component] { component->lateUpdate(); });
-    }
+    runPhase(lateUpdaters_, Component::kQuietLateUpdate, "lateUpdate",
+             [](Component& component) { component.lateUpdate(); });
 
     finishDestroys();
     performPendingLoad();
+}
+
+// One phase over its list in scene order. Components added meanwhile wait for
+// the next frame; those whose class left the hook empty leave the list.
+template <class Hook>
+void World::runPhase(std::vector<Component*>& list, unsigned char quietBit, const char* name, Hook hook) {
+    const std::size_t count = list.size();
+    bool anyQuiet = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = list[i];
+        if (component->live_) guarded(*component, name, [&] { hook(*component); });
+        anyQuiet = anyQuiet || (component->quiet_ & quietBit);
+    }
+    if (anyQuiet) std::erase_if(list, [quietBit](const Component* component) { return component->quiet_ & quietBit; });
 }
 
 void World::runStarts() {
@@ -79,12 +84,8 @@ void World::runStarts() {
 void World::runFixedStep() {
     clock_.enterFixedStep();
     runStarts();
-    const std::size_t stepping = components_.size();
-    for (std::size_t i = 0; i < stepping; ++i) {
-        Component* component = components_[i];
-        if (component->live_ && !(component->quiet_ & Component::kQuietFixedUpdate))
-            guarded(*component, "fixedUpdate", [component] { component->fixedUpdate(); });
-    }
+    runPhase(fixedUpdaters_, Component::kQuietFixedUpdate, "fixedUpdate",
+             [](Component& component) { component.fixedUpdate(); });
     physicsWorld_->step(time_.fixedDeltaTime());
     dispatchTriggers();
     clock_.leaveFixedStep();
@@ -157,8 +158,15 @@ void World::reportHookFailure(Component& component, const std::string& hook, con
 
 // ---- component and object state --------------------------------------------
 
-void World::componentAttached(Component& component) {
+void World::enlist(Component& component) {
     components_.push_back(&component);
+    updaters_.push_back(&component);
+    lateUpdaters_.push_back(&component);
+    fixedUpdaters_.push_back(&component);
+}
+
+void World::componentAttached(Component& component) {
+    enlist(component);
     componentStateChanged(component);
 }
 
@@ -250,7 +258,8 @@ void World::finishDestroys() {
         for (Component* component : goingComponents) teardown(*component);
 
         std::unordered_set<const Component*> gone(goingComponents.begin(), goingComponents.end());
-        std::erase_if(components_, [&](Component* component) { return gone.contains(component); });
+        for (auto* list : {&components_, &updaters_, &lateUpdaters_, &fixedUpdaters_})
+            std::erase_if(*list, [&](Component* component) { return gone.contains(component); });
         std::erase_if(startQueue_, [&](Component* component) { return gone.contains(component); });
         for (Component* component : goingComponents)
             std::erase_if(component->owner_->components_,
@@ -305,7 +314,7 @@ void World::enterScene(StagedScene scene) {
         appendInOrder(*root, ordered);
         for (SceneObject* object : ordered) {
             object->inPlay_ = true;
-            for (const auto& component : object->components_) components_.push_back(component.get());
+            for (const auto& component : object->components_) enlist(*component);
         }
     }
     log().info("scene \"" + sceneName_ + "\" loaded");

@@ -136,6 +136,9 @@ private:
     enum class PlatformEvent { FocusGained, FocusLost, LowMemory, Quit };
 
     void runStarts();
+    template <class Hook>
+    void runPhase(std::vector<Component*>& list, unsigned char quietBit, const char* name, Hook hook);
+    void enlist(Component& component);
     void runFixedStep();
     void dispatchTriggers();
     void finishDestroys();
@@ -160,6 +163,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;  // ownership only; order does not matter
     std::vector<SceneObject*> roots_;                    // scene order
     std::vector<Component*> components_;                 // scene order: the order of every phase
+    // Those of them whose class has something to do in the phase, in the same order.
+    std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> destroyQueue_;
     std::vector<SceneObject*> objectDestroyQueue_;
