@@ -70,6 +70,8 @@ TyreOutput solveTyre(const TyreInput& in, float dt) {
         w -= delta * radius * inverseInertia;
         contactSpeed += delta * inverseMass;
         forwardImpulse = tyreTarget;
+        // Without a brake the tyre's one step is already the answer.
+        if (maxBrake == 0.0f) break;
     }
     float sidewaysImpulse = std::clamp(-in.sidewaysSpeed * in.sidewaysMass, -maxSideways, maxSideways);
 
