@@ -27,6 +27,8 @@
 
 namespace outrigger {
 
+struct RayHit;
+
 // Something that acts on bodies every step (joints, constant forces): called
 // after shapes are synced and poses pushed, before Bullet steps.
 class StepParticipant {
@@ -52,6 +54,11 @@ public:
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers = true) override;
     // The same, skipping one body's colliders and every trigger (the wheels' cast).
     bool raycastIgnoring(Vec3 origin, Vec3 direction, float maxDistance, const PhysicsBody* ignored, RaycastHit& hit);
+    // For many short casts in one place (a vehicle's wheels): the colliders
+    // whose bounds meet a box, once, then casts among them alone.
+    void collidersNear(const btVector3& low, const btVector3& high, std::vector<const btCollisionObject*>& out);
+    bool raycastAmong(const std::vector<const btCollisionObject*>& candidates, Vec3 origin, Vec3 direction,
+                      float maxDistance, const PhysicsBody* ignored, RaycastHit& hit);
 
     // One fixed step of the frame loop.
     void step(float seconds);
@@ -84,6 +91,8 @@ private:
     void updateObjectPose(PhysicsShape& shape);
     bool castRay(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers, const PhysicsBody* ignored,
                  RaycastHit& hit);
+    bool fillHit(const btVector3& from, const btVector3& to, float reach, const RayHit& found,
+                 const btCollisionObject* object, RaycastHit& hit) const;
     void pushPoses();
     void pullPoses();
     void refreshChildPoses(PhysicsBody& body);

@@ -127,29 +127,61 @@ void spinFree(WheelState& wheel, float dt) {
 }  // namespace
 
 void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, float dt) {
-    std::vector<Contact> contacts;
+    // Where each wheel casts from, and which way.
+    struct Cast {
+        WheelState* wheel;
+        Vec3 origin, up, forward;
+        float reach;
+    };
+    std::vector<Cast> casts;
     for (WheelState* wheel : wheels) {
         WheelCollider& collider = *wheel->component;
         wheel->grounded = false;
         wheel->travel = collider.suspensionDistance;
         PhysicsBody* owner = wheel->body;
-        if (!owner || !owner->inBullet || owner->kinematic || !collider.isActiveAndEnabled()) {
+        const float reach = std::max(0.0f, collider.suspensionDistance) + std::max(0.0f, collider.radius);
+        if (!owner || !owner->inBullet || owner->kinematic || !collider.isActiveAndEnabled() || !(reach > 0.0f)) {
             spinFree(*wheel, dt);
             continue;
         }
         const Transform& frame = collider.transform();
         const Quat turn = fromBullet(poseIn(frame, nullptr).getRotation());
         const Vec3 up = turn * Vec3::up();
-        const Vec3 origin = frame.transformPoint(collider.center);
-        const float reach = std::max(0.0f, collider.suspensionDistance) + std::max(0.0f, collider.radius);
-        Contact contact{wheel, {}, up, angleAxis(collider.steerAngle(), up) * (turn * Vec3::forward())};
-        if (reach > 0.0f && physics.raycastIgnoring(origin, -up, reach, owner, contact.hit)) {
-            wheel->grounded = true;
-            wheel->travel = std::clamp(contact.hit.distance - collider.radius, 0.0f, collider.suspensionDistance);
-            contacts.push_back(contact);
-        } else {
-            spinFree(*wheel, dt);
+        casts.push_back({wheel, frame.transformPoint(collider.center), up,
+                         angleAxis(collider.steerAngle(), up) * (turn * Vec3::forward()), reach});
+    }
+
+    // One look at the broad phase per body for all of its wheels, then each wheel's cast among what it found.
+    std::vector<Contact> contacts;
+    std::vector<const btCollisionObject*> near;
+    for (std::size_t first = 0; first < casts.size();) {
+        const PhysicsBody* body = casts[first].wheel->body;
+        std::size_t last = first;
+        while (last < casts.size() && casts[last].wheel->body == body) ++last;
+        btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+        for (std::size_t i = first; i < last; ++i) {
+            const btVector3 from = toBullet(casts[i].origin);
+            const btVector3 to = toBullet(casts[i].origin - casts[i].up * casts[i].reach);
+            low.setMin(from);
+            low.setMin(to);
+            high.setMax(from);
+            high.setMax(to);
         }
+        physics.collidersNear(low, high, near);
+        for (std::size_t i = first; i < last; ++i) {
+            const Cast& cast = casts[i];
+            WheelState& wheel = *cast.wheel;
+            Contact contact{&wheel, {}, cast.up, cast.forward};
+            if (physics.raycastAmong(near, cast.origin, -cast.up, cast.reach, wheel.body, contact.hit)) {
+                wheel.grounded = true;
+                wheel.travel = std::clamp(contact.hit.distance - wheel.component->radius, 0.0f,
+                                          wheel.component->suspensionDistance);
+                contacts.push_back(contact);
+            } else {
+                spinFree(wheel, dt);
+            }
+        }
+        first = last;
     }
 
     const btVector3 gravity = physics.bullet().getGravity();
