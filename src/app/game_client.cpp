@@ -59,6 +59,12 @@ public:
             err_ << "outrigger: cannot open a window: " << problem << '\n';
             return 1;
         }
+        // With no display SDL quietly falls back to its offscreen driver: a window nobody could see.
+        if (!offscreen && SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0) {
+            err_ << "outrigger: no display to open a window on; --screenshot FILE renders offscreen, "
+                    "--headless runs without drawing\n";
+            return 1;
+        }
         log_.info("drawing with " + window_.description());
         if (!offscreen) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         std::string problem;

@@ -9,12 +9,13 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
 namespace outrigger::testing {
 
-GameRun runGame(const std::vector<std::string>& arguments) {
+GameRun runGame(const std::vector<std::string>& arguments, const std::vector<std::string>& unsetVariables) {
     ScratchDir scratch("run");
     const std::string outFile = (scratch / "out").string(), errFile = (scratch / "err").string();
 
@@ -29,8 +30,17 @@ GameRun runGame(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The child's environment: ours, less the variables named.
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text(*entry);
+        bool dropped = false;
+        for (const auto& name : unsetVariables) dropped = dropped || text.rfind(name + "=", 0) == 0;
+        if (!dropped) environment.push_back(*entry);
+    }
+    environment.push_back(nullptr);
     pid_t child = 0;
-    const int failed = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&files);
     if (failed) throw std::runtime_error(std::string("cannot start ") + argv[0]);
 

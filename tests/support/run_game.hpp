@@ -13,7 +13,8 @@ struct GameRun {
     std::string err;
 };
 
-GameRun runGame(const std::vector<std::string>& arguments);
+// With the named environment variables left out of the child's environment.
+GameRun runGame(const std::vector<std::string>& arguments, const std::vector<std::string>& unsetVariables = {});
 
 // A fresh folder under the system's temporary folder, removed at destruction.
 class ScratchDir {
