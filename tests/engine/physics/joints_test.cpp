@@ -40,6 +40,16 @@ bool touching(PhysicsWorld& physics, const Rigidbody& a, const Rigidbody& b) {
     return false;
 }
 
+// Every linear and angular axis locked; a case frees or limits what it needs.
+void lockAll(ConfigurableJoint& joint) {
+    joint.setXMotion(Motion::Locked);
+    joint.setYMotion(Motion::Locked);
+    joint.setZMotion(Motion::Locked);
+    joint.setAngularXMotion(Motion::Locked);
+    joint.setAngularYMotion(Motion::Locked);
+    joint.setAngularZMotion(Motion::Locked);
+}
+
 class JointTest : public PhysicsTest {
 public:
     // A kinematic beam at 10 m and a 0.5 m box below it whose joint sits on
@@ -57,12 +67,8 @@ public:
         ConfigurableJoint& joint = hook.sceneObject().addComponent<ConfigurableJoint>();
         joint.connectedBody = &boom;
         joint.anchor = {0, 0.25f, 0};
-        joint.setXMotion(Motion::Locked);
+        lockAll(joint);
         joint.setYMotion(Motion::Limited);
-        joint.setZMotion(Motion::Locked);
-        joint.setAngularXMotion(Motion::Locked);
-        joint.setAngularYMotion(Motion::Locked);
-        joint.setAngularZMotion(Motion::Locked);
         joint.setLinearLimit(limit);
         return {&boom, &hook, &joint, {0, 8.0f, 0}};
     }
@@ -72,12 +78,7 @@ public:
         body.useGravity = false;
         body.angularDrag = 0.0f;
         ConfigurableJoint& joint = body.sceneObject().addComponent<ConfigurableJoint>();
-        joint.setXMotion(Motion::Locked);
-        joint.setYMotion(Motion::Locked);
-        joint.setZMotion(Motion::Locked);
-        joint.setAngularXMotion(Motion::Locked);
-        joint.setAngularYMotion(Motion::Locked);
-        joint.setAngularZMotion(Motion::Locked);
+        lockAll(joint);
         return joint;
     }
 
