@@ -20,6 +20,7 @@
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/gl_window.hpp"
 #include "engine/render/png_writer.hpp"
+#include "engine/render/rendering_camera.hpp"
 #include "engine/settings/settings_location.hpp"
 #include "engine/settings/sqlite_settings.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -30,16 +31,6 @@ namespace {
 
 constexpr SDL_Keycode kWireframeKey = SDLK_F10;
 
-// The camera that renders: the enabled, active one of the highest depth, the first on a tie.
-const Camera* activeCamera(World& world) {
-    const Camera* best = nullptr;
-    for (SceneObject* object : world.objectsInOrder())
-        for (const auto& component : object->components())
-            if (auto* camera = dynamic_cast<const Camera*>(component.get());
-                camera && camera->isActiveAndEnabled() && (!best || camera->depth > best->depth))
-                best = camera;
-    return best;
-}
 constexpr float kLongestFrame = 0.1f;  // a stall is not a leap
 
 class Client {
@@ -239,7 +230,7 @@ private:
     void listen() {
         auto* device = dynamic_cast<OpenALAudio*>(audio_.get());
         if (!device) return;
-        const Camera* camera = activeCamera(*world_);
+        const Camera* camera = findRenderingCamera(*world_);
         if (camera) {
             const Transform& view = camera->transform();
             device->setListener(view.position(), view.forward(), view.up());
