@@ -24,7 +24,7 @@
 #include "engine/settings/settings_location.hpp"
 #include "engine/settings/sqlite_settings.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "shared/camera.hpp"
+#include "shared/render/camera.hpp"
 
 namespace outrigger {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "shared/reflect.hpp"
+#include "shared/core/reflect.hpp"
 
 namespace outrigger {
 

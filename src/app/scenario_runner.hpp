@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "shared/reflect.hpp"
+#include "shared/core/reflect.hpp"
 
 namespace outrigger {
 

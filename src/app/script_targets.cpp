@@ -10,7 +10,7 @@
 #include "engine/core/field_codec.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless_platform.hpp"
-#include "shared/audio_source.hpp"
+#include "shared/audio/audio_source.hpp"
 
 namespace outrigger {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/scenario_script.hpp"
-#include "shared/key_code.hpp"
+#include "shared/input/key_code.hpp"
 
 namespace outrigger {
 

@@ -10,7 +10,7 @@
 
 #include "app/headless_game.hpp"
 #include "controls/key_controller.hpp"
-#include "shared/rigidbody.hpp"
+#include "shared/physics/rigidbody.hpp"
 
 namespace outrigger::testing {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "app/headless_game.hpp"
 #include "controls/key_controller.hpp"
-#include "shared/key_code.hpp"
-#include "shared/rigidbody.hpp"
-#include "shared/wheel_collider.hpp"
+#include "shared/input/key_code.hpp"
+#include "shared/physics/rigidbody.hpp"
+#include "shared/physics/wheel_collider.hpp"
 
 namespace outrigger::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/audio/audio_components.hpp"
 
-#include "shared/audio_source.hpp"
+#include "shared/audio/audio_source.hpp"
 
 namespace outrigger {
 

@@ -1,9 +1,9 @@
-#include "shared/audio_source.hpp"
+#include "shared/audio/audio_source.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "shared/scene_object.hpp"
+#include "shared/core/scene_object.hpp"
 
 namespace outrigger {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/audio/clip_synth.hpp"
-#include "shared/log.hpp"
+#include "shared/core/log.hpp"
 
 namespace outrigger {
 

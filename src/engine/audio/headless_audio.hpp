@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/audio.hpp"
+#include "shared/audio/audio.hpp"
 
 namespace outrigger {
 

@@ -13,8 +13,8 @@
 
 #include "engine/audio/clip_library.hpp"
 #include "engine/audio/headless_audio.hpp"
-#include "shared/audio.hpp"
-#include "shared/log.hpp"
+#include "shared/audio/audio.hpp"
+#include "shared/core/log.hpp"
 #include "shared/math/vec3.hpp"
 
 namespace outrigger {

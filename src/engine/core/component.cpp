@@ -1,7 +1,7 @@
-#include "shared/component.hpp"
+#include "shared/core/component.hpp"
 
 #include "engine/core/world.hpp"
-#include "shared/reflect.hpp"
+#include "shared/core/reflect.hpp"
 
 namespace outrigger {
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shared/scene_object.hpp"
+#include "shared/core/scene_object.hpp"
 
 namespace outrigger {
 namespace {

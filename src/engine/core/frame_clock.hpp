@@ -2,7 +2,7 @@
 // Advances game time once per frame and says how many physics steps the frame
 // gets. Frame lengths come from outside (a real clock or the scenario runner),
 // so the same lengths always give the same steps.
-#include "shared/game_time.hpp"
+#include "shared/core/game_time.hpp"
 
 namespace outrigger {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shared/game_time.hpp"
+#include "shared/core/game_time.hpp"
 
 namespace outrigger {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "shared/game_time.hpp"
+#include "shared/core/game_time.hpp"
 
 namespace outrigger {
 namespace {

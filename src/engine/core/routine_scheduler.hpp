@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/routine.hpp"
+#include "shared/core/routine.hpp"
 
 namespace outrigger {
 

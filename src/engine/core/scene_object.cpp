@@ -1,4 +1,4 @@
-#include "shared/scene_object.hpp"
+#include "shared/core/scene_object.hpp"
 
 #include <stdexcept>
 

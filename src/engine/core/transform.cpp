@@ -1,6 +1,6 @@
-#include "shared/transform.hpp"
+#include "shared/core/transform.hpp"
 
-#include "shared/scene_object.hpp"
+#include "shared/core/scene_object.hpp"
 
 namespace outrigger {
 namespace {

@@ -12,9 +12,9 @@
 #include "engine/core/invocation_scheduler.hpp"
 #include "engine/core/routine_scheduler.hpp"
 #include "engine/input/input_system.hpp"
-#include "shared/engine_api.hpp"
-#include "shared/reflect.hpp"
-#include "shared/scene_object.hpp"
+#include "shared/core/engine_api.hpp"
+#include "shared/core/reflect.hpp"
+#include "shared/core/scene_object.hpp"
 
 namespace outrigger {
 

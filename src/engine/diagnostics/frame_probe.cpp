@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shared/scene_object.hpp"
+#include "shared/core/scene_object.hpp"
 
 namespace outrigger {
 

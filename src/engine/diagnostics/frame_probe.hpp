@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shared/reflect.hpp"
+#include "shared/core/reflect.hpp"
 
 namespace outrigger {
 

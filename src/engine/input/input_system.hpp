@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "shared/input.hpp"
+#include "shared/input/input.hpp"
 
 namespace outrigger {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "shared/key_code.hpp"
+#include "shared/input/key_code.hpp"
 
 namespace outrigger {
 

@@ -13,16 +13,16 @@ namespace outrigger {
 // If the file can't be opened, says so once on stderr and drops lines.
 class FileLogSink final : public LogSink {
 public:
-  explicit FileLogSink(const std::filesystem::path& path);
+    explicit FileLogSink(const std::filesystem::path& path);
 
-  void line(LogLevel level, std::string_view message) override;
-  bool isOpen() const { return file_ != nullptr; }
+    void line(LogLevel level, std::string_view message) override;
+    bool isOpen() const { return file_ != nullptr; }
 
 private:
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> file_;
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> file_;
 };
 
 }  // namespace outrigger

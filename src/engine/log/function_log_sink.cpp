@@ -7,9 +7,9 @@ namespace outrigger {
 FunctionLogSink::FunctionLogSink(Callback callback) : callback_(std::move(callback)) {}
 
 void FunctionLogSink::line(LogLevel level, std::string_view message) {
-  if (callback_) {
-    callback_(level, message);
-  }
+    if (callback_) {
+        callback_(level, message);
+    }
 }
 
 }  // namespace outrigger

@@ -3,13 +3,13 @@
 namespace outrigger {
 
 const char* levelName(LogLevel level) {
-  switch (level) {
-    case LogLevel::Info:
-      return "info";
-    case LogLevel::Warning:
-      return "warning";
-  }
-  return "unknown";
+    switch (level) {
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+    }
+    return "unknown";
 }
 
 }  // namespace outrigger

@@ -7,7 +7,7 @@ namespace outrigger {
 // Writes "info: text" / "warning: text" lines to stderr.
 class StderrLogSink final : public LogSink {
 public:
-  void line(LogLevel level, std::string_view message) override;
+    void line(LogLevel level, std::string_view message) override;
 };
 
 }  // namespace outrigger

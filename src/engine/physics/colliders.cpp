@@ -1,4 +1,4 @@
-#include "shared/colliders.hpp"
+#include "shared/physics/colliders.hpp"
 
 #include "engine/physics/physics_world.hpp"
 

@@ -1,8 +1,8 @@
-#include "shared/constant_force.hpp"
+#include "shared/physics/constant_force.hpp"
 
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "shared/scene_object.hpp"
+#include "shared/core/scene_object.hpp"
 
 namespace outrigger {
 

@@ -1,4 +1,4 @@
-#include "shared/joints.hpp"
+#include "shared/physics/joints.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "shared/scene_object.hpp"
-#include "shared/transform.hpp"
+#include "shared/core/scene_object.hpp"
+#include "shared/core/transform.hpp"
 
 namespace outrigger {
 

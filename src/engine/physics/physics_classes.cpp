@@ -1,10 +1,10 @@
 #include "engine/physics/physics_classes.hpp"
 
-#include "shared/colliders.hpp"
-#include "shared/constant_force.hpp"
-#include "shared/joints.hpp"
-#include "shared/rigidbody.hpp"
-#include "shared/wheel_collider.hpp"
+#include "shared/physics/colliders.hpp"
+#include "shared/physics/constant_force.hpp"
+#include "shared/physics/joints.hpp"
+#include "shared/physics/rigidbody.hpp"
+#include "shared/physics/wheel_collider.hpp"
 
 namespace outrigger {
 

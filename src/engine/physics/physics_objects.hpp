@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "shared/colliders.hpp"
+#include "shared/physics/colliders.hpp"
 #include "shared/math.hpp"
-#include "shared/rigidbody.hpp"
-#include "shared/wheel_collider.hpp"
+#include "shared/physics/rigidbody.hpp"
+#include "shared/physics/wheel_collider.hpp"
 
 namespace outrigger {
 

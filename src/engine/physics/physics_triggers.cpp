@@ -5,7 +5,7 @@
 
 #include "engine/physics/object_kinds.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "shared/scene_object.hpp"
+#include "shared/core/scene_object.hpp"
 
 namespace outrigger {
 

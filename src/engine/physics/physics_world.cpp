@@ -7,7 +7,7 @@
 #include "engine/physics/object_kinds.hpp"
 #include "engine/physics/shape_builder.hpp"
 #include "engine/physics/wheel_solver.hpp"
-#include "shared/scene_object.hpp"
+#include "shared/core/scene_object.hpp"
 
 namespace outrigger {
 

@@ -20,10 +20,10 @@
 
 #include "engine/core/world.hpp"
 #include "engine/physics/physics_objects.hpp"
-#include "shared/colliders.hpp"
-#include "shared/physics.hpp"
-#include "shared/rigidbody.hpp"
-#include "shared/wheel_collider.hpp"
+#include "shared/physics/colliders.hpp"
+#include "shared/physics/physics.hpp"
+#include "shared/physics/rigidbody.hpp"
+#include "shared/physics/wheel_collider.hpp"
 
 namespace outrigger {
 

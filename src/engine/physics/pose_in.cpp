@@ -1,6 +1,6 @@
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/physics_objects.hpp"
-#include "shared/transform.hpp"
+#include "shared/core/transform.hpp"
 
 namespace outrigger {
 

@@ -1,4 +1,4 @@
-#include "shared/rigidbody.hpp"
+#include "shared/physics/rigidbody.hpp"
 
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/physics_world.hpp"

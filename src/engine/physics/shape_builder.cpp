@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/physics/bullet_convert.hpp"
-#include "shared/log.hpp"
-#include "shared/scene_object.hpp"
+#include "shared/core/log.hpp"
+#include "shared/core/scene_object.hpp"
 
 namespace outrigger {
 

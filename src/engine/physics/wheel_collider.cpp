@@ -1,4 +1,4 @@
-#include "shared/wheel_collider.hpp"
+#include "shared/physics/wheel_collider.hpp"
 
 #include <algorithm>
 #include <cmath>

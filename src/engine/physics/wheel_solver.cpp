@@ -6,7 +6,7 @@
 
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "shared/scene_object.hpp"
+#include "shared/core/scene_object.hpp"
 
 namespace outrigger {
 

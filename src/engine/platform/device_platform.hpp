@@ -4,7 +4,7 @@
 #include <chrono>
 #include <optional>
 
-#include "shared/platform.hpp"
+#include "shared/platform/platform.hpp"
 
 namespace outrigger {
 

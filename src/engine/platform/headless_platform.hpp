@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/platform.hpp"
+#include "shared/platform/platform.hpp"
 
 namespace outrigger {
 

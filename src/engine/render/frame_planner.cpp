@@ -6,12 +6,12 @@
 #include "engine/render/procedural_textures.hpp"
 #include "engine/render/rendering_camera.hpp"
 #include "engine/render/shaders.hpp"
-#include "shared/camera.hpp"
-#include "shared/colliders.hpp"
-#include "shared/light.hpp"
-#include "shared/line_renderer.hpp"
-#include "shared/mesh_renderer.hpp"
-#include "shared/wheel_collider.hpp"
+#include "shared/render/camera.hpp"
+#include "shared/physics/colliders.hpp"
+#include "shared/render/light.hpp"
+#include "shared/render/line_renderer.hpp"
+#include "shared/render/mesh_renderer.hpp"
+#include "shared/physics/wheel_collider.hpp"
 
 namespace outrigger {
 

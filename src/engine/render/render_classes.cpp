@@ -1,9 +1,9 @@
 #include "engine/render/render_classes.hpp"
 
-#include "shared/camera.hpp"
-#include "shared/light.hpp"
-#include "shared/line_renderer.hpp"
-#include "shared/mesh_renderer.hpp"
+#include "shared/render/camera.hpp"
+#include "shared/render/light.hpp"
+#include "shared/render/line_renderer.hpp"
+#include "shared/render/mesh_renderer.hpp"
 
 namespace outrigger {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shared/reflect.hpp"
+#include "shared/core/reflect.hpp"
 
 namespace outrigger {
 

@@ -1,7 +1,7 @@
 #include "engine/render/rendering_camera.hpp"
 
 #include "engine/core/world.hpp"
-#include "shared/camera.hpp"
+#include "shared/render/camera.hpp"
 
 namespace outrigger {
 

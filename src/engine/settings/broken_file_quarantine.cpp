@@ -11,50 +11,49 @@ constexpr std::array<const char*, 3> kCompanionSuffixes{"", "-wal", "-shm"};
 constexpr int kMaxAttempts = 10000;
 
 std::filesystem::path withSuffix(const std::filesystem::path& file, const char* suffix) {
-  std::filesystem::path result = file;
-  result += suffix;
-  return result;
+    std::filesystem::path result = file;
+    result += suffix;
+    return result;
 }
 
 bool anythingAt(const std::filesystem::path& path) {
-  std::error_code ignored;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
 }  // namespace
 
-std::optional<std::filesystem::path> moveBrokenFileAside(const std::filesystem::path& file,
-                                                         std::error_code& error) {
-  error.clear();
-  for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
-    const std::filesystem::path target = withSuffix(file, (".corrupt-" + std::to_string(attempt)).c_str());
-    // rename() would overwrite, so the whole set of names must be free.
-    bool taken = false;
-    for (const char* suffix : kCompanionSuffixes) {
-      taken = taken || anythingAt(withSuffix(target, suffix));
-    }
-    if (taken) {
-      continue;
-    }
-    std::filesystem::rename(file, target, error);
-    if (error) {
-      return std::nullopt;
-    }
-    // A stale companion left beside a fresh file would be read as its journal.
-    for (const char* suffix : {"-wal", "-shm"}) {
-      const auto companion = withSuffix(file, suffix);
-      if (anythingAt(companion)) {
-        std::error_code companionError;
-        std::filesystem::rename(companion, withSuffix(target, suffix), companionError);
-        if (companionError) {
-          std::filesystem::remove(companion, companionError);
+std::optional<std::filesystem::path> moveBrokenFileAside(const std::filesystem::path& file, std::error_code& error) {
+    error.clear();
+    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+        const std::filesystem::path target = withSuffix(file, (".corrupt-" + std::to_string(attempt)).c_str());
+        // rename() would overwrite, so the whole set of names must be free.
+        bool taken = false;
+        for (const char* suffix : kCompanionSuffixes) {
+            taken = taken || anythingAt(withSuffix(target, suffix));
         }
-      }
+        if (taken) {
+            continue;
+        }
+        std::filesystem::rename(file, target, error);
+        if (error) {
+            return std::nullopt;
+        }
+        // A stale companion left beside a fresh file would be read as its journal.
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const auto companion = withSuffix(file, suffix);
+            if (anythingAt(companion)) {
+                std::error_code companionError;
+                std::filesystem::rename(companion, withSuffix(target, suffix), companionError);
+                if (companionError) {
+                    std::filesystem::remove(companion, companionError);
+                }
+            }
+        }
+        return target;
     }
-    return target;
-  }
-  error = std::make_error_code(std::errc::file_exists);
-  return std::nullopt;
+    error = std::make_error_code(std::errc::file_exists);
+    return std::nullopt;
 }
 
 }  // namespace outrigger

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "shared/settings.hpp"
+#include "shared/core/settings.hpp"
 
 namespace outrigger {
 
@@ -12,16 +12,16 @@ namespace outrigger {
 // settings file can be used at all.
 class MemorySettings final : public Settings {
 public:
-  std::int32_t getInt(std::string_view key) const override;
-  std::int32_t getInt(std::string_view key, std::int32_t fallback) const override;
-  void setInt(std::string_view key, std::int32_t value) override;
-  bool hasKey(std::string_view key) const override;
-  void deleteKey(std::string_view key) override;
-  std::vector<std::pair<std::string, std::int32_t>> all() const override;
+    std::int32_t getInt(std::string_view key) const override;
+    std::int32_t getInt(std::string_view key, std::int32_t fallback) const override;
+    void setInt(std::string_view key, std::int32_t value) override;
+    bool hasKey(std::string_view key) const override;
+    void deleteKey(std::string_view key) override;
+    std::vector<std::pair<std::string, std::int32_t>> all() const override;
 
 private:
-  // std::string orders by unsigned bytes, which is the order all() promises.
-  std::map<std::string, std::int32_t, std::less<>> values_;
+    // std::string orders by unsigned bytes, which is the order all() promises.
+    std::map<std::string, std::int32_t, std::less<>> values_;
 };
 
 }  // namespace outrigger

@@ -18,53 +18,53 @@ namespace outrigger {
 // parameters, never spliced into SQL.
 class SettingsDatabase {
 public:
-  enum class Problem {
-    None,
-    BrokenFile,   // the file itself is bad: not a database, damaged, wrong layout
-    Unavailable,  // the file may be fine but can't be used now: locked, no access, disk error
-  };
+    enum class Problem {
+        None,
+        BrokenFile,   // the file itself is bad: not a database, damaged, wrong layout
+        Unavailable,  // the file may be fine but can't be used now: locked, no access, disk error
+    };
 
-  struct Row {
-    std::string key;
-    std::optional<std::int32_t> value;  // empty when the stored value isn't a 32-bit integer
-    std::string storedAs;               // how the stored value looks, for warnings
-  };
+    struct Row {
+        std::string key;
+        std::optional<std::int32_t> value;  // empty when the stored value isn't a 32-bit integer
+        std::string storedAs;               // how the stored value looks, for warnings
+    };
 
-  struct Opened {
-    std::unique_ptr<SettingsDatabase> database;  // null when opening failed
-    Problem problem = Problem::None;
-    std::string reason;
-    std::string journalMode;  // "wal" unless the file system can't do it
-    std::vector<Row> rows;
-  };
+    struct Opened {
+        std::unique_ptr<SettingsDatabase> database;  // null when opening failed
+        Problem problem = Problem::None;
+        std::string reason;
+        std::string journalMode;  // "wal" unless the file system can't do it
+        std::vector<Row> rows;
+    };
 
-  static Opened open(const std::filesystem::path& file);
+    static Opened open(const std::filesystem::path& file);
 
-  ~SettingsDatabase();
-  SettingsDatabase(const SettingsDatabase&) = delete;
-  SettingsDatabase& operator=(const SettingsDatabase&) = delete;
+    ~SettingsDatabase();
+    SettingsDatabase(const SettingsDatabase&) = delete;
+    SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
-  // Each returns the error text when the write did not reach the file.
-  std::optional<std::string> store(std::string_view key, std::int32_t value);
-  std::optional<std::string> erase(std::string_view key);
+    // Each returns the error text when the write did not reach the file.
+    std::optional<std::string> store(std::string_view key, std::int32_t value);
+    std::optional<std::string> erase(std::string_view key);
 
 private:
-  struct ConnectionCloser {
-    void operator()(sqlite3* connection) const;
-  };
-  struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const;
-  };
-  using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
-  using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+    struct ConnectionCloser {
+        void operator()(sqlite3* connection) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-  SettingsDatabase() = default;
-  std::optional<std::string> runWrite(sqlite3_stmt* statement);
+    SettingsDatabase() = default;
+    std::optional<std::string> runWrite(sqlite3_stmt* statement);
 
-  // Declared first so the statements are finalized before the connection closes.
-  Connection connection_;
-  Statement upsert_;
-  Statement delete_;
+    // Declared first so the statements are finalized before the connection closes.
+    Connection connection_;
+    Statement upsert_;
+    Statement delete_;
 };
 
 }  // namespace outrigger

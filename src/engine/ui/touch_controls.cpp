@@ -4,8 +4,8 @@
 
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "shared/ui_rect.hpp"
-#include "shared/ui_touch.hpp"
+#include "shared/ui/ui_rect.hpp"
+#include "shared/ui/ui_touch.hpp"
 
 namespace outrigger {
 namespace {

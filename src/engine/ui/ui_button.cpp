@@ -1,4 +1,4 @@
-#include "shared/ui_button.hpp"
+#include "shared/ui/ui_button.hpp"
 
 #include <algorithm>
 

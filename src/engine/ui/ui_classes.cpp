@@ -1,11 +1,11 @@
 #include "engine/ui/ui_classes.hpp"
 
-#include "shared/ui_button.hpp"
-#include "shared/ui_canvas.hpp"
-#include "shared/ui_image.hpp"
-#include "shared/ui_rect.hpp"
-#include "shared/ui_text.hpp"
-#include "shared/ui_touch.hpp"
+#include "shared/ui/ui_button.hpp"
+#include "shared/ui/ui_canvas.hpp"
+#include "shared/ui/ui_image.hpp"
+#include "shared/ui/ui_rect.hpp"
+#include "shared/ui/ui_text.hpp"
+#include "shared/ui/ui_touch.hpp"
 
 namespace outrigger {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/ui/ui_draw_list.hpp"
-#include "shared/ui_pointer.hpp"
+#include "shared/ui/ui_pointer.hpp"
 
 namespace outrigger {
 

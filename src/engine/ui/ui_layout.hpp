@@ -2,8 +2,8 @@
 // The arithmetic of the layout: canvas scale, anchors and pivots, and the
 // minimum size of what a finger presses. Pixels of the drawable, y down.
 #include "shared/math.hpp"
-#include "shared/ui_pointer.hpp"
-#include "shared/ui_rect.hpp"
+#include "shared/ui/ui_pointer.hpp"
+#include "shared/ui/ui_rect.hpp"
 
 namespace outrigger {
 

@@ -5,10 +5,10 @@
 
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_layout.hpp"
-#include "shared/ui_canvas.hpp"
-#include "shared/ui_image.hpp"
-#include "shared/ui_rect.hpp"
-#include "shared/ui_text.hpp"
+#include "shared/ui/ui_canvas.hpp"
+#include "shared/ui/ui_image.hpp"
+#include "shared/ui/ui_rect.hpp"
+#include "shared/ui/ui_text.hpp"
 
 namespace outrigger {
 namespace {

@@ -21,8 +21,8 @@
 #include "engine/ui/ui_draw_list.hpp"
 #include "engine/ui/ui_font.hpp"
 #include "engine/ui/ui_sprites.hpp"
-#include "shared/ref.hpp"
-#include "shared/ui_pointer.hpp"
+#include "shared/core/ref.hpp"
+#include "shared/ui/ui_pointer.hpp"
 
 namespace outrigger {
 

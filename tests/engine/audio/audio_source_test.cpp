@@ -1,6 +1,6 @@
 // The AudioSource component in a running world, seen through the headless
 // back-end: what it asks the sound card for, frame by frame.
-#include "shared/audio_source.hpp"
+#include "shared/audio/audio_source.hpp"
 
 #include <gtest/gtest.h>
 

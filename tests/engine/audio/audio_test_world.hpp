@@ -11,7 +11,7 @@
 #include "engine/log/log_hub.hpp"
 #include "engine/platform/headless_platform.hpp"
 #include "engine/settings/memory_settings.hpp"
-#include "shared/audio_source.hpp"
+#include "shared/audio/audio_source.hpp"
 
 namespace outrigger::testing {
 

@@ -11,7 +11,7 @@
 #include "engine/audio/clip_library.hpp"
 #include "engine/audio/wav_file.hpp"
 #include "engine/log/log_hub.hpp"
-#include "engine/scratch_folder.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace outrigger::testing {
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/audio/sound_analysis.hpp"
 #include "engine/audio/wav_file.hpp"
 #include "engine/log/log_hub.hpp"
-#include "engine/scratch_folder.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace outrigger::testing {
 namespace {

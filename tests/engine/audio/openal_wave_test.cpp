@@ -36,9 +36,9 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log_hub.hpp"
 #include "engine/platform/headless_platform.hpp"
-#include "engine/scratch_folder.hpp"
+#include "support/scratch_folder.hpp"
 #include "engine/settings/memory_settings.hpp"
-#include "shared/audio_source.hpp"
+#include "shared/audio/audio_source.hpp"
 
 extern char** environ;
 

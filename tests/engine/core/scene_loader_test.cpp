@@ -9,7 +9,7 @@
 #include "engine/core/core_test_world.hpp"
 #include "engine/core/scene_library.hpp"
 #include "engine/core/scene_loader.hpp"
-#include "engine/scratch_folder.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace outrigger::core_test {
 namespace {

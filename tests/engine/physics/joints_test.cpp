@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/physics/physics_test_world.hpp"
-#include "shared/constant_force.hpp"
-#include "shared/joints.hpp"
-#include "shared/scene_object.hpp"
+#include "shared/physics/constant_force.hpp"
+#include "shared/physics/joints.hpp"
+#include "shared/core/scene_object.hpp"
 
 namespace outrigger::physics_test {
 namespace {

@@ -16,9 +16,9 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/platform/headless_platform.hpp"
 #include "engine/settings/memory_settings.hpp"
-#include "shared/colliders.hpp"
-#include "shared/rigidbody.hpp"
-#include "shared/wheel_collider.hpp"
+#include "shared/physics/colliders.hpp"
+#include "shared/physics/rigidbody.hpp"
+#include "shared/physics/wheel_collider.hpp"
 
 namespace outrigger::physics_test {
 

@@ -8,11 +8,11 @@
 #include "app/headless_game.hpp"
 #include "engine/render/frame_plan.hpp"
 #include "engine/render/rendering_camera.hpp"
-#include "shared/camera.hpp"
-#include "shared/colliders.hpp"
-#include "shared/light.hpp"
-#include "shared/line_renderer.hpp"
-#include "shared/mesh_renderer.hpp"
+#include "shared/render/camera.hpp"
+#include "shared/physics/colliders.hpp"
+#include "shared/render/light.hpp"
+#include "shared/render/line_renderer.hpp"
+#include "shared/render/mesh_renderer.hpp"
 
 namespace outrigger {
 namespace {

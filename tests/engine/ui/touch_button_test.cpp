@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/ui_test_world.hpp"
-#include "shared/ui_touch.hpp"
+#include "shared/ui/ui_touch.hpp"
 
 namespace outrigger::testing {
 namespace {

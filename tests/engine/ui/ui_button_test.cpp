@@ -7,8 +7,8 @@
 
 #include "controls/cntrl_on_off.hpp"
 #include "engine/ui/ui_test_world.hpp"
-#include "shared/ui_button.hpp"
-#include "shared/ui_touch.hpp"
+#include "shared/ui/ui_button.hpp"
+#include "shared/ui/ui_touch.hpp"
 
 namespace outrigger::testing {
 namespace {

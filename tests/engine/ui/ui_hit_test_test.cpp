@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/ui/ui_test_world.hpp"
-#include "shared/ui_image.hpp"
-#include "shared/ui_touch.hpp"
+#include "shared/ui/ui_image.hpp"
+#include "shared/ui/ui_touch.hpp"
 
 namespace outrigger::testing {
 namespace {

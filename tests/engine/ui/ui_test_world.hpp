@@ -5,14 +5,14 @@
 #include <string>
 
 #include "app/headless_game.hpp"
-#include "controls/control_test_world.hpp"
+#include "game/controls/control_test_world.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "shared/ui_button.hpp"
-#include "shared/ui_canvas.hpp"
-#include "shared/ui_image.hpp"
-#include "shared/ui_rect.hpp"
-#include "shared/ui_text.hpp"
-#include "shared/ui_touch.hpp"
+#include "shared/ui/ui_button.hpp"
+#include "shared/ui/ui_canvas.hpp"
+#include "shared/ui/ui_image.hpp"
+#include "shared/ui/ui_rect.hpp"
+#include "shared/ui/ui_text.hpp"
+#include "shared/ui/ui_touch.hpp"
 
 namespace outrigger::testing {
 

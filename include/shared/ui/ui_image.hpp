@@ -1,0 +1,46 @@
+#pragma once
+// Pictures of the user interface, filling their element's rectangle. A
+// disabled one is not drawn and takes no pointers.
+#include <string>
+
+#include "shared/core/component.hpp"
+#include "shared/math.hpp"
+#include "shared/core/reflect.hpp"
+
+namespace outrigger {
+
+// A colour, or a sprite tinted by it. Sprites are drawn by the engine:
+// "round" (a disc), "ring", "rounded" (a rectangle with rounded corners that
+// keep their size however the rectangle stretches), "arrow" (pointing up),
+// "pedal", "wheel" (a steering wheel), "needle" (from the centre up), "tick"
+// and "tick_long" (dial marks at the top edge). No sprite: a plain rectangle.
+class UiImage : public Component {
+public:
+    Color32 color{255, 255, 255, 255};
+    std::string sprite;
+    // Whether it catches pointers (and so hides what lies under it from them).
+    bool raycastTarget = true;
+
+    static void describe(ClassBuilder<UiImage>& c) {
+        c.field("color", &UiImage::color);
+        c.field("sprite", &UiImage::sprite);
+        c.field("raycastTarget", &UiImage::raycastTarget);
+    }
+};
+
+// A texture by name, stretched over the rectangle and tinted by the colour:
+// textures handed to the UI system at run time, or the sprites above.
+class UiRawImage : public Component {
+public:
+    Color32 color{255, 255, 255, 255};
+    std::string texture;
+    bool raycastTarget = true;
+
+    static void describe(ClassBuilder<UiRawImage>& c) {
+        c.field("color", &UiRawImage::color);
+        c.field("texture", &UiRawImage::texture);
+        c.field("raycastTarget", &UiRawImage::raycastTarget);
+    }
+};
+
+}  // namespace outrigger

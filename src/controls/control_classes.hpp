@@ -1,9 +1,0 @@
-#pragma once
-#include "shared/reflect.hpp"
-
-namespace outrigger {
-
-// The controls' component classes: KeyController and Cntrl_OnOff.
-void registerControlClasses(ClassRegistry& registry);
-
-}  // namespace outrigger

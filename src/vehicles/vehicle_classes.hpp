@@ -1,9 +1,0 @@
-#pragma once
-#include "shared/reflect.hpp"
-
-namespace outrigger {
-
-// The vehicles' component classes: both driving components and the speed readout.
-void registerVehicleClasses(ClassRegistry& registry);
-
-}  // namespace outrigger
