@@ -32,13 +32,12 @@ struct Setup {
     std::unique_ptr<UiSystem> ui;
     int width = 0, height = 0;
 
-    std::string open() {
-        if (std::string problem = window.create("render bench", kWidth, kHeight, false, true); !problem.empty())
-            return problem;
-        std::string error;
-        renderer = GlRenderer::create(window.gl(), error);
-        if (!renderer) return error;
-        if (std::string problem = game.load("MyGame"); !problem.empty()) return problem;
+    Status open() {
+        if (Status opened = window.create("render bench", kWidth, kHeight, false, true); !opened) return opened;
+        auto created = GlRenderer::create(window.gl());
+        if (!created) return created.failure();
+        renderer = std::move(created).value();
+        if (std::string problem = game.load("MyGame"); !problem.empty()) return fail(problem);
         for (const char* name : {"Truck", "Crane"})
             for (const auto& component : game.world().findPath(name)->components()) component->setEnabled(true);
         game.world().inputSystem().setAxis("Vertical", 0.6f);
@@ -52,7 +51,7 @@ struct Setup {
             renderer->render(game.world(), ui->buildDrawList(), width, height, {});
             finish();
         }
-        return {};
+        return Status::success();
     }
     void finish() { window.gl().Finish(); }
 };
@@ -97,8 +96,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Setup shared;
-    if (std::string problem = shared.open(); !problem.empty()) {
-        std::fprintf(stderr, "render bench: %s\n", problem.c_str());
+    if (Status opened = shared.open(); !opened) {
+        std::fprintf(stderr, "render bench: %s\n", opened.error().c_str());
         return 1;
     }
     setup = &shared;

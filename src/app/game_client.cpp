@@ -45,9 +45,8 @@ public:
 
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as fingers, not as a mouse
         const bool offscreen = !options_.screenshot.empty();
-        if (std::string problem = window_.create("Outrigger", 1280, 720, options_.fullscreen, offscreen);
-            !problem.empty()) {
-            err_ << "outrigger: cannot open a window: " << problem << '\n';
+        if (Status opened = window_.create("Outrigger", 1280, 720, options_.fullscreen, offscreen); !opened) {
+            err_ << "outrigger: cannot open a window: " << opened.error() << '\n';
             return 1;
         }
         // With no display SDL quietly falls back to its offscreen driver: a window nobody could see.
@@ -58,12 +57,12 @@ public:
         }
         log_.info("drawing with " + window_.description());
         if (!offscreen) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-        std::string problem;
-        renderer_ = GlRenderer::create(window_.gl(), problem);
-        if (!renderer_) {
-            err_ << "outrigger: the renderer cannot start: " << problem << '\n';
+        auto renderer = GlRenderer::create(window_.gl());
+        if (!renderer) {
+            err_ << "outrigger: the renderer cannot start: " << renderer.error() << '\n';
             return 1;
         }
+        renderer_ = std::move(renderer).value();
 
         // A screenshot needs no sound; a game with no sound device runs silent.
         if (offscreen)
@@ -121,8 +120,8 @@ private:
             err_ << "outrigger: could not read the picture back\n";
             return 1;
         }
-        if (std::string problem = writePng(options_.screenshot, pixels, width, height); !problem.empty()) {
-            err_ << "outrigger: " << problem << '\n';
+        if (Status written = writePng(options_.screenshot, pixels, width, height); !written) {
+            err_ << "outrigger: " << written.error() << '\n';
             return 1;
         }
         log_.info("screenshot written to " + options_.screenshot.string());

@@ -37,6 +37,26 @@ TEST(Result, PassesAFailureOnAsAStatus) {
     EXPECT_EQ(status.error(), "odd: 3");
 }
 
+Status mustBePositive(int value) {
+    if (value <= 0) return fail("not positive: " + std::to_string(value));
+    return Status::success();
+}
+
+Result<int> quarter(int value) {
+    if (Status checked = mustBePositive(value); !checked) return checked.failure();
+    auto halved = half(value);
+    if (!halved) return halved.failure();
+    return half(*halved);
+}
+
+TEST(Result, PassesAStatusFailureOnAsAResult) {
+    EXPECT_EQ(*quarter(8), 2);
+    EXPECT_EQ(quarter(-4).error(), "not positive: -4");
+    EXPECT_EQ(quarter(6).error(), "odd: 3");
+    // A success passes on nothing: its failure carries no message.
+    EXPECT_EQ(mustBePositive(1).failure().message, "");
+}
+
 TEST(Result, HoldsMoveOnlyValuesAndStrings) {
     Result<std::unique_ptr<int>> owned(std::make_unique<int>(5));
     ASSERT_TRUE(owned);

@@ -31,6 +31,8 @@ public:
         static const std::string none;
         return message_ ? *message_ : none;
     }
+    // The failure alone, to pass on from a function of another result type.
+    Failure failure() const { return Failure{error()}; }
 
 private:
     std::optional<std::string> message_;

@@ -28,14 +28,14 @@ std::shared_ptr<const ClipSamples> ClipLibrary::load(const std::string& name) co
     const std::filesystem::path file = fileFor(name);
     std::error_code ignored;
     if (!file.empty() && std::filesystem::is_regular_file(file, ignored)) {
-        std::string problem;
-        if (std::optional<WavAudio> wav = readWavFile(file, problem)) {
+        Result<WavAudio> wav = readWavFile(file);
+        if (wav) {
             auto clip = std::make_shared<ClipSamples>();
             clip->sampleRate = wav->sampleRate;
             clip->samples = wav->mono();
             return clip;
         }
-        log_.warning("sound file " + file.string() + ": " + problem);
+        log_.warning("sound file " + file.string() + ": " + wav.error());
     }
     if (std::optional<ClipSamples> made = clip_synth::make(name))
         return std::make_shared<const ClipSamples>(std::move(*made));

@@ -45,10 +45,9 @@ std::vector<std::int16_t> WavAudio::mono() const {
     return mixed;
 }
 
-std::optional<WavAudio> parseWav(std::string_view bytes, std::string& error) {
+Result<WavAudio> parseWav(std::string_view bytes) {
     if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
-        error = "not a RIFF WAVE file";
-        return std::nullopt;
+        return fail("not a RIFF WAVE file");
     }
     WavAudio audio;
     int bitsPerSample = 0;
@@ -62,8 +61,7 @@ std::optional<WavAudio> parseWav(std::string_view bytes, std::string& error) {
         const std::size_t available = std::min(size, bytes.size() - body);
         if (id == "fmt ") {
             if (available < 16) {
-                error = "format chunk too short";
-                return std::nullopt;
+                return fail("format chunk too short");
             }
             std::uint16_t format = readU16(bytes, body);
             audio.channels = readU16(bytes, body + 2);
@@ -72,19 +70,16 @@ std::optional<WavAudio> parseWav(std::string_view bytes, std::string& error) {
             // Extensible: the real format is the first two bytes of the sub-format GUID.
             if (format == kFormatExtensible && available >= 26) format = readU16(bytes, body + 24);
             if (format != kFormatPcm || bitsPerSample != 16) {
-                error = "only 16-bit PCM is read (format " + std::to_string(format) + ", " +
-                        std::to_string(bitsPerSample) + " bits)";
-                return std::nullopt;
+                return fail("only 16-bit PCM is read (format " + std::to_string(format) + ", " +
+                        std::to_string(bitsPerSample) + " bits)");
             }
             if (audio.channels < 1 || audio.sampleRate < 1) {
-                error = "no channels or no sample rate";
-                return std::nullopt;
+                return fail("no channels or no sample rate");
             }
             haveFormat = true;
         } else if (id == "data") {
             if (!haveFormat) {
-                error = "data before the format chunk";
-                return std::nullopt;
+                return fail("data before the format chunk");
             }
             const std::size_t frameBytes = 2 * static_cast<std::size_t>(audio.channels);
             const std::size_t count = available / frameBytes * static_cast<std::size_t>(audio.channels);
@@ -95,18 +90,16 @@ std::optional<WavAudio> parseWav(std::string_view bytes, std::string& error) {
         }
         at = body + size + (size & 1);  // chunks are padded to an even length
     }
-    error = haveFormat ? "no data chunk" : "no format chunk";
-    return std::nullopt;
+    return fail(haveFormat ? "no data chunk" : "no format chunk");
 }
 
-std::optional<WavAudio> readWavFile(const std::filesystem::path& file, std::string& error) {
+Result<WavAudio> readWavFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = "cannot be read";
-        return std::nullopt;
+        return fail("cannot be read");
     }
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return parseWav(bytes, error);
+    return parseWav(bytes);
 }
 
 std::string encodeWav(const WavAudio& audio) {
@@ -128,11 +121,13 @@ std::string encodeWav(const WavAudio& audio) {
     return out;
 }
 
-bool writeWavFile(const std::filesystem::path& file, const WavAudio& audio) {
+Status writeWavFile(const std::filesystem::path& file, const WavAudio& audio) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     const std::string bytes = encodeWav(audio);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    out.close();
+    if (!out) return fail("cannot write " + file.string());
+    return Status::success();
 }
 
 }  // namespace outrigger

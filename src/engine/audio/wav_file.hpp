@@ -3,10 +3,11 @@
 // OpenAL Soft's wave writer records.
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shared/core/result.hpp"
 
 namespace outrigger {
 
@@ -21,11 +22,11 @@ struct WavAudio {
     std::vector<std::int16_t> mono() const;
 };
 
-// Reads 16-bit PCM (plain or extensible format); error says why not.
-std::optional<WavAudio> parseWav(std::string_view bytes, std::string& error);
-std::optional<WavAudio> readWavFile(const std::filesystem::path& file, std::string& error);
+// Reads 16-bit PCM (plain or extensible format), or says why not.
+Result<WavAudio> parseWav(std::string_view bytes);
+Result<WavAudio> readWavFile(const std::filesystem::path& file);
 
 std::string encodeWav(const WavAudio& audio);
-bool writeWavFile(const std::filesystem::path& file, const WavAudio& audio);
+Status writeWavFile(const std::filesystem::path& file, const WavAudio& audio);
 
 }  // namespace outrigger

@@ -2,7 +2,7 @@
 
 namespace outrigger {
 
-std::string loadGlApi(GlApi& gl, void* (*getProcAddress)(const char* name), bool es) {
+Status loadGlApi(GlApi& gl, void* (*getProcAddress)(const char* name), bool es) {
     std::string missing;
     gl.es = es;
 #define OUTRIGGER_GL_LOAD(type, name)                                              \
@@ -10,7 +10,8 @@ std::string loadGlApi(GlApi& gl, void* (*getProcAddress)(const char* name), bool
     if (!gl.name) missing += (missing.empty() ? "" : ", ") + std::string("gl" #name);
     OUTRIGGER_GL_FUNCTIONS(OUTRIGGER_GL_LOAD)
 #undef OUTRIGGER_GL_LOAD
-    return missing.empty() ? std::string() : "missing GL functions: " + missing;
+    if (!missing.empty()) return fail("missing GL functions: " + missing);
+    return Status::success();
 }
 
 }  // namespace outrigger

@@ -5,6 +5,8 @@
 // is listed; GL constants and types come from the ES 3.0 header.
 #include <string>
 
+#include "shared/core/result.hpp"
+
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 
@@ -90,7 +92,7 @@ struct GlApi {
     const char* shaderVersionLine() const { return es ? "#version 300 es\n" : "#version 330 core\n"; }
 };
 
-// Fills every entry through getProcAddress; "" or the names that were missing.
-std::string loadGlApi(GlApi& gl, void* (*getProcAddress)(const char* name), bool es);
+// Fills every entry through getProcAddress; fails naming the functions that were missing.
+Status loadGlApi(GlApi& gl, void* (*getProcAddress)(const char* name), bool es);
 
 }  // namespace outrigger

@@ -33,15 +33,14 @@ std::size_t GlRenderer::MeshKeyHash::operator()(const MeshKey& key) const {
     return h;
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::create(const GlApi& gl, std::string& error) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const GlApi& gl) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer(gl));
-    error = renderer->initialise();
-    if (!error.empty()) return nullptr;
+    if (Status ready = renderer->initialise(); !ready) return ready.failure();
     return renderer;
 }
 
-GLuint GlRenderer::buildProgram(const char* vertex, const char* fragment, const char* name, std::string& error) {
-    auto compile = [&](GLenum kind, const char* body) -> GLuint {
+Result<GLuint> GlRenderer::buildProgram(const char* vertex, const char* fragment, const char* name) {
+    auto compile = [&](GLenum kind, const char* body) -> Result<GLuint> {
         const GLuint shader = gl_.CreateShader(kind);
         const char* parts[] = {gl_.shaderVersionLine(), body};
         gl_.ShaderSource(shader, 2, parts, nullptr);
@@ -49,20 +48,22 @@ GLuint GlRenderer::buildProgram(const char* vertex, const char* fragment, const 
         GLint compiled = 0;
         gl_.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
         if (!compiled) {
-            error = std::string(name) + (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                    " shader: " + shaderLog(gl_, shader);
+            Failure problem = fail(std::string(name) + (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                                   " shader: " + shaderLog(gl_, shader));
             gl_.DeleteShader(shader);
-            return 0;
+            return problem;
         }
         return shader;
     };
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-    if (!vs) return 0;
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
-    if (!fs) {
+    const Result<GLuint> vertexShader = compile(GL_VERTEX_SHADER, vertex);
+    if (!vertexShader) return vertexShader.failure();
+    const GLuint vs = *vertexShader;
+    const Result<GLuint> fragmentShader = compile(GL_FRAGMENT_SHADER, fragment);
+    if (!fragmentShader) {
         gl_.DeleteShader(vs);
-        return 0;
+        return fragmentShader.failure();
     }
+    const GLuint fs = *fragmentShader;
     const GLuint program = gl_.CreateProgram();
     gl_.AttachShader(program, vs);
     gl_.AttachShader(program, fs);
@@ -76,25 +77,31 @@ GLuint GlRenderer::buildProgram(const char* vertex, const char* fragment, const 
         gl_.GetProgramiv(program, GL_INFO_LOG_LENGTH, &size);
         std::string text(static_cast<std::size_t>(std::max(size, 1)), '\0');
         gl_.GetProgramInfoLog(program, size, nullptr, text.data());
-        error = std::string(name) + " program: " + text.c_str();
+        Failure problem = fail(std::string(name) + " program: " + text.c_str());
         gl_.DeleteProgram(program);
-        return 0;
+        return problem;
     }
     return program;
 }
 
-std::string GlRenderer::initialise() {
-    std::string error;
-    lit_.id = buildProgram(shaders::kLitVertex, shaders::kLitFragment, "lit", error);
-    if (!lit_.id) return error;
-    sky_.id = buildProgram(shaders::kSkyVertex, shaders::kSkyFragment, "sky", error);
-    if (!sky_.id) return error;
-    unlit_.id = buildProgram(shaders::kUnlitVertex, shaders::kUnlitFragment, "unlit", error);
-    if (!unlit_.id) return error;
-    shadow_.id = buildProgram(shaders::kShadowVertex, shaders::kShadowFragment, "shadow", error);
-    if (!shadow_.id) return error;
-    ui_.id = buildProgram(shaders::kUiVertex, shaders::kUiFragment, "ui", error);
-    if (!ui_.id) return error;
+Status GlRenderer::initialise() {
+    const struct {
+        GLuint& id;
+        const char* vertex;
+        const char* fragment;
+        const char* name;
+    } programs[] = {
+        {lit_.id, shaders::kLitVertex, shaders::kLitFragment, "lit"},
+        {sky_.id, shaders::kSkyVertex, shaders::kSkyFragment, "sky"},
+        {unlit_.id, shaders::kUnlitVertex, shaders::kUnlitFragment, "unlit"},
+        {shadow_.id, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
+        {ui_.id, shaders::kUiVertex, shaders::kUiFragment, "ui"},
+    };
+    for (const auto& program : programs) {
+        Result<GLuint> built = buildProgram(program.vertex, program.fragment, program.name);
+        if (!built) return built.failure();
+        program.id = *built;
+    }
 
     auto at = [this](GLuint program, const char* name) { return gl_.GetUniformLocation(program, name); };
     lit_.model = at(lit_.id, "uModel");
@@ -188,8 +195,8 @@ std::string GlRenderer::initialise() {
 
     gl_.GenFramebuffers(1, &shadowFramebuffer_);
     if (const GLenum problem = gl_.GetError(); problem != GL_NO_ERROR)
-        return "GL error " + std::to_string(problem) + " while setting up the renderer";
-    return {};
+        return fail("GL error " + std::to_string(problem) + " while setting up the renderer");
+    return Status::success();
 }
 
 GlRenderer::~GlRenderer() {

@@ -13,6 +13,7 @@
 #include "engine/render/frame_plan.hpp"
 #include "engine/render/gl_api.hpp"
 #include "engine/render/renderer.hpp"
+#include "shared/core/result.hpp"
 
 namespace outrigger {
 
@@ -24,8 +25,8 @@ struct GpuMesh {
 
 class GlRenderer final : public Renderer {
 public:
-    // nullptr, with the reason in error, when a program does not build or the shadow map cannot be made.
-    static std::unique_ptr<GlRenderer> create(const GlApi& gl, std::string& error);
+    // Fails when a program does not build or the shadow map cannot be made.
+    static Result<std::unique_ptr<GlRenderer>> create(const GlApi& gl);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -78,8 +79,8 @@ private:
     static constexpr std::uint64_t kMeshSweepFrames = 600;
 
     explicit GlRenderer(const GlApi& gl) : gl_(gl) {}
-    std::string initialise();
-    GLuint buildProgram(const char* vertex, const char* fragment, const char* name, std::string& error);
+    Status initialise();
+    Result<GLuint> buildProgram(const char* vertex, const char* fragment, const char* name);
     const GpuMesh* meshFor(const MeshKey& key);
     void resolveMeshes(FramePlan& plan);
     void drawShadowMap(const FramePlan& plan);

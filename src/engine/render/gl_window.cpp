@@ -8,7 +8,7 @@ namespace outrigger {
 
 GlWindow::~GlWindow() { close(); }
 
-std::string GlWindow::create(const std::string& title, int width, int height, bool fullscreen, bool offscreen) {
+Status GlWindow::create(const std::string& title, int width, int height, bool fullscreen, bool offscreen) {
     GlWindowOptions options;
     options.title = title;
     options.width = width;
@@ -18,20 +18,20 @@ std::string GlWindow::create(const std::string& title, int width, int height, bo
     return create(options);
 }
 
-std::string GlWindow::create(const GlWindowOptions& options) {
+Status GlWindow::create(const GlWindowOptions& options) {
     close();
     offscreen_ = options.offscreen;
     if (options.offscreen) {
         // Only read when the video subsystem starts: a running one keeps its driver.
         if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0)
-            return std::string("the video system already runs on the \"") + SDL_GetCurrentVideoDriver() +
-                   "\" driver; an offscreen window needs SDL's \"offscreen\" driver";
+            return fail(std::string("the video system already runs on the \"") + SDL_GetCurrentVideoDriver() +
+                        "\" driver; an offscreen window needs SDL's \"offscreen\" driver");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     // Later windows of the process choose their driver afresh.
     if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (started != 0) return std::string("SDL video: ") + SDL_GetError();
+    if (started != 0) return fail(std::string("SDL video: ") + SDL_GetError());
     videoStarted_ = true;
 
     std::string problems;
@@ -42,20 +42,20 @@ std::string GlWindow::create(const GlWindowOptions& options) {
     for (bool es : {true, false}) {
         if ((es && options.api == GlApiChoice::DesktopOnly) || (!es && options.api == GlApiChoice::EsOnly)) continue;
         for (int samples : sampleCounts) {
-            std::string problem = tryContext(options, es, samples);
-            if (problem.empty() && automatic && samples > 0 && softwareRasteriser()) {
+            Status made = tryContext(options, es, samples);
+            if (made && automatic && samples > 0 && softwareRasteriser()) {
                 destroyContext();
-                problem = tryContext(options, es, 0);
+                made = tryContext(options, es, 0);
             }
-            if (problem.empty()) return {};
-            problems += (problems.empty() ? "" : "; ") + problem;
+            if (made) return Status::success();
+            problems += (problems.empty() ? "" : "; ") + made.error();
         }
     }
     close();
-    return "no OpenGL ES 3.0 or GL 3.3 context: " + problems;
+    return fail("no OpenGL ES 3.0 or GL 3.3 context: " + problems);
 }
 
-std::string GlWindow::tryContext(const GlWindowOptions& options, bool es, int samples) {
+Status GlWindow::tryContext(const GlWindowOptions& options, bool es, int samples) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -74,21 +74,21 @@ std::string GlWindow::tryContext(const GlWindowOptions& options, bool es, int sa
     const char* api = es ? "ES 3.0" : "GL 3.3 core";
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
-    if (!window_) return std::string(api) + " window: " + SDL_GetError();
+    if (!window_) return fail(std::string(api) + " window: " + SDL_GetError());
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        std::string problem = std::string(api) + " context: " + SDL_GetError();
+        Failure problem = fail(std::string(api) + " context: " + SDL_GetError());
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return problem;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    if (std::string missing = loadGlApi(gl_, SDL_GL_GetProcAddress, es); !missing.empty()) {
+    if (Status loaded = loadGlApi(gl_, SDL_GL_GetProcAddress, es); !loaded) {
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
         context_ = nullptr;
         window_ = nullptr;
-        return std::string(api) + ": " + missing;
+        return fail(std::string(api) + ": " + loaded.error());
     }
     SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
     auto text = [this](GLenum name) {
@@ -97,7 +97,7 @@ std::string GlWindow::tryContext(const GlWindowOptions& options, bool es, int sa
     };
     description_ = text(GL_VERSION) + ", " + text(GL_RENDERER) + ", SDL video driver " + SDL_GetCurrentVideoDriver();
     if (samples > 0) description_ += ", " + std::to_string(samples) + "x multisampling";
-    return {};
+    return Status::success();
 }
 
 bool GlWindow::softwareRasteriser() const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/gl_api.hpp"
+#include "shared/core/result.hpp"
 
 struct SDL_Window;
 
@@ -32,9 +33,9 @@ public:
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
-    // Opens the window and makes its context current; "" or why it could not.
-    std::string create(const GlWindowOptions& options);
-    std::string create(const std::string& title, int width, int height, bool fullscreen, bool offscreen);
+    // Opens the window and makes its context current, or says why it could not.
+    Status create(const GlWindowOptions& options);
+    Status create(const std::string& title, int width, int height, bool fullscreen, bool offscreen);
     void close();
 
     bool isOpen() const { return context_ != nullptr; }
@@ -49,7 +50,7 @@ public:
     const std::string& description() const { return description_; }
 
 private:
-    std::string tryContext(const GlWindowOptions& options, bool es, int samples);
+    Status tryContext(const GlWindowOptions& options, bool es, int samples);
     void destroyContext();
     bool softwareRasteriser() const;
 

@@ -12,21 +12,21 @@
 
 namespace outrigger {
 
-std::string writePng(const std::filesystem::path& path, const std::vector<std::uint8_t>& rgba, int width, int height) {
-    if (width <= 0 || height <= 0) return "no pixels to write";
+Status writePng(const std::filesystem::path& path, const std::vector<std::uint8_t>& rgba, int width, int height) {
+    if (width <= 0 || height <= 0) return fail("no pixels to write");
     if (rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
-        return "fewer pixels than " + std::to_string(width) + "x" + std::to_string(height);
+        return fail("fewer pixels than " + std::to_string(width) + "x" + std::to_string(height));
     std::ofstream file(path, std::ios::binary);
-    if (!file) return "cannot write " + path.string();
+    if (!file) return fail("cannot write " + path.string());
     // stb hands the encoded bytes over in pieces; the stream takes them as they come.
     auto append = [](void* context, void* data, int size) {
         static_cast<std::ofstream*>(context)->write(static_cast<const char*>(data), size);
     };
     if (!stbi_write_png_to_func(append, &file, width, height, 4, rgba.data(), width * 4))
-        return "cannot encode a PNG of " + std::to_string(width) + "x" + std::to_string(height);
+        return fail("cannot encode a PNG of " + std::to_string(width) + "x" + std::to_string(height));
     file.close();
-    if (!file) return "cannot write " + path.string();
-    return {};
+    if (!file) return fail("cannot write " + path.string());
+    return Status::success();
 }
 
 }  // namespace outrigger

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/result.hpp"
+
 namespace outrigger {
 
-// "" or what went wrong.
-std::string writePng(const std::filesystem::path& path, const std::vector<std::uint8_t>& rgba, int width, int height);
+Status writePng(const std::filesystem::path& path, const std::vector<std::uint8_t>& rgba, int width, int height);
 
 }  // namespace outrigger

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <system_error>
 
 namespace outrigger {
 
@@ -23,8 +24,7 @@ bool anythingAt(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> moveBrokenFileAside(const std::filesystem::path& file, std::error_code& error) {
-    error.clear();
+Result<std::filesystem::path> moveBrokenFileAside(const std::filesystem::path& file) {
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         const std::filesystem::path target = withSuffix(file, (".corrupt-" + std::to_string(attempt)).c_str());
         // rename() would overwrite, so the whole set of names must be free.
@@ -35,9 +35,10 @@ std::optional<std::filesystem::path> moveBrokenFileAside(const std::filesystem::
         if (taken) {
             continue;
         }
+        std::error_code error;
         std::filesystem::rename(file, target, error);
         if (error) {
-            return std::nullopt;
+            return fail(error.message());
         }
         // A stale companion left beside a fresh file would be read as its journal.
         for (const char* suffix : {"-wal", "-shm"}) {
@@ -52,8 +53,7 @@ std::optional<std::filesystem::path> moveBrokenFileAside(const std::filesystem::
         }
         return target;
     }
-    error = std::make_error_code(std::errc::file_exists);
-    return std::nullopt;
+    return fail(std::make_error_code(std::errc::file_exists).message());
 }
 
 }  // namespace outrigger

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <system_error>
+
+#include "shared/core/result.hpp"
 
 namespace outrigger {
 
 // Renames a broken database, with its -wal and -shm companions, to the first
 // unused "<name>.corrupt-N", so nothing is lost and a fresh file can take its
-// place. Returns the new path, or nothing (and the error) if it couldn't.
-std::optional<std::filesystem::path> moveBrokenFileAside(const std::filesystem::path& file,
-                                                         std::error_code& error);
+// place. Returns the new path, or fails with the file system's reason.
+Result<std::filesystem::path> moveBrokenFileAside(const std::filesystem::path& file);
 
 }  // namespace outrigger

@@ -27,11 +27,6 @@ constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 
 using Problem = SettingsDatabase::Problem;
 
-struct Failure {
-    Problem problem;
-    std::string reason;
-};
-
 // A locked, unreachable or failing disk doesn't mean the file is bad, so
 // those must not get a perfectly good settings file moved aside.
 Problem classify(int code, const std::filesystem::path& file) {
@@ -59,12 +54,30 @@ Problem classify(int code, const std::filesystem::path& file) {
     }
 }
 
-Failure failureOf(sqlite3* connection, int code, const std::filesystem::path& file, std::string_view doing) {
-    std::string reason(doing);
-    reason += ": ";
-    reason += connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
-    return {classify(code, file), std::move(reason)};
-}
+// Makes the failures of one open and keeps, for the caller, whether the file is to blame.
+class Verdict {
+public:
+    Verdict(const std::filesystem::path& file, Problem& problem) : file_(file), problem_(problem) {}
+
+    const std::filesystem::path& file() const { return file_; }
+
+    Failure sqliteFailure(sqlite3* connection, int code, std::string_view doing) {
+        problem_ = classify(code, file_);
+        std::string reason(doing);
+        reason += ": ";
+        reason += connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
+        return fail(std::move(reason));
+    }
+
+    Failure brokenFile(std::string reason) {
+        problem_ = Problem::BrokenFile;
+        return fail(std::move(reason));
+    }
+
+private:
+    const std::filesystem::path& file_;
+    Problem& problem_;
+};
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -86,39 +99,37 @@ std::string columnText(sqlite3_stmt* statement, int column) {
 }
 
 // Runs a statement that has no parameters and collects its first column.
-std::optional<Failure> query(sqlite3* connection, const char* sql, std::string_view doing,
-                             const std::filesystem::path& file, std::vector<std::string>& rows) {
+Result<std::vector<std::string>> query(Verdict& verdict, sqlite3* connection, const char* sql, std::string_view doing) {
     sqlite3_stmt* raw = nullptr;
     int code = sqlite3_prepare_v2(connection, sql, -1, &raw, nullptr);
     if (code != SQLITE_OK) {
         sqlite3_finalize(raw);
-        return failureOf(connection, code, file, doing);
+        return verdict.sqliteFailure(connection, code, doing);
     }
+    std::vector<std::string> rows;
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
         rows.push_back(columnText(raw, 0));
     }
-    std::optional<Failure> failure;
+    Result<std::vector<std::string>> result(std::move(rows));
     if (code != SQLITE_DONE) {
-        failure = failureOf(connection, code, file, doing);
+        result = verdict.sqliteFailure(connection, code, doing);
     }
     sqlite3_finalize(raw);
-    return failure;
+    return result;
 }
 
-std::optional<Failure> execute(sqlite3* connection, const char* sql, std::string_view doing,
-                               const std::filesystem::path& file) {
-    std::vector<std::string> ignored;
-    return query(connection, sql, doing, file, ignored);
+Status execute(Verdict& verdict, sqlite3* connection, const char* sql, std::string_view doing) {
+    return query(verdict, connection, sql, doing).status();
 }
 
 // A table (or view) called "settings" that is already there must have exactly
 // our columns; none at all is fine, it gets created.
-std::optional<Failure> checkLayout(sqlite3* connection, const std::filesystem::path& file) {
+Status checkLayout(Verdict& verdict, sqlite3* connection) {
     sqlite3_stmt* raw = nullptr;
     int code = sqlite3_prepare_v2(connection, "PRAGMA table_info(settings)", -1, &raw, nullptr);
     if (code != SQLITE_OK) {
         sqlite3_finalize(raw);
-        return failureOf(connection, code, file, "reading the table layout");
+        return verdict.sqliteFailure(connection, code, "reading the table layout");
     }
     std::string layout;
     bool matches = true;
@@ -137,31 +148,31 @@ std::optional<Failure> checkLayout(sqlite3* connection, const std::filesystem::p
     }
     sqlite3_finalize(raw);
     if (code != SQLITE_DONE) {
-        return failureOf(connection, code, file, "reading the table layout");
+        return verdict.sqliteFailure(connection, code, "reading the table layout");
     }
     if (columns != 0 && (!matches || columns != 2)) {
-        return Failure{Problem::BrokenFile, "unexpected settings table layout (" + layout + ")"};
+        return verdict.brokenFile("unexpected settings table layout (" + layout + ")");
     }
-    return std::nullopt;
+    return Status::success();
 }
 
 // Checked by hand before SQLite sees the file: for a file that isn't a
 // database SQLite may still open and rewrite the -wal and -shm next to it.
-std::optional<Failure> checkHeader(const std::filesystem::path& file) {
+Status checkHeader(Verdict& verdict) {
     static constexpr char kMagic[] = "SQLite format 3";  // with its '\0', 16 bytes
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        return std::nullopt;
+    if (!std::filesystem::is_regular_file(verdict.file(), error)) {
+        return Status::success();
     }
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(verdict.file(), std::ios::binary);
     char header[sizeof kMagic] = {};
     in.read(header, sizeof header);
     const auto got = in.gcount();
     // An empty file is a valid, empty database.
     if (got == 0 || (got == sizeof header && std::memcmp(header, kMagic, sizeof header) == 0)) {
-        return std::nullopt;
+        return Status::success();
     }
-    return Failure{Problem::BrokenFile, "not a database: no SQLite header"};
+    return verdict.brokenFile("not a database: no SQLite header");
 }
 
 SettingsDatabase::Row readRow(sqlite3_stmt* statement) {
@@ -201,17 +212,13 @@ void SettingsDatabase::StatementFinalizer::operator()(sqlite3_stmt* statement) c
 
 SettingsDatabase::~SettingsDatabase() = default;
 
-SettingsDatabase::Opened SettingsDatabase::open(const std::filesystem::path& file) {
+Result<SettingsDatabase::Opened> SettingsDatabase::open(const std::filesystem::path& file, Problem& problem) {
+    problem = Problem::None;
+    Verdict verdict(file, problem);
     Opened result;
-    const auto fail = [&result](Failure failure) -> Opened {
-        result.problem = failure.problem;
-        result.reason = std::move(failure.reason);
-        result.rows.clear();
-        return std::move(result);
-    };
 
-    if (auto failure = checkHeader(file)) {
-        return fail(std::move(*failure));
+    if (Status header = checkHeader(verdict); !header) {
+        return header.failure();
     }
 
     std::unique_ptr<SettingsDatabase> database(new SettingsDatabase());
@@ -221,7 +228,7 @@ SettingsDatabase::Opened SettingsDatabase::open(const std::filesystem::path& fil
         // Even a failed open hands back a handle that must be closed.
         database->connection_.reset(raw);
         if (code != SQLITE_OK) {
-            return fail(failureOf(raw, code, file, "opening"));
+            return verdict.sqliteFailure(raw, code, "opening");
         }
     }
     sqlite3* connection = database->connection_.get();
@@ -233,45 +240,45 @@ SettingsDatabase::Opened SettingsDatabase::open(const std::filesystem::path& fil
     // Everything is checked before anything is written, so a file that gets
     // moved aside keeps exactly the bytes it had. The first statement is also
     // where a file that isn't a database at all shows up.
-    std::vector<std::string> integrity;
-    if (auto failure = query(connection, "PRAGMA integrity_check", "checking integrity", file, integrity)) {
-        return fail(std::move(*failure));
+    const auto integrity = query(verdict, connection, "PRAGMA integrity_check", "checking integrity");
+    if (!integrity) {
+        return integrity.failure();
     }
-    if (integrity.size() != 1 || integrity.front() != "ok") {
-        return fail(
-            {Problem::BrokenFile, "integrity check failed: " + (integrity.empty() ? "no result" : integrity.front())});
+    if (integrity->size() != 1 || integrity->front() != "ok") {
+        return verdict.brokenFile("integrity check failed: " +
+                                  (integrity->empty() ? "no result" : integrity->front()));
     }
-    if (auto failure = checkLayout(connection, file)) {
-        return fail(std::move(*failure));
+    if (Status layout = checkLayout(verdict, connection); !layout) {
+        return layout.failure();
     }
 
-    std::vector<std::string> mode;
-    if (auto failure = query(connection, "PRAGMA journal_mode=WAL", "switching to WAL", file, mode)) {
-        return fail(std::move(*failure));
+    const auto mode = query(verdict, connection, "PRAGMA journal_mode=WAL", "switching to WAL");
+    if (!mode) {
+        return mode.failure();
     }
-    result.journalMode = mode.empty() ? std::string() : mode.front();
+    result.journalMode = mode->empty() ? std::string() : mode->front();
     // With WAL this makes every commit reach the disk before it returns.
-    if (auto failure = execute(connection, "PRAGMA synchronous=FULL", "setting full sync", file)) {
-        return fail(std::move(*failure));
+    if (Status sync = execute(verdict, connection, "PRAGMA synchronous=FULL", "setting full sync"); !sync) {
+        return sync.failure();
     }
-    if (auto failure = execute(connection, kCreateTable, "creating the table", file)) {
-        return fail(std::move(*failure));
+    if (Status created = execute(verdict, connection, kCreateTable, "creating the table"); !created) {
+        return created.failure();
     }
 
-    const auto prepare = [&](const char* sql, Statement& into) -> std::optional<Failure> {
+    const auto prepare = [&](const char* sql, Statement& into) -> Status {
         sqlite3_stmt* raw = nullptr;
         const int code = sqlite3_prepare_v3(connection, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
         into.reset(raw);
         if (code != SQLITE_OK) {
-            return failureOf(connection, code, file, std::string("preparing ") + sql);
+            return verdict.sqliteFailure(connection, code, std::string("preparing ") + sql);
         }
-        return std::nullopt;
+        return Status::success();
     };
     Statement selectAll;
     for (auto [sql, into] : {std::pair{kSelectAll, &selectAll}, std::pair{kUpsert, &database->upsert_},
                              std::pair{kDelete, &database->delete_}}) {
-        if (auto failure = prepare(sql, *into)) {
-            return fail(std::move(*failure));
+        if (Status prepared = prepare(sql, *into); !prepared) {
+            return prepared.failure();
         }
     }
 
@@ -280,7 +287,7 @@ SettingsDatabase::Opened SettingsDatabase::open(const std::filesystem::path& fil
         result.rows.push_back(readRow(selectAll.get()));
     }
     if (code != SQLITE_DONE) {
-        return fail(failureOf(connection, code, file, "reading the settings"));
+        return verdict.sqliteFailure(connection, code, "reading the settings");
     }
 
     sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -288,9 +295,9 @@ SettingsDatabase::Opened SettingsDatabase::open(const std::filesystem::path& fil
     return result;
 }
 
-std::optional<std::string> SettingsDatabase::store(std::string_view key, std::int32_t value) {
+Status SettingsDatabase::store(std::string_view key, std::int32_t value) {
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {
-        return "key too long";
+        return fail("key too long");
     }
     // SQLITE_STATIC is fine: runWrite clears the bindings before key goes away.
     sqlite3_bind_text(upsert_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -298,24 +305,24 @@ std::optional<std::string> SettingsDatabase::store(std::string_view key, std::in
     return runWrite(upsert_.get());
 }
 
-std::optional<std::string> SettingsDatabase::erase(std::string_view key) {
+Status SettingsDatabase::erase(std::string_view key) {
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {
-        return "key too long";
+        return fail("key too long");
     }
     sqlite3_bind_text(delete_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     return runWrite(delete_.get());
 }
 
-std::optional<std::string> SettingsDatabase::runWrite(sqlite3_stmt* statement) {
+Status SettingsDatabase::runWrite(sqlite3_stmt* statement) {
     // Autocommit: the change is committed, and synced, when step returns.
     const int code = sqlite3_step(statement);
-    std::optional<std::string> failure;
+    Status written;
     if (code != SQLITE_DONE) {
-        failure = sqlite3_errmsg(connection_.get());
+        written = fail(sqlite3_errmsg(connection_.get()));
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    return failure;
+    return written;
 }
 
 }  // namespace outrigger

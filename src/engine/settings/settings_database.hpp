@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/core/result.hpp"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -31,22 +33,21 @@ public:
     };
 
     struct Opened {
-        std::unique_ptr<SettingsDatabase> database;  // null when opening failed
-        Problem problem = Problem::None;
-        std::string reason;
+        std::unique_ptr<SettingsDatabase> database;
         std::string journalMode;  // "wal" unless the file system can't do it
         std::vector<Row> rows;
     };
 
-    static Opened open(const std::filesystem::path& file);
+    // On failure, problem says whether the file itself is to blame; on success it is None.
+    static Result<Opened> open(const std::filesystem::path& file, Problem& problem);
 
     ~SettingsDatabase();
     SettingsDatabase(const SettingsDatabase&) = delete;
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
-    // Each returns the error text when the write did not reach the file.
-    std::optional<std::string> store(std::string_view key, std::int32_t value);
-    std::optional<std::string> erase(std::string_view key);
+    // Each fails, with SQLite's reason, when the write did not reach the file.
+    Status store(std::string_view key, std::int32_t value);
+    Status erase(std::string_view key);
 
 private:
     struct ConnectionCloser {
@@ -59,7 +60,7 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
     SettingsDatabase() = default;
-    std::optional<std::string> runWrite(sqlite3_stmt* statement);
+    Status runWrite(sqlite3_stmt* statement);
 
     // Declared first so the statements are finalized before the connection closes.
     Connection connection_;

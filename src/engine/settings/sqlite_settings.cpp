@@ -30,31 +30,31 @@ std::unique_ptr<Settings> SqliteSettings::open(const std::filesystem::path& file
             std::filesystem::create_directories(file.parent_path(), ignored);
         }
 
-        auto opened = SettingsDatabase::open(file);
-        if (opened.problem == SettingsDatabase::Problem::Unavailable) {
-            return inMemoryOnly(log, "cannot use " + quoted(file) + " (" + opened.reason + ")");
+        SettingsDatabase::Problem problem = SettingsDatabase::Problem::None;
+        auto opened = SettingsDatabase::open(file, problem);
+        if (!opened && problem != SettingsDatabase::Problem::BrokenFile) {
+            return inMemoryOnly(log, "cannot use " + quoted(file) + " (" + opened.error() + ")");
         }
-        if (opened.problem == SettingsDatabase::Problem::BrokenFile) {
-            std::error_code moveError;
-            const auto movedTo = moveBrokenFileAside(file, moveError);
+        if (!opened) {
+            const auto movedTo = moveBrokenFileAside(file);
             if (!movedTo) {
-                return inMemoryOnly(log, quoted(file) + " is unusable (" + opened.reason +
-                                             ") and could not be moved aside (" + moveError.message() + ")");
+                return inMemoryOnly(log, quoted(file) + " is unusable (" + opened.error() +
+                                             ") and could not be moved aside (" + movedTo.error() + ")");
             }
-            log.warning("settings: " + quoted(file) + " is unusable (" + opened.reason + "); moved it to " +
+            log.warning("settings: " + quoted(file) + " is unusable (" + opened.error() + "); moved it to " +
                         quoted(*movedTo) + " and started with fresh settings");
-            opened = SettingsDatabase::open(file);
-            if (!opened.database) {
-                return inMemoryOnly(log, "cannot create a fresh " + quoted(file) + " (" + opened.reason + ")");
+            opened = SettingsDatabase::open(file, problem);
+            if (!opened) {
+                return inMemoryOnly(log, "cannot create a fresh " + quoted(file) + " (" + opened.error() + ")");
             }
         }
 
-        if (opened.journalMode != "wal") {
-            log.info("settings: " + quoted(file) + " uses journal mode '" + opened.journalMode +
+        if (opened->journalMode != "wal") {
+            log.info("settings: " + quoted(file) + " uses journal mode '" + opened->journalMode +
                      "' because WAL is not available there");
         }
-        std::unique_ptr<SqliteSettings> settings(new SqliteSettings(std::move(opened.database), file, log));
-        for (const auto& row : opened.rows) {
+        std::unique_ptr<SqliteSettings> settings(new SqliteSettings(std::move(opened->database), file, log));
+        for (const auto& row : opened->rows) {
             if (!row.value) {
                 log.warning("settings: '" + row.key + "' in " + quoted(file) + " holds " + row.storedAs +
                             ", not a 32-bit integer; reading it as 0");
@@ -77,9 +77,10 @@ std::int32_t SqliteSettings::getInt(std::string_view key, std::int32_t fallback)
 
 void SqliteSettings::setInt(std::string_view key, std::int32_t value) {
     cache_.setInt(key, value);
-    if (const auto failure = database_->store(key, value)) {
+    // A failed write is reported and the game goes on: the cache keeps the value for this run.
+    if (const Status stored = database_->store(key, value); !stored) {
         log_.warning("settings: could not save '" + std::string(key) + "' = " + std::to_string(value) + " to " +
-                     quoted(file_) + " (" + *failure + "); it holds for this run only");
+                     quoted(file_) + " (" + stored.error() + "); it holds for this run only");
     }
 }
 
@@ -87,9 +88,9 @@ bool SqliteSettings::hasKey(std::string_view key) const { return cache_.hasKey(k
 
 void SqliteSettings::deleteKey(std::string_view key) {
     cache_.deleteKey(key);
-    if (const auto failure = database_->erase(key)) {
-        log_.warning("settings: could not delete '" + std::string(key) + "' from " + quoted(file_) + " (" + *failure +
-                     "); it is gone for this run only");
+    if (const Status erased = database_->erase(key); !erased) {
+        log_.warning("settings: could not delete '" + std::string(key) + "' from " + quoted(file_) + " (" +
+                     erased.error() + "); it is gone for this run only");
     }
 }
 

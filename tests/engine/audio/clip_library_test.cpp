@@ -118,9 +118,8 @@ std::string formatChunk(int tag, int channels, int rate, int bits, int subFormat
 
 TEST(WavFile, WritesWhatItReadsAndReadsPlainAndExtensiblePcmPastOtherChunks) {
     const WavAudio ramp = stereoRamp(48000, 300);
-    std::string error;
-    const std::optional<WavAudio> back = parseWav(encodeWav(ramp), error);
-    ASSERT_TRUE(back) << error;
+    const Result<WavAudio> back = parseWav(encodeWav(ramp));
+    ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(back->sampleRate, 48000);
     EXPECT_EQ(back->channels, 2);
     EXPECT_EQ(back->samples, ramp.samples);
@@ -128,8 +127,8 @@ TEST(WavFile, WritesWhatItReadsAndReadsPlainAndExtensiblePcmPastOtherChunks) {
 
     const std::string data = littleEndian(0x1234, 2) + littleEndian(0xFFFF, 2);
     for (const std::string& format : {formatChunk(1, 1, 44100, 16), formatChunk(0xFFFE, 1, 44100, 16, 1)}) {
-        const std::optional<WavAudio> read = parseWav(wavWithFormat(format, data), error);
-        ASSERT_TRUE(read) << error;
+        const Result<WavAudio> read = parseWav(wavWithFormat(format, data));
+        ASSERT_TRUE(read) << read.error();
         EXPECT_EQ(read->samples, (std::vector<std::int16_t>{0x1234, -1}));
     }
 }
@@ -147,13 +146,16 @@ TEST(WavFile, SaysWhyItCannotReadAFile) {
         {"RIFF\4\0\0\0WAVE"s, "no format chunk"},
     };
     for (const auto& [bytes, problem] : cases) {
-        std::string error;
-        EXPECT_FALSE(parseWav(bytes, error)) << problem;
-        EXPECT_EQ(error, problem);
+        const Result<WavAudio> read = parseWav(bytes);
+        EXPECT_FALSE(read) << problem;
+        EXPECT_EQ(read.error(), problem);
     }
-    std::string error;
-    EXPECT_FALSE(readWavFile("/nonexistent/outrigger.wav", error));
-    EXPECT_EQ(error, "cannot be read");
+    const Result<WavAudio> missing = readWavFile("/nonexistent/outrigger.wav");
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "cannot be read");
+    const Status unwritten = writeWavFile("/nonexistent/outrigger.wav", stereoRamp(8000, 4));
+    EXPECT_FALSE(unwritten);
+    EXPECT_EQ(unwritten.error(), "cannot write /nonexistent/outrigger.wav");
 }
 
 }  // namespace

@@ -72,8 +72,11 @@ struct Rig {
     explicit Rig(const OpenALOptions& options = loopback()) {
         log.addSink(lines);
         std::filesystem::create_directories(assets / "sounds");
-        writeWavFile(assets / "sounds" / "tone.wav", sine(kToneHz, 1.0, 0.5));
-        writeWavFile(assets / "sounds" / "short.wav", sine(kShortHz, kShortSeconds, 0.5));
+        for (const auto& [name, wav] : {std::pair{"tone.wav", sine(kToneHz, 1.0, 0.5)},
+                                        std::pair{"short.wav", sine(kShortHz, kShortSeconds, 0.5)}}) {
+            const Status written = writeWavFile(assets / "sounds" / name, wav);
+            EXPECT_TRUE(written) << written.error();
+        }
         audio = std::make_unique<OpenALAudio>(log, ClipLibrary(log, assets.path()), options);
     }
 

@@ -224,9 +224,8 @@ TEST(OpenALWaveRecording, TheEnginePitchRisesWithThrottleAndTheHornSoundsOnItsKe
     ASSERT_GE(marks.sound, 0.0);
     ASSERT_GT(marks.throttle, marks.sound + 0.5);
     ASSERT_GT(marks.horn, marks.throttle + 1.5);
-    std::string error;
-    const std::optional<WavAudio> wav = readWavFile(recording, error);
-    ASSERT_TRUE(wav) << error;
+    const Result<WavAudio> wav = readWavFile(recording);
+    ASSERT_TRUE(wav) << wav.error();
     ASSERT_EQ(wav->sampleRate, 44100);
     ASSERT_EQ(wav->channels, 2);
     const std::vector<double> heard = toUnit(wav->mono());

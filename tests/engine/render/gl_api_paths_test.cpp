@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "app/headless_game.hpp"
@@ -19,8 +20,8 @@ struct Drawn {
     bool es = false;
 };
 
-// "" and the picture, or why this API is not to be had here.
-std::string drawPlayScene(GlApiChoice api, Drawn& out) {
+// The picture, or why this API is not to be had here.
+Status drawPlayScene(GlApiChoice api, Drawn& out) {
     GlWindowOptions options;
     options.width = 320;
     options.height = 180;
@@ -28,11 +29,11 @@ std::string drawPlayScene(GlApiChoice api, Drawn& out) {
     options.samples = 0;  // multisampling may differ between the two; the shading must not
     options.api = api;
     GlWindow window;
-    if (std::string problem = window.create(options); !problem.empty()) return problem;
-    std::string error;
-    auto renderer = GlRenderer::create(window.gl(), error);
-    EXPECT_NE(renderer, nullptr) << error;
-    if (!renderer) return {};
+    if (Status opened = window.create(options); !opened) return opened;
+    auto created = GlRenderer::create(window.gl());
+    EXPECT_TRUE(created) << created.error();
+    if (!created) return Status::success();
+    std::unique_ptr<GlRenderer> renderer = std::move(created).value();
     HeadlessGame game;
     EXPECT_EQ(game.load("MyGame"), "");
     for (int i = 0; i < 5; ++i) game.world().runFrame(0.02f);
@@ -41,16 +42,16 @@ std::string drawPlayScene(GlApiChoice api, Drawn& out) {
     renderer->render(game.world(), UiDrawList{}, width, height, {});
     EXPECT_TRUE(renderer->readPixels(out.rgba, out.width, out.height));
     out.es = window.isEs();
-    return {};
+    return Status::success();
 }
 
 TEST(GlApiPaths, EsAndDesktopCoreDrawTheSamePicture) {
     Drawn es, desktop;
-    const std::string esProblem = drawPlayScene(GlApiChoice::EsOnly, es);
-    const std::string desktopProblem = drawPlayScene(GlApiChoice::DesktopOnly, desktop);
-    if (!esProblem.empty() && !desktopProblem.empty()) GTEST_SKIP() << "no GL context here: " << esProblem;
-    if (!esProblem.empty() || !desktopProblem.empty())
-        GTEST_SKIP() << "only one of the two APIs here: " << esProblem << desktopProblem;
+    const Status esDrawn = drawPlayScene(GlApiChoice::EsOnly, es);
+    const Status desktopDrawn = drawPlayScene(GlApiChoice::DesktopOnly, desktop);
+    if (!esDrawn && !desktopDrawn) GTEST_SKIP() << "no GL context here: " << esDrawn.error();
+    if (!esDrawn || !desktopDrawn)
+        GTEST_SKIP() << "only one of the two APIs here: " << esDrawn.error() << desktopDrawn.error();
     EXPECT_TRUE(es.es);
     EXPECT_FALSE(desktop.es);
     ASSERT_EQ(es.rgba.size(), desktop.rgba.size());

@@ -30,11 +30,11 @@ struct Picture {
 class PlaySceneRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string problem = window.create("render test", kWidth, kHeight, false, true);
-        if (!problem.empty()) GTEST_SKIP() << "no GL context can be made here: " << problem;
-        std::string error;
-        renderer = GlRenderer::create(window.gl(), error);
-        ASSERT_NE(renderer, nullptr) << error;
+        const Status opened = window.create("render test", kWidth, kHeight, false, true);
+        if (!opened) GTEST_SKIP() << "no GL context can be made here: " << opened.error();
+        auto created = GlRenderer::create(window.gl());
+        ASSERT_TRUE(created) << created.error();
+        renderer = std::move(created).value();
         ASSERT_EQ(game.load("MyGame"), "");
         for (int i = 0; i < 10; ++i) game.world().runFrame(0.02f);  // wheels settled on the ground
     }
@@ -59,7 +59,8 @@ protected:
 
     static std::filesystem::path keep(const Picture& picture, const std::string& name) {
         const auto path = std::filesystem::temp_directory_path() / name;
-        EXPECT_EQ(writePng(path, picture.rgba, picture.width, picture.height), "");
+        const Status written = writePng(path, picture.rgba, picture.width, picture.height);
+        EXPECT_TRUE(written) << written.error();
         return path;
     }
 
