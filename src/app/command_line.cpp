@@ -29,60 +29,57 @@ const char* commandLineUsage() {
            "  --settings PATH   the settings store (default: the user's data folder)\n";
 }
 
-CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
-    CommandLineResult result;
-    CommandLine& options = result.options;
+Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0) {
-                result.error = argument + " needs a value";
-                return false;
-            }
-            out = arguments[++i];
-            return true;
+        // The word after the option, which must not be an option itself.
+        auto value = [&]() -> Result<std::string> {
+            if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0)
+                return fail(argument + " needs a value");
+            return arguments[++i];
         };
-        std::string text;
+        auto into = [&](std::string& out) -> Status {
+            Result<std::string> text = value();
+            if (!text) return text.failure();
+            out = std::move(text).value();
+            return Status::success();
+        };
         if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--scene") {
-            if (!value(options.scene)) return result;
+            if (Status read = into(options.scene); !read) return read.failure();
         } else if (argument == "--script") {
-            if (!value(options.script)) return result;
+            if (Status read = into(options.script); !read) return read.failure();
         } else if (argument == "--settings") {
-            if (!value(options.settings)) return result;
+            if (Status read = into(options.settings); !read) return read.failure();
         } else if (argument == "--fullscreen") {
             options.fullscreen = true;
         } else if (argument == "--screenshot") {
-            if (!value(options.screenshot)) return result;
+            if (Status read = into(options.screenshot); !read) return read.failure();
         } else if (argument == "--frames") {
-            if (!value(text)) return result;
+            const Result<std::string> text = value();
+            if (!text) return text.failure();
             long frames = 0;
-            if (!parseNumber(text, frames) || frames < 0) {
-                result.error = "--frames: \"" + text + "\" is not a whole number of frames";
-                return result;
-            }
+            if (!parseNumber(*text, frames) || frames < 0)
+                return fail("--frames: \"" + *text + "\" is not a whole number of frames");
             options.frames = frames;
         } else if (argument == "--dt") {
-            if (!value(text)) return result;
+            const Result<std::string> text = value();
+            if (!text) return text.failure();
             float dt = 0.0f;
-            if (!parseNumber(text, dt) || !std::isfinite(dt) || dt <= 0.0f || dt > 1.0f) {
-                result.error = "--dt: \"" + text + "\" is not a frame length in seconds (0 < dt <= 1)";
-                return result;
-            }
+            if (!parseNumber(*text, dt) || !std::isfinite(dt) || dt <= 0.0f || dt > 1.0f)
+                return fail("--dt: \"" + *text + "\" is not a frame length in seconds (0 < dt <= 1)");
             options.dt = dt;
         } else {
-            result.error = "unknown argument \"" + argument + "\"";
-            return result;
+            return fail("unknown argument \"" + argument + "\"");
         }
     }
-    if (options.headless && !options.screenshot.empty()) {
-        result.error = "--screenshot draws a picture and --headless draws nothing: use one of them";
-        return result;
-    }
-    return result;
+    if (options.headless && !options.screenshot.empty())
+        return fail("--screenshot draws a picture and --headless draws nothing: use one of them");
+    return options;
 }
 
 }  // namespace outrigger

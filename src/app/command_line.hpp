@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/result.hpp"
+
 namespace outrigger {
 
 struct CommandLine {
@@ -20,12 +22,8 @@ struct CommandLine {
     bool help = false;
 };
 
-struct CommandLineResult {
-    CommandLine options;
-    std::string error;  // empty when the line was understood
-};
-
-CommandLineResult parseCommandLine(const std::vector<std::string>& arguments);
+// The options, or what is wrong with the line.
+Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments);
 const char* commandLineUsage();
 
 }  // namespace outrigger

@@ -23,12 +23,12 @@ std::filesystem::path assetsFolder() {
 int main(int argc, char** argv) {
     using namespace outrigger;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const CommandLineResult parsed = parseCommandLine(arguments);
-    if (!parsed.error.empty()) {
-        std::cerr << "outrigger: " << parsed.error << "\n" << commandLineUsage();
+    const Result<CommandLine> parsed = parseCommandLine(arguments);
+    if (!parsed) {
+        std::cerr << "outrigger: " << parsed.error() << "\n" << commandLineUsage();
         return 2;
     }
-    const CommandLine& options = parsed.options;
+    const CommandLine& options = *parsed;
     if (options.help) {
         std::cout << commandLineUsage();
         return 0;

@@ -93,19 +93,19 @@ private:
         }
         std::ostringstream text;
         text << in.rdbuf();
-        ScriptParseResult parsed = parseScript(text.str(), options_.scriptFile);
-        if (!parsed.error.empty()) {
-            err_ << parsed.error << '\n';
+        Result<Script> parsed = parseScript(text.str(), options_.scriptFile);
+        if (!parsed) {
+            err_ << parsed.error() << '\n';
             return false;
         }
-        script_ = std::move(parsed.script);
+        script_ = std::move(parsed).value();
         return true;
     }
 
     bool perform(World& world, const ScriptAction& action, std::vector<KeyCode>& pressed) {
-        std::string problem = ScriptTargets(world, platform_).perform(action, pressed, out_, frame_);
-        if (problem.empty()) return true;
-        err_ << script_.file << ":" << action.line << ": " << problem << '\n';
+        const Status done = ScriptTargets(world, platform_).perform(action, pressed, out_, frame_);
+        if (done) return true;
+        err_ << script_.file << ":" << action.line << ": " << done.error() << '\n';
         return false;
     }
 

@@ -76,9 +76,9 @@ std::size_t afterWords(const std::string& text, std::size_t count) {
     return i;
 }
 
-// Checks the words of one action beyond their count; returns "" or the problem.
-std::string checkWords(const ActionForm& form, const std::vector<std::string>& words) {
-    auto need = [&](bool ok, const std::string& what) { return ok ? std::string() : what; };
+// Checks the words of one action beyond their count.
+Status checkWords(const ActionForm& form, const std::vector<std::string>& words) {
+    auto need = [&](bool ok, const std::string& what) { return ok ? Status::success() : Status(fail(what)); };
     switch (form.kind) {
         case ActionKind::Axis: return need(isNumber(words[1]), "axis value \"" + words[1] + "\" is not a number");
         case ActionKind::TimeScale:
@@ -94,7 +94,7 @@ std::string checkWords(const ActionForm& form, const std::vector<std::string>& w
                         "\"" + words[1] + "\" is not a 32-bit integer");
         case ActionKind::Activate: return need(isBool(words[1]), "expected true or false, got \"" + words[1] + "\"");
         case ActionKind::Enable:
-            if (words[0].find(':') == std::string::npos) return "\"" + words[0] + "\" must be OBJECT:CLASS";
+            if (words[0].find(':') == std::string::npos) return fail("\"" + words[0] + "\" must be OBJECT:CLASS");
             return need(isBool(words[1]), "expected true or false, got \"" + words[1] + "\"");
         case ActionKind::Focus: return need(isBool(words[0]), "expected true or false, got \"" + words[0] + "\"");
         case ActionKind::Reachability:
@@ -104,13 +104,14 @@ std::string checkWords(const ActionForm& form, const std::vector<std::string>& w
             return need(words[0] == "enter" || words[0] == "exit", "trigger takes enter or exit, not \"" + words[0] + "\"");
         case ActionKind::Call:
             return need(words[0].find(':') != std::string::npos, "\"" + words[0] + "\" must be OBJECT:CLASS");
-        default: return {};
+        default: return Status::success();
     }
 }
 
 }  // namespace
 
-bool splitWords(const std::string& text, std::vector<std::string>& words, std::string& problem) {
+Result<std::vector<std::string>> splitWords(const std::string& text) {
+    std::vector<std::string> words;
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] == ' ' || text[i] == '\t' || text[i] == '\r') {
@@ -121,10 +122,7 @@ bool splitWords(const std::string& text, std::vector<std::string>& words, std::s
         while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r') {
             if (text[i] == '"') {
                 const std::size_t close = text.find('"', i + 1);
-                if (close == std::string::npos) {
-                    problem = "a quote is not closed";
-                    return false;
-                }
+                if (close == std::string::npos) return fail("a quote is not closed");
                 word += text.substr(i + 1, close - i - 1);
                 i = close + 1;
             } else {
@@ -133,7 +131,7 @@ bool splitWords(const std::string& text, std::vector<std::string>& words, std::s
         }
         words.push_back(word);
     }
-    return true;
+    return words;
 }
 
 long Script::lastFrame() const {
@@ -142,25 +140,24 @@ long Script::lastFrame() const {
     return last;
 }
 
-ScriptParseResult parseScript(const std::string& text, const std::string& file) {
-    ScriptParseResult result;
-    result.script.file = file;
+Result<Script> parseScript(const std::string& text, const std::string& file) {
+    Script script;
+    script.file = file;
     std::istringstream lines(text);
     std::string line;
     long previousFrame = 0;
     for (int number = 1; std::getline(lines, line); ++number) {
-        auto fail = [&](const std::string& problem) {
-            result.error = file + ":" + std::to_string(number) + ": " + problem;
-            return result;
+        auto failAt = [&](const std::string& problem) {
+            return fail(file + ":" + std::to_string(number) + ": " + problem);
         };
         const std::size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
 
-        std::vector<std::string> words;
-        std::string problem;
-        if (!splitWords(line, words, problem)) return fail(problem);
+        Result<std::vector<std::string>> split = splitWords(line);
+        if (!split) return failAt(split.error());
+        const std::vector<std::string>& words = *split;
         if (words.size() < 2 || (words[0] != "at" && words[0] != "after"))
-            return fail("expected \"at FRAME ACTION ...\" or \"after FRAMES ACTION ...\"");
+            return failAt("expected \"at FRAME ACTION ...\" or \"after FRAMES ACTION ...\"");
 
         ScriptAction action;
         action.line = number;
@@ -169,22 +166,22 @@ ScriptParseResult parseScript(const std::string& text, const std::string& file) 
         } else {
             long frame = 0;
             if (!isInteger(words[1]) || (frame = std::stol(words[1])) < (words[0] == "at" ? 1 : 0))
-                return fail("\"" + words[1] + "\" is not a frame number (frames count from 1)");
+                return failAt("\"" + words[1] + "\" is not a frame number (frames count from 1)");
             action.frame = words[0] == "at" ? frame : previousFrame + frame;
             previousFrame = action.frame;
         }
-        if (words.size() < 3) return fail("an action is missing after the frame");
+        if (words.size() < 3) return failAt("an action is missing after the frame");
 
         const ActionForm* form = nullptr;
         for (const auto& candidate : kActions)
             if (words[2] == candidate.name) form = &candidate;
-        if (!form) return fail("unknown action \"" + words[2] + "\"");
+        if (!form) return failAt("unknown action \"" + words[2] + "\"");
         action.kind = form->kind;
         action.words.assign(words.begin() + 3, words.end());
         const int count = static_cast<int>(action.words.size());
         if (count < form->minWords || (form->maxWords >= 0 && count > form->maxWords))
-            return fail("expected \"" + std::string(form->usage) + "\"");
-        if (auto wrong = checkWords(*form, action.words); !wrong.empty()) return fail(wrong);
+            return failAt("expected \"" + std::string(form->usage) + "\"");
+        if (Status checked = checkWords(*form, action.words); !checked) return failAt(checked.error());
 
         if (action.kind == ActionKind::Set) {
             // The value is everything after the target (at, frame, set, target), as written (JSON).
@@ -193,14 +190,14 @@ ScriptParseResult parseScript(const std::string& text, const std::string& file) 
             while (!action.rest.empty() && (action.rest.back() == '\r' || action.rest.back() == ' '))
                 action.rest.pop_back();
         }
-        result.script.actions.push_back(std::move(action));
+        script.actions.push_back(std::move(action));
     }
-    std::stable_sort(result.script.actions.begin(), result.script.actions.end(),
+    std::stable_sort(script.actions.begin(), script.actions.end(),
                      [](const ScriptAction& a, const ScriptAction& b) {
                          auto key = [](long frame) { return frame == ScriptAction::kAtEnd ? LONG_MAX : frame; };
                          return key(a.frame) < key(b.frame);
                      });
-    return result;
+    return script;
 }
 
 }  // namespace outrigger

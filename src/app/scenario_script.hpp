@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/result.hpp"
+
 namespace outrigger {
 
 enum class ActionKind {
@@ -26,13 +28,9 @@ struct Script {
     long lastFrame() const;
 };
 
-struct ScriptParseResult {
-    Script script;
-    std::string error;  // "FILE:LINE: problem", or empty
-};
-
-ScriptParseResult parseScript(const std::string& text, const std::string& file);
+// The script, or the first problem as "FILE:LINE: problem".
+Result<Script> parseScript(const std::string& text, const std::string& file);
 // Splits at blanks; "double quotes" keep blanks inside one word.
-bool splitWords(const std::string& text, std::vector<std::string>& words, std::string& problem);
+Result<std::vector<std::string>> splitWords(const std::string& text);
 
 }  // namespace outrigger

@@ -24,59 +24,66 @@ float number(const std::string& text) {
     return value;
 }
 
-std::string findComponent(World& world, const std::string& objectAndClass, Component*& found) {
+Result<Component*> findComponent(World& world, const std::string& objectAndClass) {
     const std::size_t colon = objectAndClass.rfind(':');
     const std::string path = objectAndClass.substr(0, colon);
     const std::string className = objectAndClass.substr(colon + 1);
     SceneObject* object = world.findPath(path);
-    if (!object) return "no object \"" + path + "\" in the scene";
+    if (!object) return fail("no object \"" + path + "\" in the scene");
     for (const auto& component : object->components())
-        if (component->className() == className && !component->destroyPending()) {
-            found = component.get();
-            return {};
-        }
-    return "object \"" + path + "\" has no component " + className;
+        if (component->className() == className && !component->destroyPending()) return component.get();
+    return fail("object \"" + path + "\" has no component " + className);
 }
 
-// OBJECT:CLASS.FIELD -> the component and its field.
-std::string findField(World& world, const std::string& target, Component*& component, const FieldInfo*& field) {
+// OBJECT:CLASS.MEMBER -> the component, and the member's name.
+struct ComponentMember {
+    Component* component;
+    std::string name;
+};
+
+Result<ComponentMember> findMember(World& world, const std::string& target) {
     const std::size_t colon = target.rfind(':');
     const std::size_t dot = target.find('.', colon);
-    if (dot == std::string::npos) return "\"" + target + "\" must be OBJECT:CLASS.FIELD";
-    if (auto problem = findComponent(world, target.substr(0, dot), component); !problem.empty()) return problem;
-    field = component->classInfo().field(target.substr(dot + 1));
-    if (!field) return component->className() + " has no field \"" + target.substr(dot + 1) + "\"";
-    return {};
+    if (dot == std::string::npos) return fail("\"" + target + "\" must be OBJECT:CLASS.FIELD");
+    Result<Component*> component = findComponent(world, target.substr(0, dot));
+    if (!component) return component.failure();
+    return ComponentMember{*component, target.substr(dot + 1)};
+}
+
+Result<const FieldInfo*> fieldOf(const ComponentMember& member) {
+    const FieldInfo* field = member.component->classInfo().field(member.name);
+    if (!field) return fail(member.component->className() + " has no field \"" + member.name + "\"");
+    return field;
 }
 
 struct TransformProperty {
     const char* name;
     std::function<std::string(SceneObject&)> get;
-    // Empty when the property cannot be set; returns "" or the problem.
-    std::function<std::string(SceneObject&, const json&)> set;
+    // Empty when the property cannot be set.
+    std::function<Status(SceneObject&, const json&)> set;
 };
 
-std::function<std::string(SceneObject&, const json&)> vectorSetter(void (Transform::*setter)(Vec3)) {
+std::function<Status(SceneObject&, const json&)> vectorSetter(void (Transform::*setter)(Vec3)) {
     return [setter](SceneObject& object, const json& value) {
         Vec3 vector;
-        if (auto problem = readFieldValue(fieldTypeOf<Vec3>(), &vector, value, {}); !problem.empty()) return problem;
+        if (Status read = readField(fieldTypeOf<Vec3>(), &vector, value, {}); !read) return read;
         (object.transform().*setter)(vector);
-        return std::string();
+        return Status::success();
     };
 }
 
-std::function<std::string(SceneObject&, const json&)> rotationSetter(void (Transform::*setter)(Quat)) {
-    return [setter](SceneObject& object, const json& value) {
+std::function<Status(SceneObject&, const json&)> rotationSetter(void (Transform::*setter)(Quat)) {
+    return [setter](SceneObject& object, const json& value) -> Status {
         Quat rotation;
         if (value.is_array() && value.size() == 4 && std::all_of(value.begin(), value.end(), [](const json& part) {
                 return part.is_number();
             })) {
             rotation = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>()};
-        } else if (auto problem = readFieldValue(fieldTypeOf<Quat>(), &rotation, value, {}); !problem.empty()) {
-            return std::string("expected Euler angles [x, y, z] or a quaternion [x, y, z, w], got ") + value.dump();
+        } else if (!readField(fieldTypeOf<Quat>(), &rotation, value, {})) {
+            return fail("expected Euler angles [x, y, z] or a quaternion [x, y, z, w], got " + value.dump());
         }
         (object.transform().*setter)(rotation);
-        return std::string();
+        return Status::success();
     };
 }
 
@@ -109,19 +116,20 @@ const std::vector<TransformProperty>& transformProperties() {
 }
 
 // OBJECT.PROPERTY -> the object and the property.
-std::string findProperty(World& world, const std::string& target, SceneObject*& object,
-                         const TransformProperty*& property) {
+struct ObjectProperty {
+    SceneObject* object;
+    const TransformProperty* property;
+};
+
+Result<ObjectProperty> findProperty(World& world, const std::string& target) {
     const std::size_t dot = target.rfind('.');
-    if (dot == std::string::npos) return "\"" + target + "\" must be OBJECT.PROPERTY or OBJECT:CLASS.FIELD";
+    if (dot == std::string::npos) return fail("\"" + target + "\" must be OBJECT.PROPERTY or OBJECT:CLASS.FIELD");
     const std::string path = target.substr(0, dot), name = target.substr(dot + 1);
-    object = world.findPath(path);
-    if (!object) return "no object \"" + path + "\" in the scene";
+    SceneObject* object = world.findPath(path);
+    if (!object) return fail("no object \"" + path + "\" in the scene");
     for (const auto& candidate : transformProperties())
-        if (name == candidate.name) {
-            property = &candidate;
-            return {};
-        }
-    return "objects have no property \"" + name + "\"";
+        if (name == candidate.name) return ObjectProperty{object, &candidate};
+    return fail("objects have no property \"" + name + "\"");
 }
 
 std::string formatDouble(double value) {
@@ -131,15 +139,16 @@ std::string formatDouble(double value) {
 }
 
 // The runner's sound is headless; another back-end keeps no record to show.
-std::string headlessAudio(World& world, HeadlessAudio*& audio) {
-    audio = dynamic_cast<HeadlessAudio*>(&world.audio());
-    return audio ? std::string() : "the sound back-end of this run keeps no record of what it played";
+Result<HeadlessAudio*> headlessAudio(World& world) {
+    if (auto* audio = dynamic_cast<HeadlessAudio*>(&world.audio())) return audio;
+    return fail("the sound back-end of this run keeps no record of what it played");
 }
 
 // $audio.log and $audio.voices: a count on the print line, then one line each.
-std::string printAudioRecord(World& world, const std::string& target, std::ostream& out, long frame) {
-    HeadlessAudio* audio = nullptr;
-    if (auto problem = headlessAudio(world, audio); !problem.empty()) return problem;
+Status printAudioRecord(World& world, const std::string& target, std::ostream& out, long frame) {
+    Result<HeadlessAudio*> found = headlessAudio(world);
+    if (!found) return found.failure();
+    HeadlessAudio* audio = *found;
     std::vector<std::string> lines;
     std::string prefix;
     if (target == "$audio.log") {
@@ -151,7 +160,7 @@ std::string printAudioRecord(World& world, const std::string& target, std::ostre
     }
     out << '[' << frame << "] print " << target << " = " << lines.size() << '\n';
     for (const auto& line : lines) out << '[' << frame << "] " << prefix << line << '\n';
-    return {};
+    return Status::success();
 }
 
 // What a component shows beyond its fields: its class's read-only values.
@@ -164,11 +173,12 @@ std::optional<std::string> componentState(const Component& component, const std:
 }
 
 // set $audio.defaultClipLength SECONDS, set $audio.clipLength.NAME SECONDS
-std::string setAudioValue(World& world, const std::string& target, const json& value) {
-    if (!value.is_number()) return "\"" + target + "\" takes a number, got " + value.dump();
+Status setAudioValue(World& world, const std::string& target, const json& value) {
+    if (!value.is_number()) return fail("\"" + target + "\" takes a number, got " + value.dump());
     const float number = value.get<float>();
-    HeadlessAudio* audio = nullptr;
-    if (auto problem = headlessAudio(world, audio); !problem.empty()) return problem;
+    Result<HeadlessAudio*> found = headlessAudio(world);
+    if (!found) return found.failure();
+    HeadlessAudio* audio = *found;
     const std::string clipPrefix = "$audio.clipLength.";
     bool accepted = false;
     if (target == "$audio.defaultClipLength")
@@ -176,30 +186,26 @@ std::string setAudioValue(World& world, const std::string& target, const json& v
     else if (target.rfind(clipPrefix, 0) == 0)
         accepted = audio->setClipLength(target.substr(clipPrefix.size()), number);
     else
-        return "unknown value \"" + target + "\"";
-    return accepted ? std::string() : "a clip length must be a number of seconds above 0, got " + value.dump();
+        return fail("unknown value \"" + target + "\"");
+    if (!accepted) return fail("a clip length must be a number of seconds above 0, got " + value.dump());
+    return Status::success();
 }
 
 }  // namespace
 
-std::string ScriptTargets::resolveKey(const std::string& word, KeyCode& code) const {
-    if (auto known = keyCodeFromName(word)) {
-        code = *known;
-        return {};
-    }
+Result<KeyCode> ScriptTargets::resolveKey(const std::string& word) const {
+    if (auto known = keyCodeFromName(word)) return *known;
     // Otherwise the name of a key-code field (a binding) of a component in play.
     for (SceneObject* object : world_.objectsInOrder())
         for (const auto& component : object->components()) {
             const FieldInfo* field = component->classInfo().field(word);
-            if (field && field->type->kind == FieldKind::Key) {
-                code = *static_cast<const KeyCode*>(field->address(*component));
-                return {};
-            }
+            if (field && field->type->kind == FieldKind::Key)
+                return *static_cast<const KeyCode*>(field->address(*component));
         }
-    return "\"" + word + "\" is neither a key name, a key number nor a binding field of the scene";
+    return fail("\"" + word + "\" is neither a key name, a key number nor a binding field of the scene");
 }
 
-std::string ScriptTargets::print(const std::string& target, std::ostream& out, long frame) {
+Status ScriptTargets::print(const std::string& target, std::ostream& out, long frame) {
     std::string value;
     if (target.rfind('$', 0) == 0) {
         const std::string name = target.substr(1);
@@ -219,29 +225,28 @@ std::string ScriptTargets::print(const std::string& target, std::ostream& out, l
         else if (name == "platform.memory") value = std::to_string(platform_.systemMemoryMegabytes());
         else if (name == "platform.focused") value = platform_.focused() ? "true" : "false";
         else if (name.rfind("settings.", 0) == 0) value = std::to_string(world_.settings().getInt(name.substr(9)));
-        else return "unknown value \"" + target + "\"";
+        else return fail("unknown value \"" + target + "\"");
     } else if (target.find(':') != std::string::npos) {
-        Component* component = nullptr;
-        const FieldInfo* field = nullptr;
-        if (auto problem = findField(world_, target, component, field); !problem.empty()) {
-            auto state = component ? componentState(*component, target.substr(target.find('.', target.rfind(':')) + 1))
-                                   : std::nullopt;
-            if (!state) return problem;
+        const Result<ComponentMember> member = findMember(world_, target);
+        if (!member) return member.failure();
+        const Result<const FieldInfo*> field = fieldOf(*member);
+        if (field) {
+            value = formatFieldValue(*(*field)->type, (*field)->address(*member->component));
+        } else if (auto state = componentState(*member->component, member->name)) {
             value = *state;
         } else {
-            value = formatFieldValue(*field->type, field->address(*component));
+            return field.failure();
         }
     } else {
-        SceneObject* object = nullptr;
-        const TransformProperty* property = nullptr;
-        if (auto problem = findProperty(world_, target, object, property); !problem.empty()) return problem;
-        value = property->get(*object);
+        const Result<ObjectProperty> found = findProperty(world_, target);
+        if (!found) return found.failure();
+        value = found->property->get(*found->object);
     }
     out << '[' << frame << "] print " << target << " = " << value << '\n';
-    return {};
+    return Status::success();
 }
 
-std::string ScriptTargets::set(const std::string& target, const std::string& text) {
+Status ScriptTargets::set(const std::string& target, const std::string& text) {
     json value;
     try {
         value = json::parse(text);
@@ -251,47 +256,50 @@ std::string ScriptTargets::set(const std::string& target, const std::string& tex
     }
     if (target.rfind("$audio.", 0) == 0) return setAudioValue(world_, target, value);
     if (target.find(':') != std::string::npos) {
-        Component* component = nullptr;
-        const FieldInfo* field = nullptr;
-        if (auto problem = findField(world_, target, component, field); !problem.empty()) return problem;
+        const Result<ComponentMember> member = findMember(world_, target);
+        if (!member) return member.failure();
+        const Result<const FieldInfo*> field = fieldOf(*member);
+        if (!field) return field.failure();
         auto lookup = [this](std::string_view path) { return world_.findPath(path); };
-        if (auto problem = readFieldValue(*field->type, field->address(*component), value, lookup); !problem.empty())
-            return "field \"" + field->name + "\": " + problem;
-        return {};
+        if (Status read = readField(*(*field)->type, (*field)->address(*member->component), value, lookup); !read)
+            return fail("field \"" + (*field)->name + "\": " + read.error());
+        return Status::success();
     }
-    SceneObject* object = nullptr;
-    const TransformProperty* property = nullptr;
-    if (auto problem = findProperty(world_, target, object, property); !problem.empty()) return problem;
-    if (!property->set) return std::string("property \"") + property->name + "\" cannot be set";
-    return property->set(*object, value);
+    const Result<ObjectProperty> found = findProperty(world_, target);
+    if (!found) return found.failure();
+    const TransformProperty& property = *found->property;
+    if (!property.set) return fail(std::string("property \"") + property.name + "\" cannot be set");
+    return property.set(*found->object, value);
 }
 
-std::string ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCode>& pressed, std::ostream& out,
-                                   long frame) {
+Status ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCode>& pressed, std::ostream& out,
+                              long frame) {
     const auto& words = action.words;
     InputSystem& input = world_.inputSystem();
     constexpr int kScriptInput = 1;
-    KeyCode code = KeyCode::None;
     switch (action.kind) {
         case ActionKind::Hold:
         case ActionKind::Release:
-        case ActionKind::Press:
-            if (auto problem = resolveKey(words[0], code); !problem.empty()) return problem;
+        case ActionKind::Press: {
+            const Result<KeyCode> code = resolveKey(words[0]);
+            if (!code) return code.failure();
             if (action.kind == ActionKind::Release) {
-                input.keyUp(code, kScriptInput);
+                input.keyUp(*code, kScriptInput);
             } else {
-                input.keyDown(code, kScriptInput);
-                if (action.kind == ActionKind::Press) pressed.push_back(code);
+                input.keyDown(*code, kScriptInput);
+                if (action.kind == ActionKind::Press) pressed.push_back(*code);
             }
-            return {};
-        case ActionKind::Axis: input.setAxis(words[0], number(words[1])); return {};
+            return Status::success();
+        }
+        case ActionKind::Axis: input.setAxis(words[0], number(words[1])); return Status::success();
         case ActionKind::Call: {
-            Component* component = nullptr;
-            if (auto problem = findComponent(world_, words[0], component); !problem.empty()) return problem;
+            const Result<Component*> found = findComponent(world_, words[0]);
+            if (!found) return found.failure();
+            Component* component = *found;
             if (!component->classInfo().operation(words[1]))
-                return component->className() + " has no operation \"" + words[1] + "\"";
+                return fail(component->className() + " has no operation \"" + words[1] + "\"");
             world_.guarded(*component, words[1].c_str(), [&] { component->callOperation(words[1]); });
-            return {};
+            return Status::success();
         }
         case ActionKind::Set: return set(words[0], action.rest);
         case ActionKind::Print: return print(words[0], out, frame);
@@ -300,46 +308,46 @@ std::string ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCo
             auto [end, error] = std::from_chars(words[0].data(), words[0].data() + words[0].size(), index);
             if (error == std::errc() && end == words[0].data() + words[0].size()) world_.loadScene(index);
             else world_.loadScene(words[0]);
-            return {};
+            return Status::success();
         }
         case ActionKind::Activate: {
             SceneObject* object = world_.findPath(words[0]);
-            if (!object) return "no object \"" + words[0] + "\" in the scene";
+            if (!object) return fail("no object \"" + words[0] + "\" in the scene");
             object->setActive(words[1] == "true");
-            return {};
+            return Status::success();
         }
         case ActionKind::Enable: {
-            Component* component = nullptr;
-            if (auto problem = findComponent(world_, words[0], component); !problem.empty()) return problem;
-            component->setEnabled(words[1] == "true");
-            return {};
+            const Result<Component*> component = findComponent(world_, words[0]);
+            if (!component) return component.failure();
+            (*component)->setEnabled(words[1] == "true");
+            return Status::success();
         }
-        case ActionKind::TimeScale: world_.time().setTimeScale(number(words[0])); return {};
-        case ActionKind::Volume: world_.audio().setGlobalVolume(number(words[0])); return {};
+        case ActionKind::TimeScale: world_.time().setTimeScale(number(words[0])); return Status::success();
+        case ActionKind::Volume: world_.audio().setGlobalVolume(number(words[0])); return Status::success();
         case ActionKind::Reachability:
             platform_.setReachability(words[0] == "none"      ? Reachability::NotReachable
                                       : words[0] == "carrier" ? Reachability::ViaCarrierDataNetwork
                                                               : Reachability::ViaLocalAreaNetwork);
-            return {};
-        case ActionKind::Battery: platform_.setBatteryLevel(number(words[0])); return {};
-        case ActionKind::Memory: platform_.setSystemMemoryMegabytes(std::stoi(words[0])); return {};
+            return Status::success();
+        case ActionKind::Battery: platform_.setBatteryLevel(number(words[0])); return Status::success();
+        case ActionKind::Memory: platform_.setSystemMemoryMegabytes(std::stoi(words[0])); return Status::success();
         case ActionKind::Focus:
             platform_.setFocused(words[0] == "true");
             world_.postFocus(words[0] == "true");
-            return {};
-        case ActionKind::LowMemory: world_.postLowMemory(); return {};
-        case ActionKind::Quit: world_.postQuit(); return {};
-        case ActionKind::Store: world_.settings().setInt(words[0], std::stoi(words[1])); return {};
+            return Status::success();
+        case ActionKind::LowMemory: world_.postLowMemory(); return Status::success();
+        case ActionKind::Quit: world_.postQuit(); return Status::success();
+        case ActionKind::Store: world_.settings().setInt(words[0], std::stoi(words[1])); return Status::success();
         case ActionKind::Trigger: {
             SceneObject* receiver = world_.findPath(words[1]);
             SceneObject* other = world_.findPath(words[2]);
-            if (!receiver) return "no object \"" + words[1] + "\" in the scene";
-            if (!other) return "no object \"" + words[2] + "\" in the scene";
+            if (!receiver) return fail("no object \"" + words[1] + "\" in the scene");
+            if (!other) return fail("no object \"" + words[2] + "\" in the scene");
             world_.queueTrigger(*receiver, *other, words[0] == "enter");
-            return {};
+            return Status::success();
         }
     }
-    return "unknown action";
+    return fail("unknown action");
 }
 
 }  // namespace outrigger

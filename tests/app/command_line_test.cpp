@@ -13,28 +13,28 @@ namespace {
 using Arguments = std::vector<std::string>;
 
 TEST(CommandLine, NoArgumentsGiveTheDefaults) {
-    const CommandLineResult parsed = parseCommandLine({});
-    EXPECT_EQ(parsed.error, "");
-    EXPECT_FALSE(parsed.options.headless);
-    EXPECT_FALSE(parsed.options.help);
-    EXPECT_EQ(parsed.options.scene, "");
-    EXPECT_FALSE(parsed.options.frames.has_value());
-    EXPECT_FLOAT_EQ(parsed.options.dt, 1.0f / 60.0f);
-    EXPECT_EQ(parsed.options.script, "");
-    EXPECT_EQ(parsed.options.settings, "");
+    const Result<CommandLine> parsed = parseCommandLine({});
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_FALSE(parsed->headless);
+    EXPECT_FALSE(parsed->help);
+    EXPECT_EQ(parsed->scene, "");
+    EXPECT_FALSE(parsed->frames.has_value());
+    EXPECT_FLOAT_EQ(parsed->dt, 1.0f / 60.0f);
+    EXPECT_EQ(parsed->script, "");
+    EXPECT_EQ(parsed->settings, "");
 }
 
 TEST(CommandLine, EachOptionIsRead) {
-    const CommandLineResult parsed =
+    const Result<CommandLine> parsed =
         parseCommandLine({"--headless", "--scene", "tests/data/scenarios/frame_model.json", "--frames", "305", "--dt",
                           "0.02", "--script", "frame model.script", "--settings", "/tmp/settings.db"});
-    ASSERT_EQ(parsed.error, "");
-    EXPECT_TRUE(parsed.options.headless);
-    EXPECT_EQ(parsed.options.scene, "tests/data/scenarios/frame_model.json");
-    EXPECT_EQ(parsed.options.frames, 305L);
-    EXPECT_EQ(parsed.options.dt, 0.02f);
-    EXPECT_EQ(parsed.options.script, "frame model.script");
-    EXPECT_EQ(parsed.options.settings, "/tmp/settings.db");
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_TRUE(parsed->headless);
+    EXPECT_EQ(parsed->scene, "tests/data/scenarios/frame_model.json");
+    EXPECT_EQ(parsed->frames, 305L);
+    EXPECT_EQ(parsed->dt, 0.02f);
+    EXPECT_EQ(parsed->script, "frame model.script");
+    EXPECT_EQ(parsed->settings, "/tmp/settings.db");
 
     struct Case {
         Arguments arguments;
@@ -56,9 +56,9 @@ TEST(CommandLine, EachOptionIsRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const CommandLineResult result = parseCommandLine(c.arguments);
-        EXPECT_EQ(result.error, "");
-        EXPECT_TRUE(c.holds(result.options));
+        const Result<CommandLine> result = parseCommandLine(c.arguments);
+        ASSERT_TRUE(result) << result.error();
+        EXPECT_TRUE(c.holds(*result));
     }
 }
 
@@ -97,7 +97,9 @@ TEST(CommandLine, BadLinesGiveAClearError) {
         std::string line;
         for (const auto& argument : c.arguments) line += "[" + argument + "] ";
         SCOPED_TRACE(line);
-        EXPECT_EQ(parseCommandLine(c.arguments).error, c.error);
+        const Result<CommandLine> result = parseCommandLine(c.arguments);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.error(), c.error);
     }
 }
 

@@ -70,16 +70,16 @@ TEST(ScenarioScript, EachKindOfActionParsesIntoItsWords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        ScriptParseResult parsed = parseScript(c.line, "test.script");
-        ASSERT_EQ(parsed.error, "");
-        ASSERT_EQ(parsed.script.actions.size(), 1u);
-        const ScriptAction& action = parsed.script.actions[0];
+        const Result<Script> parsed = parseScript(c.line, "test.script");
+        ASSERT_TRUE(parsed) << parsed.error();
+        ASSERT_EQ(parsed->actions.size(), 1u);
+        const ScriptAction& action = parsed->actions[0];
         EXPECT_EQ(action.kind, c.kind);
         EXPECT_EQ(action.frame, c.frame);
         EXPECT_EQ(action.words, c.words);
         EXPECT_EQ(action.rest, c.rest);
         EXPECT_EQ(action.line, 1);
-        EXPECT_EQ(parsed.script.file, "test.script");
+        EXPECT_EQ(parsed->file, "test.script");
     }
 }
 
@@ -141,8 +141,9 @@ TEST(ScenarioScript, BadLinesAreRefusedWithFileAndLine) {
         SCOPED_TRACE(c.line);
         // Comments and blank lines count: the bad line is line 4.
         const std::string text = "# a scenario\n\nat 1 print $time.time\n" + std::string(c.line) + "\nat 9 quit\n";
-        ScriptParseResult parsed = parseScript(text, "scripts/bad.script");
-        EXPECT_EQ(parsed.error, "scripts/bad.script:4: " + c.problem);
+        const Result<Script> parsed = parseScript(text, "scripts/bad.script");
+        EXPECT_FALSE(parsed);
+        EXPECT_EQ(parsed.error(), "scripts/bad.script:4: " + c.problem);
     }
 }
 
@@ -157,8 +158,8 @@ TEST(ScenarioScript, FramesCountFromThePreviousLineAndActionsRunInFrameOrder) {
         "at 3 press A\r\n"
         "after 2 press B\r\n"
         "at 15 quit\r\n";
-    ScriptParseResult parsed = parseScript(text, "order.script");
-    ASSERT_EQ(parsed.error, "");
+    const Result<Script> parsed = parseScript(text, "order.script");
+    ASSERT_TRUE(parsed) << parsed.error();
     struct Expected {
         long frame;
         int line;
@@ -169,19 +170,19 @@ TEST(ScenarioScript, FramesCountFromThePreviousLineAndActionsRunInFrameOrder) {
         {15, 3, ActionKind::Hold},    {15, 5, ActionKind::Release}, {15, 9, ActionKind::Quit},
         {ScriptAction::kAtEnd, 6, ActionKind::Print},
     };
-    ASSERT_EQ(parsed.script.actions.size(), expected.size());
+    ASSERT_EQ(parsed->actions.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(parsed.script.actions[i].frame, expected[i].frame);
-        EXPECT_EQ(parsed.script.actions[i].line, expected[i].line);
-        EXPECT_EQ(parsed.script.actions[i].kind, expected[i].kind);
+        EXPECT_EQ(parsed->actions[i].frame, expected[i].frame);
+        EXPECT_EQ(parsed->actions[i].line, expected[i].line);
+        EXPECT_EQ(parsed->actions[i].kind, expected[i].kind);
     }
-    EXPECT_EQ(parsed.script.lastFrame(), 15);  // "at end" is no frame
+    EXPECT_EQ(parsed->lastFrame(), 15);  // "at end" is no frame
 
-    ScriptParseResult empty = parseScript("# nothing\n\n", "empty.script");
-    EXPECT_EQ(empty.error, "");
-    EXPECT_TRUE(empty.script.actions.empty());
-    EXPECT_EQ(empty.script.lastFrame(), 0);
+    const Result<Script> empty = parseScript("# nothing\n\n", "empty.script");
+    ASSERT_TRUE(empty) << empty.error();
+    EXPECT_TRUE(empty->actions.empty());
+    EXPECT_EQ(empty->lastFrame(), 0);
 }
 
 TEST(ScenarioScript, WordsSplitAtBlanksAndQuotesKeepBlanks) {
@@ -200,28 +201,26 @@ TEST(ScenarioScript, WordsSplitAtBlanksAndQuotesKeepBlanks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        Words words;
-        std::string problem;
-        EXPECT_TRUE(splitWords(c.text, words, problem));
-        EXPECT_EQ(words, c.words);
-        EXPECT_EQ(problem, "");
+        const Result<Words> words = splitWords(c.text);
+        ASSERT_TRUE(words) << words.error();
+        EXPECT_EQ(*words, c.words);
     }
-    Words words;
-    std::string problem;
-    EXPECT_FALSE(splitWords("a \"b c", words, problem));
-    EXPECT_EQ(problem, "a quote is not closed");
+    const Result<Words> unclosed = splitWords("a \"b c");
+    EXPECT_FALSE(unclosed);
+    EXPECT_EQ(unclosed.error(), "a quote is not closed");
 }
 
 // What the parser accepts, the runner can carry out: numbers at the edges of
 // their range and targets whose names hold blanks.
 class ScriptActionTest : public core_test::CoreWorldTest {
 protected:
+    // The problem with the line, or "" when it was carried out.
     std::string perform(const std::string& line) {
-        ScriptParseResult parsed = parseScript(line, "edge.script");
-        if (!parsed.error.empty()) return parsed.error;
+        const Result<Script> parsed = parseScript(line, "edge.script");
+        if (!parsed) return parsed.error();
         std::vector<KeyCode> pressed;
         std::ostringstream out;
-        return ScriptTargets(*world, platform).perform(parsed.script.actions.at(0), pressed, out, 1);
+        return ScriptTargets(*world, platform).perform(parsed->actions.at(0), pressed, out, 1).error();
     }
 };
 

@@ -20,8 +20,8 @@ std::string jsonTypeName(const json& value) {
     return std::string("a ") + value.type_name();
 }
 
-std::string expected(std::string_view what, const json& value) {
-    return "expected " + std::string(what) + ", got " + jsonTypeName(value);
+Failure expected(std::string_view what, const json& value) {
+    return fail("expected " + std::string(what) + ", got " + jsonTypeName(value));
 }
 
 bool readFloat(const json& value, float& out) {
@@ -34,17 +34,19 @@ bool readFloat(const json& value, float& out) {
     return true;
 }
 
-std::string readVec3(const json& value, Vec3& out) {
+Status readVec3(const json& value, Vec3& out) {
     if (value.is_array() && value.size() == 3) {
-        if (readFloat(value[0], out.x) && readFloat(value[1], out.y) && readFloat(value[2], out.z)) return {};
+        if (readFloat(value[0], out.x) && readFloat(value[1], out.y) && readFloat(value[2], out.z))
+            return Status::success();
     } else if (value.is_object() && value.size() == 3 && value.contains("x") && value.contains("y") &&
                value.contains("z")) {
-        if (readFloat(value["x"], out.x) && readFloat(value["y"], out.y) && readFloat(value["z"], out.z)) return {};
+        if (readFloat(value["x"], out.x) && readFloat(value["y"], out.y) && readFloat(value["z"], out.z))
+            return Status::success();
     }
-    return "expected three numbers [x, y, z], got " + value.dump();
+    return fail("expected three numbers [x, y, z], got " + value.dump());
 }
 
-std::string readColor(const json& value, Color32& out) {
+Status readColor(const json& value, Color32& out) {
     auto channel = [](const json& part, std::uint8_t& to) {
         if (!part.is_number_integer() && !part.is_number_unsigned()) return false;
         auto number = part.get<std::int64_t>();
@@ -56,7 +58,7 @@ std::string readColor(const json& value, Color32& out) {
         out.a = 255;
         bool ok = channel(value[0], out.r) && channel(value[1], out.g) && channel(value[2], out.b) &&
                   (value.size() == 3 || channel(value[3], out.a));
-        if (ok) return {};
+        if (ok) return Status::success();
     } else if (value.is_string()) {
         const std::string text = value.get<std::string>();
         if ((text.size() == 7 || text.size() == 9) && text[0] == '#') {
@@ -66,31 +68,34 @@ std::string readColor(const json& value, Color32& out) {
                 if (text.size() == 7) bits = (bits << 8) | 0xffu;
                 out = {static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
                        static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
-                return {};
+                return Status::success();
             }
         }
     }
-    return "expected a colour [r, g, b, a] of 0..255 or \"#rrggbbaa\", got " + value.dump();
+    return fail("expected a colour [r, g, b, a] of 0..255 or \"#rrggbbaa\", got " + value.dump());
 }
 
-SceneObject* lookupPath(const json& value, const ObjectLookup& lookup, std::string& problem,
-                        std::string* componentClass) {
-    if (value.is_null()) return nullptr;
-    if (!value.is_string()) {
-        problem = expected("an object path string or null", value);
-        return nullptr;
-    }
+// What a reference field's value points at: null and "" point at nothing.
+struct PathTarget {
+    SceneObject* object = nullptr;
+    std::string componentClass;  // after a ':' in the path, when classes are asked for
+};
+
+Result<PathTarget> lookupPath(const json& value, const ObjectLookup& lookup, bool withClass) {
+    if (value.is_null()) return PathTarget{};
+    if (!value.is_string()) return expected("an object path string or null", value);
     std::string path = value.get<std::string>();
-    if (path.empty()) return nullptr;
-    if (componentClass) {
+    if (path.empty()) return PathTarget{};
+    PathTarget target;
+    if (withClass) {
         if (auto colon = path.find(':'); colon != std::string::npos) {
-            *componentClass = path.substr(colon + 1);
+            target.componentClass = path.substr(colon + 1);
             path.resize(colon);
         }
     }
-    SceneObject* object = lookup(path);
-    if (!object) problem = "refers to \"" + path + "\", which is no object of the scene";
-    return object;
+    target.object = lookup(path);
+    if (!target.object) return fail("refers to \"" + path + "\", which is no object of the scene");
+    return target;
 }
 
 }  // namespace
@@ -114,36 +119,36 @@ std::string_view fieldKindName(FieldKind kind) {
     return "value";
 }
 
-std::string readFieldValue(const FieldType& type, void* slot, const json& value, const ObjectLookup& lookup) {
+Status readField(const FieldType& type, void* slot, const json& value, const ObjectLookup& lookup) {
     switch (type.kind) {
         case FieldKind::Bool:
             if (!value.is_boolean()) return expected("true or false", value);
             *static_cast<bool*>(slot) = value.get<bool>();
-            return {};
+            return Status::success();
         case FieldKind::Int: {
             if (!value.is_number_integer() && !value.is_number_unsigned()) return expected("an integer", value);
             if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max())
-                return "integer " + value.dump() + " does not fit in 32 bits";
+                return fail("integer " + value.dump() + " does not fit in 32 bits");
             auto number = value.get<std::int64_t>();
             if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
-                return "integer " + value.dump() + " does not fit in 32 bits";
+                return fail("integer " + value.dump() + " does not fit in 32 bits");
             *static_cast<std::int32_t*>(slot) = static_cast<std::int32_t>(number);
-            return {};
+            return Status::success();
         }
         case FieldKind::Float:
             if (!readFloat(value, *static_cast<float*>(slot))) return expected("a finite number", value);
-            return {};
+            return Status::success();
         case FieldKind::String:
             if (!value.is_string()) return expected("a string", value);
             *static_cast<std::string*>(slot) = value.get<std::string>();
-            return {};
+            return Status::success();
         case FieldKind::Vec3: return readVec3(value, *static_cast<Vec3*>(slot));
         case FieldKind::Quat: {
             Vec3 euler;
-            if (auto problem = readVec3(value, euler); !problem.empty())
-                return "expected Euler angles [x, y, z] in degrees, got " + value.dump();
+            if (!readVec3(value, euler))
+                return fail("expected Euler angles [x, y, z] in degrees, got " + value.dump());
             *static_cast<Quat*>(slot) = fromEuler(euler);
-            return {};
+            return Status::success();
         }
         case FieldKind::Color: return readColor(value, *static_cast<Color32*>(slot));
         case FieldKind::Key: {
@@ -153,60 +158,64 @@ std::string readFieldValue(const FieldType& type, void* slot, const json& value,
             else if (value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
                      value.get<std::int64_t>() < kKeyCodeLimit)
                 code = static_cast<KeyCode>(value.get<std::int64_t>());
-            if (!code) return "expected a key name such as \"Space\" or \"A\", or a key number, got " + value.dump();
+            if (!code) return fail("expected a key name such as \"Space\" or \"A\", or a key number, got " + value.dump());
             *static_cast<KeyCode*>(slot) = *code;
-            return {};
+            return Status::success();
         }
         case FieldKind::Clip: {
             if (value.is_null()) {
                 *static_cast<AudioClip*>(slot) = AudioClip();
-                return {};
+                return Status::success();
             }
             if (!value.is_string()) return expected("a clip name string or null", value);
             std::string name = value.get<std::string>();
             if (!name.empty() && !isValidClipName(name))
-                return "clip name " + value.dump() + " may not start or end with a blank nor hold control characters";
+                return fail("clip name " + value.dump() + " may not start or end with a blank nor hold control characters");
             *static_cast<AudioClip*>(slot) = AudioClip(std::move(name));
-            return {};
+            return Status::success();
         }
         case FieldKind::ObjectRef:
         case FieldKind::TransformRef: {
-            std::string problem;
-            SceneObject* object = lookupPath(value, lookup, problem, nullptr);
-            if (!problem.empty()) return problem;
+            const Result<PathTarget> target = lookupPath(value, lookup, false);
+            if (!target) return target.failure();
+            SceneObject* object = target->object;
             if (type.kind == FieldKind::ObjectRef)
                 *static_cast<Ref<SceneObject>*>(slot) = Ref<SceneObject>(object);
             else
                 *static_cast<Ref<Transform>*>(slot) = object ? Ref<Transform>(&object->transform()) : Ref<Transform>();
-            return {};
+            return Status::success();
         }
         case FieldKind::ComponentRef: {
-            std::string problem, className;
-            SceneObject* object = lookupPath(value, lookup, problem, &className);
-            if (!problem.empty()) return problem;
+            const Result<PathTarget> target = lookupPath(value, lookup, true);
+            if (!target) return target.failure();
+            SceneObject* object = target->object;
+            const std::string& className = target->componentClass;
             if (!object) {
                 type.assignComponent(slot, nullptr);
-                return {};
+                return Status::success();
             }
             for (const auto& component : object->components()) {
                 if (!className.empty() && component->className() != className) continue;
-                if (type.assignComponent(slot, component.get())) return {};
+                if (type.assignComponent(slot, component.get())) return Status::success();
             }
-            return "object \"" + object->path() + "\" has no " +
+            return fail("object \"" + object->path() + "\" has no " +
                    (className.empty() ? std::string("component of the class this field takes")
-                                      : "component " + className + " that this field can take");
+                                      : "component " + className + " that this field can take"));
         }
         case FieldKind::Array: {
             if (!value.is_array()) return expected("an array", value);
             type.arrayResize(slot, value.size());
             for (std::size_t i = 0; i < value.size(); ++i)
-                if (auto problem = readFieldValue(*type.element, type.arrayAt(slot, i), value[i], lookup);
-                    !problem.empty())
-                    return "element " + std::to_string(i) + ": " + problem;
-            return {};
+                if (Status read = readField(*type.element, type.arrayAt(slot, i), value[i], lookup); !read)
+                    return fail("element " + std::to_string(i) + ": " + read.error());
+            return Status::success();
         }
     }
-    return "unsupported field kind";
+    return fail("unsupported field kind");
+}
+
+std::string readFieldValue(const FieldType& type, void* slot, const json& value, const ObjectLookup& lookup) {
+    return readField(type, slot, value, lookup).error();
 }
 
 std::string formatFloat(float value) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "shared/core/reflect.hpp"
+#include "shared/core/result.hpp"
 
 namespace outrigger {
 
@@ -16,7 +17,9 @@ class SceneObject;
 // Turns an object path of the scene into its object, or nullptr.
 using ObjectLookup = std::function<SceneObject*(std::string_view path)>;
 
-// Stores value into the field at slot; returns "" or what is wrong with the value.
+// Stores value into the field at slot, or fails saying what is wrong with the value.
+Status readField(const FieldType& type, void* slot, const nlohmann::json& value, const ObjectLookup& lookup);
+// readField's message, "" when it succeeded: the scene loader's form until it takes Status.
 std::string readFieldValue(const FieldType& type, void* slot, const nlohmann::json& value, const ObjectLookup& lookup);
 
 // The field's value as one line of text: numbers in shortest exact form,

@@ -254,7 +254,7 @@ TEST_F(SourceInPlay, SettersClampAndGlobalVolumeScalesWhatIsHeard) {
 TEST_F(SourceInPlay, FieldsWrittenDirectlyReachTheVoiceAfterTheFrame) {
     const ClassInfo& info = engine_->classInfo();
     auto write = [&](const char* field, const nlohmann::json& value) {
-        return readFieldValue(*info.field(field)->type, info.field(field)->address(*engine_), value, {});
+        return readField(*info.field(field)->type, info.field(field)->address(*engine_), value, {}).error();
     };
     ASSERT_EQ(write("pitch", 1.5), "");
     ASSERT_EQ(write("volume", 7), "");

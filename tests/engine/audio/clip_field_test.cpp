@@ -15,8 +15,9 @@ namespace {
 
 using nlohmann::json;
 
+// The problem, or "" when the value was read.
 std::string read(AudioClip& clip, const json& value) {
-    return readFieldValue(fieldTypeOf<AudioClip>(), &clip, value, {});
+    return readField(fieldTypeOf<AudioClip>(), &clip, value, {}).error();
 }
 
 TEST(ClipField, ReadsANameOrNothingAndWritesItBack) {
@@ -66,14 +67,16 @@ TEST(ClipField, ArraysOfClipsGoThroughTheArraySupport) {
     std::vector<AudioClip> clips;
     const FieldType& type = fieldTypeOf<std::vector<AudioClip>>();
     ASSERT_EQ(type.element->kind, FieldKind::Clip);
-    EXPECT_EQ(readFieldValue(type, &clips, json::array({"horn", nullptr, "stop"}), {}), "");
+    const Status read = readField(type, &clips, json::array({"horn", nullptr, "stop"}), {});
+    EXPECT_TRUE(read) << read.error();
     ASSERT_EQ(clips.size(), 3u);
     EXPECT_EQ(clips[0].name(), "horn");
     EXPECT_TRUE(clips[1].empty());
     EXPECT_EQ(clips[2].name(), "stop");
     EXPECT_EQ(formatFieldValue(type, &clips), "[\"horn\", null, \"stop\"]");
-    EXPECT_EQ(readFieldValue(type, &clips, json::array({"horn", 3}), {}),
-              "element 1: expected a clip name string or null, got an integer");
+    const Status wrong = readField(type, &clips, json::array({"horn", 3}), {});
+    EXPECT_FALSE(wrong);
+    EXPECT_EQ(wrong.error(), "element 1: expected a clip name string or null, got an integer");
 }
 
 TEST(ClipField, SceneWithClipFieldsLoads) {

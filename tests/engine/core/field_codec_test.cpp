@@ -31,10 +31,10 @@ protected:
         lookup_ = [this](std::string_view path) { return world->findPath(path); };
     }
 
-    // Reads the JSON text into slot through the field type of T.
+    // Reads the JSON text into slot through the field type of T: the problem, or "" when it was read.
     template <class T>
     std::string read(T& slot, const std::string& text) {
-        return readFieldValue(fieldTypeOf<T>(), &slot, json::parse(text), lookup_);
+        return readField(fieldTypeOf<T>(), &slot, json::parse(text), lookup_).error();
     }
     template <class T>
     std::string format(const T& value) {
@@ -272,6 +272,13 @@ TEST_F(FieldCodecTest, WrongValuesGiveOneLineSayingWhatWasExpectedAndWhatCame) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.text);
         EXPECT_EQ(c.read(c.text), c.problem);
     }
+
+    // The scene loader's string form says the same, and "" for a value that reads.
+    Vec3 vector;
+    EXPECT_EQ(readFieldValue(fieldTypeOf<Vec3>(), &vector, json::parse("[1, 2]"), lookup_),
+              "expected three numbers [x, y, z], got [1,2]");
+    EXPECT_EQ(readFieldValue(fieldTypeOf<Vec3>(), &vector, json::parse("[1, 2, 3]"), lookup_), "");
+    EXPECT_EQ(vector, (Vec3{1, 2, 3}));
 }
 
 TEST_F(FieldCodecTest, ValuesAreFormattedAsOneLineOfText) {
