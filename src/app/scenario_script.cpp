@@ -104,7 +104,8 @@ Status checkWords(const ActionForm& form, const std::vector<std::string>& words)
             return need(words[0] == "enter" || words[0] == "exit", "trigger takes enter or exit, not \"" + words[0] + "\"");
         case ActionKind::Call:
             return need(words[0].find(':') != std::string::npos, "\"" + words[0] + "\" must be OBJECT:CLASS");
-        default: return Status::success();
+        default:
+            return Status::success();
     }
 }
 
@@ -192,11 +193,10 @@ Result<Script> parseScript(const std::string& text, const std::string& file) {
         }
         script.actions.push_back(std::move(action));
     }
-    std::stable_sort(script.actions.begin(), script.actions.end(),
-                     [](const ScriptAction& a, const ScriptAction& b) {
-                         auto key = [](long frame) { return frame == ScriptAction::kAtEnd ? LONG_MAX : frame; };
-                         return key(a.frame) < key(b.frame);
-                     });
+    std::stable_sort(script.actions.begin(), script.actions.end(), [](const ScriptAction& a, const ScriptAction& b) {
+        auto key = [](long frame) { return frame == ScriptAction::kAtEnd ? LONG_MAX : frame; };
+        return key(a.frame) < key(b.frame);
+    });
     return script;
 }
 

@@ -225,7 +225,8 @@ Status ScriptTargets::print(const std::string& target, std::ostream& out, long f
         else if (name == "platform.memory") value = std::to_string(platform_.systemMemoryMegabytes());
         else if (name == "platform.focused") value = platform_.focused() ? "true" : "false";
         else if (name.rfind("settings.", 0) == 0) value = std::to_string(world_.settings().getInt(name.substr(9)));
-        else return fail("unknown value \"" + target + "\"");
+        else
+            return fail("unknown value \"" + target + "\"");
     } else if (target.find(':') != std::string::npos) {
         const Result<ComponentMember> member = findMember(world_, target);
         if (!member) return member.failure();
@@ -291,7 +292,9 @@ Status ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCode>& 
             }
             return Status::success();
         }
-        case ActionKind::Axis: input.setAxis(words[0], number(words[1])); return Status::success();
+        case ActionKind::Axis:
+            input.setAxis(words[0], number(words[1]));
+            return Status::success();
         case ActionKind::Call: {
             const Result<Component*> found = findComponent(world_, words[0]);
             if (!found) return found.failure();
@@ -322,22 +325,36 @@ Status ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCode>& 
             (*component)->setEnabled(words[1] == "true");
             return Status::success();
         }
-        case ActionKind::TimeScale: world_.time().setTimeScale(number(words[0])); return Status::success();
-        case ActionKind::Volume: world_.audio().setGlobalVolume(number(words[0])); return Status::success();
+        case ActionKind::TimeScale:
+            world_.time().setTimeScale(number(words[0]));
+            return Status::success();
+        case ActionKind::Volume:
+            world_.audio().setGlobalVolume(number(words[0]));
+            return Status::success();
         case ActionKind::Reachability:
             platform_.setReachability(words[0] == "none"      ? Reachability::NotReachable
                                       : words[0] == "carrier" ? Reachability::ViaCarrierDataNetwork
                                                               : Reachability::ViaLocalAreaNetwork);
             return Status::success();
-        case ActionKind::Battery: platform_.setBatteryLevel(number(words[0])); return Status::success();
-        case ActionKind::Memory: platform_.setSystemMemoryMegabytes(std::stoi(words[0])); return Status::success();
+        case ActionKind::Battery:
+            platform_.setBatteryLevel(number(words[0]));
+            return Status::success();
+        case ActionKind::Memory:
+            platform_.setSystemMemoryMegabytes(std::stoi(words[0]));
+            return Status::success();
         case ActionKind::Focus:
             platform_.setFocused(words[0] == "true");
             world_.postFocus(words[0] == "true");
             return Status::success();
-        case ActionKind::LowMemory: world_.postLowMemory(); return Status::success();
-        case ActionKind::Quit: world_.postQuit(); return Status::success();
-        case ActionKind::Store: world_.settings().setInt(words[0], std::stoi(words[1])); return Status::success();
+        case ActionKind::LowMemory:
+            world_.postLowMemory();
+            return Status::success();
+        case ActionKind::Quit:
+            world_.postQuit();
+            return Status::success();
+        case ActionKind::Store:
+            world_.settings().setInt(words[0], std::stoi(words[1]));
+            return Status::success();
         case ActionKind::Trigger: {
             SceneObject* receiver = world_.findPath(words[1]);
             SceneObject* other = world_.findPath(words[2]);

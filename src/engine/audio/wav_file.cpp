@@ -71,7 +71,7 @@ Result<WavAudio> parseWav(std::string_view bytes) {
             if (format == kFormatExtensible && available >= 26) format = readU16(bytes, body + 24);
             if (format != kFormatPcm || bitsPerSample != 16) {
                 return fail("only 16-bit PCM is read (format " + std::to_string(format) + ", " +
-                        std::to_string(bitsPerSample) + " bits)");
+                            std::to_string(bitsPerSample) + " bits)");
             }
             if (audio.channels < 1 || audio.sampleRate < 1) {
                 return fail("no channels or no sample rate");

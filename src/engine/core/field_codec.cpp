@@ -145,8 +145,7 @@ Status readField(const FieldType& type, void* slot, const json& value, const Obj
         case FieldKind::Vec3: return readVec3(value, *static_cast<Vec3*>(slot));
         case FieldKind::Quat: {
             Vec3 euler;
-            if (!readVec3(value, euler))
-                return fail("expected Euler angles [x, y, z] in degrees, got " + value.dump());
+            if (!readVec3(value, euler)) return fail("expected Euler angles [x, y, z] in degrees, got " + value.dump());
             *static_cast<Quat*>(slot) = fromEuler(euler);
             return Status::success();
         }
@@ -158,7 +157,8 @@ Status readField(const FieldType& type, void* slot, const json& value, const Obj
             else if (value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
                      value.get<std::int64_t>() < kKeyCodeLimit)
                 code = static_cast<KeyCode>(value.get<std::int64_t>());
-            if (!code) return fail("expected a key name such as \"Space\" or \"A\", or a key number, got " + value.dump());
+            if (!code)
+                return fail("expected a key name such as \"Space\" or \"A\", or a key number, got " + value.dump());
             *static_cast<KeyCode*>(slot) = *code;
             return Status::success();
         }
@@ -170,7 +170,8 @@ Status readField(const FieldType& type, void* slot, const json& value, const Obj
             if (!value.is_string()) return expected("a clip name string or null", value);
             std::string name = value.get<std::string>();
             if (!name.empty() && !isValidClipName(name))
-                return fail("clip name " + value.dump() + " may not start or end with a blank nor hold control characters");
+                return fail("clip name " + value.dump() +
+                            " may not start or end with a blank nor hold control characters");
             *static_cast<AudioClip*>(slot) = AudioClip(std::move(name));
             return Status::success();
         }
@@ -199,8 +200,8 @@ Status readField(const FieldType& type, void* slot, const json& value, const Obj
                 if (type.assignComponent(slot, component.get())) return Status::success();
             }
             return fail("object \"" + object->path() + "\" has no " +
-                   (className.empty() ? std::string("component of the class this field takes")
-                                      : "component " + className + " that this field can take"));
+                        (className.empty() ? std::string("component of the class this field takes")
+                                           : "component " + className + " that this field can take"));
         }
         case FieldKind::Array: {
             if (!value.is_array()) return expected("an array", value);

@@ -245,8 +245,7 @@ Result<SettingsDatabase::Opened> SettingsDatabase::open(const std::filesystem::p
         return integrity.failure();
     }
     if (integrity->size() != 1 || integrity->front() != "ok") {
-        return verdict.brokenFile("integrity check failed: " +
-                                  (integrity->empty() ? "no result" : integrity->front()));
+        return verdict.brokenFile("integrity check failed: " + (integrity->empty() ? "no result" : integrity->front()));
     }
     if (Status layout = checkLayout(verdict, connection); !layout) {
         return layout.failure();
