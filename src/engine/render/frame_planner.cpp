@@ -334,7 +334,10 @@ void FramePlanner::plan(World& world, int width, int height, const PlanOptions& 
     out.draws.insert(out.draws.end(), seeThrough.begin(), seeThrough.end());
 
     // Line renderers: a band per segment, turned to face the eye.
-    for (const auto& [line, frame] : found.lines) {
+    for (const auto& entry : found.lines) {
+        // Named copies rather than a structured binding: the lambdas below capture them.
+        const auto* line = entry.first;
+        const auto& frame = entry.second;
         const auto count = line->positions.size();
         if (count < 2) continue;
         const MeshRenderer* material = line->material.get();
