@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <sstream>
 
@@ -80,7 +80,8 @@ std::size_t afterWords(const std::string& text, std::size_t count) {
 Status checkWords(const ActionForm& form, const std::vector<std::string>& words) {
     auto need = [&](bool ok, const std::string& what) { return ok ? Status::success() : Status(fail(what)); };
     switch (form.kind) {
-        case ActionKind::Axis: return need(isNumber(words[1]), "axis value \"" + words[1] + "\" is not a number");
+        case ActionKind::Axis:
+            return need(isNumber(words[1]), "axis value \"" + words[1] + "\" is not a number");
         case ActionKind::TimeScale:
         case ActionKind::Volume:
         case ActionKind::Battery:
@@ -92,16 +93,19 @@ Status checkWords(const ActionForm& form, const std::vector<std::string>& words)
         case ActionKind::Store:
             return need(isInteger(words[1]) && std::stoll(words[1]) >= INT32_MIN && std::stoll(words[1]) <= INT32_MAX,
                         "\"" + words[1] + "\" is not a 32-bit integer");
-        case ActionKind::Activate: return need(isBool(words[1]), "expected true or false, got \"" + words[1] + "\"");
+        case ActionKind::Activate:
+            return need(isBool(words[1]), "expected true or false, got \"" + words[1] + "\"");
         case ActionKind::Enable:
             if (words[0].find(':') == std::string::npos) return fail("\"" + words[0] + "\" must be OBJECT:CLASS");
             return need(isBool(words[1]), "expected true or false, got \"" + words[1] + "\"");
-        case ActionKind::Focus: return need(isBool(words[0]), "expected true or false, got \"" + words[0] + "\"");
+        case ActionKind::Focus:
+            return need(isBool(words[0]), "expected true or false, got \"" + words[0] + "\"");
         case ActionKind::Reachability:
             return need(words[0] == "none" || words[0] == "carrier" || words[0] == "lan",
                         "reachability is none, carrier or lan, not \"" + words[0] + "\"");
         case ActionKind::Trigger:
-            return need(words[0] == "enter" || words[0] == "exit", "trigger takes enter or exit, not \"" + words[0] + "\"");
+            return need(words[0] == "enter" || words[0] == "exit",
+                        "trigger takes enter or exit, not \"" + words[0] + "\"");
         case ActionKind::Call:
             return need(words[0].find(':') != std::string::npos, "\"" + words[0] + "\" must be OBJECT:CLASS");
         default:
@@ -168,6 +172,12 @@ Result<Script> parseScript(const std::string& text, const std::string& file) {
             long frame = 0;
             if (!isInteger(words[1]) || (frame = std::stol(words[1])) < (words[0] == "at" ? 1 : 0))
                 return failAt("\"" + words[1] + "\" is not a frame number (frames count from 1)");
+            // Both counts are at most the limit, so their sum cannot overflow.
+            if (frame > ScriptAction::kLastFrame ||
+                (words[0] == "after" && previousFrame + frame > ScriptAction::kLastFrame))
+                return failAt(
+                    "frame " + words[1] + (words[0] == "after" ? " after frame " + std::to_string(previousFrame) : "") +
+                    " is past the last frame a script may name (" + std::to_string(ScriptAction::kLastFrame) + ")");
             action.frame = words[0] == "at" ? frame : previousFrame + frame;
             previousFrame = action.frame;
         }

@@ -15,6 +15,8 @@ enum class ActionKind {
 
 struct ScriptAction {
     static constexpr long kAtEnd = -1;  // "at end": after the last frame
+    // Over 200 days of frames at 60 a second: more than any run needs.
+    static constexpr long kLastFrame = 1'000'000'000;
     long frame = 0;
     ActionKind kind = ActionKind::Print;
     std::vector<std::string> words;  // the arguments after the action's name

@@ -98,6 +98,11 @@ TEST(ScenarioScript, BadLinesAreRefusedWithFileAndLine) {
         {"at 2.5 print $time.time", R"("2.5" is not a frame number (frames count from 1))"},
         {"after -1 print $time.time", R"("-1" is not a frame number (frames count from 1))"},
         {"at 99999999999999999999 quit", R"("99999999999999999999" is not a frame number (frames count from 1))"},
+        {"at 1000000001 quit", "frame 1000000001 is past the last frame a script may name (1000000000)"},
+        {"at 9223372036854775807 quit", "frame 9223372036854775807 is past the last frame a script may name (1000000000)"},
+        {"after 1000000000 quit", "frame 1000000000 after frame 1 is past the last frame a script may name (1000000000)"},
+        {"after 9223372036854775807 quit",
+         "frame 9223372036854775807 after frame 1 is past the last frame a script may name (1000000000)"},
         {"at 5", "an action is missing after the frame"},
         {"at end", "an action is missing after the frame"},
         {"at 5 jump high", R"(unknown action "jump")"},
@@ -145,6 +150,13 @@ TEST(ScenarioScript, BadLinesAreRefusedWithFileAndLine) {
         EXPECT_FALSE(parsed);
         EXPECT_EQ(parsed.error(), "scripts/bad.script:4: " + c.problem);
     }
+}
+
+TEST(ScenarioScript, TheLastFrameAScriptMayNameCanBeReachedBothWays) {
+    const Result<Script> parsed =
+        parseScript("at 999999999 quit\nafter 1 quit\nat 1000000000 quit\n", "scripts/long.script");
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->lastFrame(), ScriptAction::kLastFrame);
 }
 
 TEST(ScenarioScript, FramesCountFromThePreviousLineAndActionsRunInFrameOrder) {
