@@ -80,8 +80,7 @@ std::size_t afterWords(const std::string& text, std::size_t count) {
 Status checkWords(const ActionForm& form, const std::vector<std::string>& words) {
     auto need = [&](bool ok, const std::string& what) { return ok ? Status::success() : Status(fail(what)); };
     switch (form.kind) {
-        case ActionKind::Axis:
-            return need(isNumber(words[1]), "axis value \"" + words[1] + "\" is not a number");
+        case ActionKind::Axis: return need(isNumber(words[1]), "axis value \"" + words[1] + "\" is not a number");
         case ActionKind::TimeScale:
         case ActionKind::Volume:
         case ActionKind::Battery:
@@ -93,13 +92,11 @@ Status checkWords(const ActionForm& form, const std::vector<std::string>& words)
         case ActionKind::Store:
             return need(isInteger(words[1]) && std::stoll(words[1]) >= INT32_MIN && std::stoll(words[1]) <= INT32_MAX,
                         "\"" + words[1] + "\" is not a 32-bit integer");
-        case ActionKind::Activate:
-            return need(isBool(words[1]), "expected true or false, got \"" + words[1] + "\"");
+        case ActionKind::Activate: return need(isBool(words[1]), "expected true or false, got \"" + words[1] + "\"");
         case ActionKind::Enable:
             if (words[0].find(':') == std::string::npos) return fail("\"" + words[0] + "\" must be OBJECT:CLASS");
             return need(isBool(words[1]), "expected true or false, got \"" + words[1] + "\"");
-        case ActionKind::Focus:
-            return need(isBool(words[0]), "expected true or false, got \"" + words[0] + "\"");
+        case ActionKind::Focus: return need(isBool(words[0]), "expected true or false, got \"" + words[0] + "\"");
         case ActionKind::Reachability:
             return need(words[0] == "none" || words[0] == "carrier" || words[0] == "lan",
                         "reachability is none, carrier or lan, not \"" + words[0] + "\"");
@@ -108,8 +105,7 @@ Status checkWords(const ActionForm& form, const std::vector<std::string>& words)
                         "trigger takes enter or exit, not \"" + words[0] + "\"");
         case ActionKind::Call:
             return need(words[0].find(':') != std::string::npos, "\"" + words[0] + "\" must be OBJECT:CLASS");
-        default:
-            return Status::success();
+        default: return Status::success();
     }
 }
 
