@@ -7,6 +7,7 @@ OUTRIGGER_PACKAGES=(
   libopenal-dev
   libstb-dev
   libgles-dev libegl-dev libgl1-mesa-dri
+  clang libclang-rt-14-dev
 )
 
 # Installs whatever of the list is missing (needs root or sudo).
