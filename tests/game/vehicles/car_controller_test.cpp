@@ -9,7 +9,7 @@
 #include "vehicles/ui_speed_tractor.hpp"
 #include "game/vehicles/vehicle_test_world.hpp"
 
-namespace outrigger::vehicles_test {
+namespace outrigger::testing {
 namespace {
 
 template <class Car>
@@ -257,4 +257,4 @@ TYPED_TEST(Driving, TooFewMeshesForTheCollidersIsReportedNotReadPastTheEnd) {
 }
 
 }  // namespace
-}  // namespace outrigger::vehicles_test
+}  // namespace outrigger::testing

@@ -8,7 +8,7 @@
 
 #include "vehicles/ui_speed_tractor.hpp"
 
-namespace outrigger::vehicles_test {
+namespace outrigger::testing {
 namespace {
 
 using namespace wheeled_drive;
@@ -139,4 +139,4 @@ TEST(SpeedReadout, ReportsWithoutAReadoutInTheScene) {
 }
 
 }  // namespace
-}  // namespace outrigger::vehicles_test
+}  // namespace outrigger::testing
