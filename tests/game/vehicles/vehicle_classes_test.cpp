@@ -58,7 +58,8 @@ TEST(VehicleClasses, ListTheirSceneFieldsInOrderAndTheirBoundOperations) {
     EXPECT_EQ(operationNames(crane), (std::vector<std::string>{"UpdateWheels", "SoundCar"}));
 
     const ClassInfo& readout = classNamed(game.classes, "UISpeedTractor");
-    EXPECT_TRUE(readout.fields().empty());  // all of its state is class-wide
+    EXPECT_TRUE(readout.fields().empty());  // its range and its slot are class-wide, its value run-time
+    EXPECT_NE(readout.readout("readout"), nullptr);
 }
 
 TEST(VehicleClasses, StartFromTheirDefaults) {
