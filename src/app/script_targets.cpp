@@ -270,7 +270,6 @@ std::string ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCo
                                    long frame) {
     const auto& words = action.words;
     InputSystem& input = world_.inputSystem();
-    constexpr int kScriptInput = 1;
     KeyCode code = KeyCode::None;
     switch (action.kind) {
         case ActionKind::Hold:
@@ -278,13 +277,15 @@ std::string ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCo
         case ActionKind::Press:
             if (auto problem = resolveKey(words[0], code); !problem.empty()) return problem;
             if (action.kind == ActionKind::Release) {
-                input.keyUp(code, kScriptInput);
+                input.keyUp(code, InputSource::Script);
             } else {
-                input.keyDown(code, kScriptInput);
+                input.keyDown(code, InputSource::Script);
                 if (action.kind == ActionKind::Press) pressed.push_back(code);
             }
             return {};
-        case ActionKind::Axis: input.setAxis(words[0], number(words[1])); return {};
+        case ActionKind::Axis:
+            input.setAxis(words[0], number(words[1]), InputSource::Script);
+            return {};
         case ActionKind::Call: {
             Component* component = nullptr;
             if (auto problem = findComponent(world_, words[0], component); !problem.empty()) return problem;
