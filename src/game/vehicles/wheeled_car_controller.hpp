@@ -57,7 +57,7 @@ private:
     float starSCar = 0.0f;  // the "Vertical" value the last physics step applied
 
 public:
-    // Listed after the truck's lift fields, so each class lists them itself.
+    // In the truck's scene order its lift fields come before these.
     Ref<SceneObject> SoundSus;  // its audio source plays the horn (and the truck's suspension)
     AudioClip horn;
     bool keyHorn_Bool = false;  // the horn sounds only while the engine runs
