@@ -399,7 +399,8 @@ def speedometer():
     return ui_obj("Speedometer", (1, 1), (-20, -14), (size, size), [
         comp("UiImage", color="#12161ce6", sprite="round", raycastTarget=False),
         comp("UISpeedTractor"),
-        comp("Speedometer", needle="Controls/Speedometer/Needle", speedText="Controls/Speedometer/Text")], children)
+        comp("Speedometer", speedReadout="Controls/Speedometer", needle="Controls/Speedometer/Needle",
+             speedText="Controls/Speedometer/Text")], children)
 
 
 def crane_block():

@@ -21,8 +21,6 @@
 namespace outrigger {
 namespace {
 
-constexpr int kScriptInput = 1;  // the runner's own input source id
-
 class Run {
 public:
     Run(const RunnerOptions& options, const ClassRegistry& classes, std::ostream& out, std::ostream& err)
@@ -58,7 +56,7 @@ public:
         std::vector<KeyCode> pressedLastFrame;
         for (long frame = 1; frame <= frames; ++frame) {
             frame_ = frame;
-            for (KeyCode code : pressedLastFrame) world.inputSystem().keyUp(code, kScriptInput);
+            for (KeyCode code : pressedLastFrame) world.inputSystem().keyUp(code, InputSource::Script);
             pressedLastFrame.clear();
             for (; next < script_.actions.size() && script_.actions[next].frame == frame; ++next)
                 if (!perform(world, script_.actions[next], pressedLastFrame)) return 1;

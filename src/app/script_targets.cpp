@@ -277,7 +277,6 @@ Status ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCode>& 
                               long frame) {
     const auto& words = action.words;
     InputSystem& input = world_.inputSystem();
-    constexpr int kScriptInput = 1;
     switch (action.kind) {
         case ActionKind::Hold:
         case ActionKind::Release:
@@ -285,15 +284,15 @@ Status ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCode>& 
             const Result<KeyCode> code = resolveKey(words[0]);
             if (!code) return code.failure();
             if (action.kind == ActionKind::Release) {
-                input.keyUp(*code, kScriptInput);
+                input.keyUp(*code, InputSource::Script);
             } else {
-                input.keyDown(*code, kScriptInput);
+                input.keyDown(*code, InputSource::Script);
                 if (action.kind == ActionKind::Press) pressed.push_back(*code);
             }
             return Status::success();
         }
         case ActionKind::Axis:
-            input.setAxis(words[0], number(words[1]));
+            input.setAxis(words[0], number(words[1]), InputSource::Script);
             return Status::success();
         case ActionKind::Call: {
             const Result<Component*> found = findComponent(world_, words[0]);

@@ -29,16 +29,16 @@ void DeviceInput::handle(const SDL_Event& event) {
                 SDL_GameControllerClose(pad);
                 return true;
             });
-            input_.releaseAll(kGamepadSource);
+            input_.releaseAll(InputSource::Gamepad);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             if (event.cbutton.button >= 16) break;
             const auto code = static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + event.cbutton.button);
             if (event.type == SDL_CONTROLLERBUTTONDOWN)
-                input_.keyDown(code, kGamepadSource);
+                input_.keyDown(code, InputSource::Gamepad);
             else
-                input_.keyUp(code, kGamepadSource);
+                input_.keyUp(code, InputSource::Gamepad);
             break;
         }
         default: break;
@@ -58,9 +58,9 @@ void DeviceInput::key(const SDL_KeyboardEvent& event, bool down) {
         default: break;
     }
     if (down)
-        input_.keyDown(*code, kKeyboardSource);
+        input_.keyDown(*code, InputSource::Keyboard);
     else
-        input_.keyUp(*code, kKeyboardSource);
+        input_.keyUp(*code, InputSource::Keyboard);
 }
 
 float DeviceInput::stick(SDL_GameControllerAxis axis) const {
@@ -74,25 +74,25 @@ float DeviceInput::stick(SDL_GameControllerAxis axis) const {
 }
 
 void DeviceInput::beginFrame(float seconds) {
-    input_.setAxis("Horizontal", horizontal_.update(right_, left_, seconds), kKeyboardSource);
-    input_.setAxis("Vertical", vertical_.update(up_, down_, seconds), kKeyboardSource);
-    input_.setAxis("Mouse X", mouseX_, kMouseSource);
-    input_.setAxis("Mouse Y", mouseY_, kMouseSource);
-    input_.setAxis("Mouse ScrollWheel", wheel_, kMouseSource);
+    input_.setAxis("Horizontal", horizontal_.update(right_, left_, seconds), InputSource::Keyboard);
+    input_.setAxis("Vertical", vertical_.update(up_, down_, seconds), InputSource::Keyboard);
+    input_.setAxis("Mouse X", mouseX_, InputSource::Mouse);
+    input_.setAxis("Mouse Y", mouseY_, InputSource::Mouse);
+    input_.setAxis("Mouse ScrollWheel", wheel_, InputSource::Mouse);
     mouseX_ = mouseY_ = wheel_ = 0.0f;
     if (!gamepads_.empty()) {
         // Left stick steers; the right trigger drives, the left one reverses; the right stick looks.
-        input_.setAxis("Horizontal", stick(SDL_CONTROLLER_AXIS_LEFTX), kGamepadSource);
+        input_.setAxis("Horizontal", stick(SDL_CONTROLLER_AXIS_LEFTX), InputSource::Gamepad);
         const float drive = stick(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - stick(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-        input_.setAxis("Vertical", drive != 0.0f ? drive : -stick(SDL_CONTROLLER_AXIS_LEFTY), kGamepadSource);
-        input_.setAxis("Mouse X", stick(SDL_CONTROLLER_AXIS_RIGHTX), kGamepadSource);
-        input_.setAxis("Mouse Y", -stick(SDL_CONTROLLER_AXIS_RIGHTY), kGamepadSource);
+        input_.setAxis("Vertical", drive != 0.0f ? drive : -stick(SDL_CONTROLLER_AXIS_LEFTY), InputSource::Gamepad);
+        input_.setAxis("Mouse X", stick(SDL_CONTROLLER_AXIS_RIGHTX), InputSource::Gamepad);
+        input_.setAxis("Mouse Y", -stick(SDL_CONTROLLER_AXIS_RIGHTY), InputSource::Gamepad);
     }
 }
 
 void DeviceInput::releaseEverything() {
-    input_.releaseAll(kKeyboardSource);
-    input_.releaseAll(kGamepadSource);
+    input_.releaseAll(InputSource::Keyboard);
+    input_.releaseAll(InputSource::Gamepad);
     left_ = right_ = up_ = down_ = false;
 }
 

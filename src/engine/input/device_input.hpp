@@ -13,9 +13,6 @@ namespace outrigger {
 
 class DeviceInput {
 public:
-    static constexpr int kKeyboardSource = 1;
-    static constexpr int kGamepadSource = 2;
-    static constexpr int kMouseSource = 3;
     // Unity-like: an axis unit per ten pixels of mouse travel.
     static constexpr float kMouseAxisPerPixel = 0.1f;
     static constexpr float kStickDeadZone = 0.15f;

@@ -12,7 +12,7 @@ bool usable(KeyCode code) {
 std::size_t bit(KeyCode code) { return static_cast<std::size_t>(code); }
 }  // namespace
 
-void InputSystem::keyDown(KeyCode code, int source) {
+void InputSystem::keyDown(KeyCode code, InputSource source) {
     if (!usable(code)) return;
     bool alreadyHeld = heldNow_.test(bit(code));
     bool sourceHolds = std::any_of(holders_.begin(), holders_.end(),
@@ -22,7 +22,7 @@ void InputSystem::keyDown(KeyCode code, int source) {
     refreshHeld(code);
 }
 
-void InputSystem::keyUp(KeyCode code, int source) {
+void InputSystem::keyUp(KeyCode code, InputSource source) {
     if (!usable(code)) return;
     bool wasHeld = heldNow_.test(bit(code));
     std::erase_if(holders_, [&](const Holder& h) { return h.code == code && h.source == source; });
@@ -30,7 +30,7 @@ void InputSystem::keyUp(KeyCode code, int source) {
     if (wasHeld && !heldNow_.test(bit(code))) wentUp_.set(bit(code));
 }
 
-void InputSystem::releaseAll(int source) {
+void InputSystem::releaseAll(InputSource source) {
     std::vector<KeyCode> codes;
     for (const auto& holder : holders_)
         if (holder.source == source) codes.push_back(holder.code);
@@ -42,7 +42,7 @@ void InputSystem::refreshHeld(KeyCode code) {
     heldNow_.set(bit(code), held);
 }
 
-void InputSystem::setAxis(std::string_view name, float value, int source) {
+void InputSystem::setAxis(std::string_view name, float value, InputSource source) {
     for (auto& say : axisSays_)
         if (say.name == name && say.source == source) {
             say.value = value;

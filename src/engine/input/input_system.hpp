@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/input/input_source.hpp"
 #include "shared/input/input.hpp"
 
 namespace outrigger {
@@ -17,13 +18,13 @@ public:
 
     // Several sources may hold one key (two fingers, a key and a button): it
     // stays held until every source has let go.
-    void keyDown(KeyCode code, int source = 0);
-    void keyUp(KeyCode code, int source = 0);
-    void releaseAll(int source);
+    void keyDown(KeyCode code, InputSource source = InputSource::Direct);
+    void keyUp(KeyCode code, InputSource source = InputSource::Direct);
+    void releaseAll(InputSource source);
     // Axes keep their value until a source sets them again. Each source has
     // its own say (keyboard, gamepad, touch controls, script); the frame reads
     // the one that pushes hardest, the earliest source on a tie.
-    void setAxis(std::string_view name, float value, int source = 0);
+    void setAxis(std::string_view name, float value, InputSource source = InputSource::Direct);
 
     // Called once at the start of each frame.
     void sample();
@@ -33,13 +34,13 @@ public:
 private:
     struct Holder {
         KeyCode code;
-        int source;
+        InputSource source;
     };
     std::vector<Holder> holders_;
     Input::KeyBits wentDown_, wentUp_, heldNow_;
     struct AxisSay {
         std::string name;
-        int source;
+        InputSource source;
         float value;
     };
     std::vector<AxisSay> axisSays_;  // in the order sources first spoke

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/world.hpp"
-#include "engine/ui/ui_system.hpp"
+#include "engine/input/input_source.hpp"
 #include "shared/ui/ui_rect.hpp"
 #include "shared/ui/ui_touch.hpp"
 
@@ -31,16 +31,16 @@ void TouchButton::hold(int finger) {
     fingersOn_.push_back(finger);
     InputSystem& input = inputOf(*this);
     // The enabling key first, so that the direction key never reads as held without it.
-    if (enablingKey != KeyCode::None) input.keyDown(enablingKey, UiSystem::fingerSource(finger));
-    input.keyDown(key, UiSystem::fingerSource(finger));
+    if (enablingKey != KeyCode::None) input.keyDown(enablingKey, touchFinger(finger));
+    input.keyDown(key, touchFinger(finger));
 }
 
 void TouchButton::letGo(int finger) {
     if (!holds(fingersOn_, finger)) return;
     std::erase(fingersOn_, finger);
     InputSystem& input = inputOf(*this);
-    input.keyUp(key, UiSystem::fingerSource(finger));
-    if (enablingKey != KeyCode::None) input.keyUp(enablingKey, UiSystem::fingerSource(finger));
+    input.keyUp(key, touchFinger(finger));
+    if (enablingKey != KeyCode::None) input.keyUp(enablingKey, touchFinger(finger));
 }
 
 bool TouchButton::pointerDown(const UiPointer& pointer, const UiPixelRect& rect) {

@@ -224,7 +224,7 @@ void UiSystem::beginFrame() {
             publishedAxes_.push_back(axis);
     // An axis said once is said every frame after, so that it falls back to 0.
     for (const std::string& axis : publishedAxes_)
-        world_.inputSystem().setAxis(axis, totals.total(axis), kTouchAxisSource);
+        world_.inputSystem().setAxis(axis, totals.total(axis), InputSource::TouchAxes);
 }
 
 // ---- drawing ------------------------------------------------------------------

@@ -44,12 +44,6 @@ struct UiElement {
 
 class UiSystem {
 public:
-    // Finger f holds keys as input source kFingerSourceBase + f, apart from
-    // the keyboard's and from every other finger's.
-    static constexpr int kFingerSourceBase = 100;
-    static int fingerSource(int finger) { return kFingerSourceBase + finger; }
-    // The on-screen controls' say on the axes.
-    static constexpr int kTouchAxisSource = 99;
     // "Mouse ScrollWheel" per step of the mouse wheel.
     static constexpr float kScrollPerWheelStep = 0.1f;
 

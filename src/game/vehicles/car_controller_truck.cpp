@@ -1,43 +1,25 @@
 #include "vehicles/car_controller_truck.hpp"
 
-#include "vehicles/wheeled_drive.hpp"
+#include "shared/math.hpp"
 
 namespace outrigger {
 
 void CarControllerTruck::describe(ClassBuilder<CarControllerTruck>& c) {
-    wheeled_drive::describeDriveFields(c);
+    describeDriveFields(c);
     c.field("maxWheelCol", &CarControllerTruck::maxWheelCol)
         .field("minWheelCol", &CarControllerTruck::minWheelCol)
         .field("speedWheelCol", &CarControllerTruck::speedWheelCol)
         .field("suspension", &CarControllerTruck::suspension)
         .field("suspensionStop", &CarControllerTruck::suspensionStop);
-    wheeled_drive::describeHornFields(c);
+    describeHornFields(c);
     c.field("storUpTruck", &CarControllerTruck::storUpTruck);
-    c.operation("UpdateWheels", &CarControllerTruck::UpdateWheels)
-        .operation("SoundCar", &CarControllerTruck::SoundCar)
-        .operation("LiftTruck", &CarControllerTruck::LiftTruck)
+    describeDriveOperations(c);
+    c.operation("LiftTruck", &CarControllerTruck::LiftTruck)
         .operation("CheckLiftTruck", &CarControllerTruck::CheckLiftTruck);
 }
 
-void CarControllerTruck::onStarted() { wheeled_drive::setUpWheels(*this, wheels, startPitch); }
-
-CarControllerTruck::WheelData CarControllerTruck::SetupWheels(Ref<Transform> wheel, Ref<WheelCollider> col) {
-    return wheeled_drive::wheelRecord<WheelData>(wheel, col);
-}
-
-void CarControllerTruck::fixedUpdate() { wheeled_drive::driveFromAxes(*this); }
-
-void CarControllerTruck::CarMove(float accel, float steer) {
-    wheeled_drive::steerAndDrive(*this, accel, steer);
-    starSCar = accel;
-}
-
-void CarControllerTruck::UpdateWheels() { wheeled_drive::followColliders(*this, wheels); }
-
-void CarControllerTruck::SoundCar() { wheeled_drive::approachEnginePitch(*this, starSCar); }
-
 void CarControllerTruck::update() {
-    wheeled_drive::engineSpeedAndHorn(*this);
+    WheeledCarController::update();
     runLift();
     playLiftSounds();
 }
@@ -61,13 +43,13 @@ void CarControllerTruck::runLift() {
 void CarControllerTruck::playLiftSounds() {
     const KeyController& keys = *keyControllerScript;
     const auto startSuspension = [this](bool looping) {
-        AudioSource& source = wheeled_drive::soundOf(SoundSus);
+        AudioSource& source = soundSusSource();
         source.setClip(suspension);
         source.play();
         source.setLoop(looping);
     };
     const auto stopSuspension = [this] {
-        AudioSource& source = wheeled_drive::soundOf(SoundSus);
+        AudioSource& source = soundSusSource();
         source.stop();
         source.playOneShot(suspensionStop, 1.0f);
     };

@@ -1,26 +1,21 @@
 #include "vehicles/drive_switch.hpp"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "shared/audio/audio_source.hpp"
 #include "shared/core/scene_object.hpp"
-#include "vehicles/car_controller_crane.hpp"
-#include "vehicles/car_controller_truck.hpp"
 
 namespace outrigger {
 
 namespace {
 // The engine sound and the horn go with the driving, as they will with the engine.
-template <class Car>
-bool handOver(Component& driver, bool driving) {
-    auto* car = dynamic_cast<Car*>(&driver);
-    if (!car) return false;
-    car->keyHorn_Bool = driving;
-    if (AudioSource* engine = car->audioSourceCar.get()) {
+void handOver(WheeledCarController& car, bool driving) {
+    car.keyHorn_Bool = driving;
+    if (AudioSource* engine = car.audioSourceCar.get()) {
         if (driving && !engine->isPlaying()) engine->play();
         if (!driving) engine->stop();
     }
-    return true;
 }
 }  // namespace
 
@@ -72,11 +67,11 @@ void DriveSwitch::SwitchVehicle() {
 void DriveSwitch::drive(std::size_t index) {
     current = static_cast<std::int32_t>(index);
     for (std::size_t i = 0; i < drivers.size(); ++i) {
-        Component* driver = drivers[i].get();
+        WheeledCarController* driver = drivers[i].get();
         if (!driver) continue;
         const bool driving = i == index;
         driver->setEnabled(driving);
-        if (!handOver<CarControllerTruck>(*driver, driving)) handOver<CarControllerCrane>(*driver, driving);
+        handOver(*driver, driving);
     }
     log().info("driving " + drivers[index]->sceneObject().name());
 }

@@ -6,18 +6,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "shared/core/component.hpp"
 #include "shared/input/key_code.hpp"
 #include "shared/math.hpp"
 #include "shared/core/ref.hpp"
 #include "shared/core/reflect.hpp"
 #include "shared/core/transform.hpp"
+#include "vehicles/wheeled_car_controller.hpp"
 
 namespace outrigger {
 
 class DriveSwitch : public Component {
 public:
-    std::vector<Ref<Component>> drivers;      // one driving component per vehicle
+    std::vector<Ref<WheeledCarController>> drivers;  // one driving component per vehicle
     KeyCode switchKey = KeyCode::F9;
     Ref<Transform> followCamera;              // empty: the camera stays where it is
     Vec3 cameraOffset{0.0f, 6.0f, -15.0f};    // in the driven vehicle's frame

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "vehicles/ui_speed_tractor.hpp"
 #include "vehicles/wheeled_drive.hpp"
 
 namespace outrigger {
@@ -14,10 +13,9 @@ float Speedometer::kilometresPerHour(float readout) {
 }
 
 void Speedometer::lateUpdate() {
-    needle->rotation = UISpeedTractor::readout;
-    if (speedText)
-        speedText->text = std::to_string(static_cast<int>(std::lround(kilometresPerHour(UISpeedTractor::readout)))) +
-                          " km/h";
+    const float shown = speedReadout->readout();
+    needle->rotation = shown;
+    if (speedText) speedText->text = std::to_string(static_cast<int>(std::lround(kilometresPerHour(shown)))) + " km/h";
 }
 
 }  // namespace outrigger

@@ -6,11 +6,13 @@
 #include "shared/core/reflect.hpp"
 #include "shared/ui/ui_rect.hpp"
 #include "shared/ui/ui_text.hpp"
+#include "vehicles/ui_speed_tractor.hpp"
 
 namespace outrigger {
 
 class Speedometer : public Component {
 public:
+    Ref<UISpeedTractor> speedReadout;  // the readout it shows
     Ref<UiRect> needle;
     Ref<UiText> speedText;  // optional
 
@@ -18,6 +20,7 @@ public:
     static float kilometresPerHour(float readout);
 
     static void describe(ClassBuilder<Speedometer>& c) {
+        c.field("speedReadout", &Speedometer::speedReadout);
         c.field("needle", &Speedometer::needle);
         c.field("speedText", &Speedometer::speedText);
     }

@@ -7,7 +7,8 @@ namespace outrigger {
 void UISpeedTractor::onStarted() { thisSpeed = this; }
 
 void UISpeedTractor::ShowSpeed(float speed, float min, float max) {
-    readout = lerp(minSpeed, maxSpeed, inverseLerp(min, max, speed));
+    if (UISpeedTractor* shown = thisSpeed.get())
+        shown->readout_ = lerp(minSpeed, maxSpeed, inverseLerp(min, max, speed));
 }
 
 }  // namespace outrigger

@@ -3,6 +3,7 @@
 // every frame and every physics step. It maps the speed onto a readout value
 // between minSpeed (standing) and maxSpeed (top of the range), which a
 // speedometer can show, say as a needle angle.
+#include "shared/core/ref.hpp"
 #include "shared/core/reflect.hpp"
 
 namespace outrigger {
@@ -14,16 +15,23 @@ public:
     static inline float maxSpeed = -83.3f;
     // The readout in the scene, filled when it starts.
     static inline Ref<UISpeedTractor> thisSpeed;
-    // What the last ShowSpeed call worked out; kept class-wide so that a report
-    // made before any readout has started, or with none in the scene, is harmless.
-    static inline float readout = minSpeed;
 
     // speed is placed in [min, max] (clamped; the low end when min == max) and
-    // carried linearly onto minSpeed .. maxSpeed.
+    // carried linearly onto minSpeed .. maxSpeed, into the readout in thisSpeed.
+    // Vehicles report whether or not a scene has a readout: with none, or none
+    // started yet, the report goes nowhere.
     static void ShowSpeed(float speed, float min, float max);
+
+    // What the last report worked out; minSpeed until the first one.
+    float readout() const { return readout_; }
+
+    static void describe(ClassBuilder<UISpeedTractor>& c) { c.readout("readout", &UISpeedTractor::readout); }
 
 protected:
     void onStarted() override;
+
+private:
+    float readout_ = minSpeed;
 };
 
 }  // namespace outrigger

@@ -15,18 +15,18 @@ struct Frames {
 
 TEST(InputSystem, AKeyStaysHeldUntilEverySourceHoldingItLetsGo) {
     Frames f;
-    f.input.keyDown(KeyCode::Space, 1);  // keyboard
+    f.input.keyDown(KeyCode::Space, InputSource::Keyboard);
     f.next();
     EXPECT_TRUE(f.snapshot.pressed(KeyCode::Space));
-    f.input.keyDown(KeyCode::Space, 2);  // a finger on the on-screen button too
+    f.input.keyDown(KeyCode::Space, touchFinger(1));  // a finger on the on-screen button too
     f.next();
     EXPECT_TRUE(f.snapshot.held(KeyCode::Space));
     EXPECT_FALSE(f.snapshot.pressed(KeyCode::Space));  // it was already down
-    f.input.keyUp(KeyCode::Space, 1);
+    f.input.keyUp(KeyCode::Space, InputSource::Keyboard);
     f.next();
     EXPECT_TRUE(f.snapshot.held(KeyCode::Space));
     EXPECT_FALSE(f.snapshot.released(KeyCode::Space));
-    f.input.keyUp(KeyCode::Space, 2);
+    f.input.keyUp(KeyCode::Space, touchFinger(1));
     f.next();
     EXPECT_FALSE(f.snapshot.held(KeyCode::Space));
     EXPECT_TRUE(f.snapshot.released(KeyCode::Space));
@@ -66,12 +66,60 @@ TEST(InputSystem, AnAxisReadsTheSourceThatPushesHardest) {
     };
     for (const Case& c : cases) {
         Frames f;
-        f.input.setAxis("Vertical", c.script, 0);
-        f.input.setAxis("Vertical", c.keyboard, 1);
-        f.input.setAxis("Vertical", c.touch, 2);
+        f.input.setAxis("Vertical", c.script, InputSource::Script);
+        f.input.setAxis("Vertical", c.keyboard, InputSource::Keyboard);
+        f.input.setAxis("Vertical", c.touch, InputSource::TouchAxes);
         f.next();
         EXPECT_EQ(f.snapshot.axis("Vertical"), c.expected) << c.script << " " << c.keyboard << " " << c.touch;
     }
+}
+
+TEST(InputSystem, ATieGoesToTheSourceThatSpokeFirstWhateverTheSource) {
+    struct Case {
+        InputSource first, second;
+    };
+    const Case cases[] = {
+        {InputSource::TouchAxes, InputSource::Keyboard},
+        {InputSource::Keyboard, InputSource::TouchAxes},
+        {InputSource::Script, InputSource::Direct},
+        {touchFinger(3), touchFinger(0)},
+    };
+    for (const Case& c : cases) {
+        Frames f;
+        f.input.setAxis("Horizontal", 0.5f, c.first);
+        f.input.setAxis("Horizontal", -0.5f, c.second);
+        f.next();
+        EXPECT_EQ(f.snapshot.axis("Horizontal"), 0.5f);
+        // Speaking again keeps a source's place in the order.
+        f.input.setAxis("Horizontal", -0.5f, c.first);
+        f.input.setAxis("Horizontal", 0.5f, c.second);
+        f.next();
+        EXPECT_EQ(f.snapshot.axis("Horizontal"), -0.5f);
+    }
+}
+
+TEST(InputSystem, EverySourceAndEveryFingerHoldsKeysOnItsOwn) {
+    const InputSource sources[] = {InputSource::Direct,  InputSource::Keyboard, InputSource::Mouse,
+                                   InputSource::Gamepad, InputSource::Script,   InputSource::TouchAxes,
+                                   touchFinger(0),       touchFinger(1),        touchFinger(kTouchFingerSlots - 1)};
+    for (const InputSource holder : sources) {
+        Frames f;
+        for (const InputSource source : sources) f.input.keyDown(KeyCode::W, source);
+        for (const InputSource source : sources)
+            if (source != holder) f.input.keyUp(KeyCode::W, source);
+        f.next();
+        EXPECT_TRUE(f.snapshot.held(KeyCode::W)) << static_cast<int>(holder);
+        f.input.releaseAll(holder);
+        f.next();
+        EXPECT_FALSE(f.snapshot.held(KeyCode::W)) << static_cast<int>(holder);
+        EXPECT_TRUE(f.snapshot.released(KeyCode::W)) << static_cast<int>(holder);
+    }
+}
+
+TEST(InputSystem, FingersPastTheLastSlotShareIt) {
+    EXPECT_EQ(touchFinger(kTouchFingerSlots + 5), touchFinger(kTouchFingerSlots - 1));
+    EXPECT_EQ(touchFinger(-1), touchFinger(0));
+    EXPECT_NE(touchFinger(0), touchFinger(1));
 }
 
 TEST(InputSystem, AxesKeepTheirValueAndUnknownOnesReadZero) {

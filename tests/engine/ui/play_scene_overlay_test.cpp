@@ -173,7 +173,7 @@ TEST_F(PlaySceneOverlay, TheSpeedometerFollowsTheDrivenCarrier) {
     for (int i = 0; i < 180; ++i) frame();
     EXPECT_EQ(game_.world().input().axis("Vertical"), 1.0f);
     EXPECT_LT(needle->rotation, UISpeedTractor::minSpeed - 10.0f) << "three seconds of gas move the needle round";
-    EXPECT_FLOAT_EQ(needle->rotation, UISpeedTractor::readout);
+    EXPECT_FLOAT_EQ(needle->rotation, UISpeedTractor::thisSpeed->readout());
     ui_.pointerUp(1, gas.centreX(), gas.centreY());
 }
 

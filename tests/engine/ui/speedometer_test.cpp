@@ -17,7 +17,7 @@ const char* kSpeedometer = R"({"name": "Speedometer", "components": [
                                       "sizeDelta": [200, 200, 0]}},
         {"type": "UiImage", "fields": {"sprite": "round", "color": "#202020", "raycastTarget": false}},
         {"type": "UISpeedTractor"},
-        {"type": "Speedometer", "fields": {"needle": "Canvas/Speedometer/Needle",
+        {"type": "Speedometer", "fields": {"speedReadout": "Canvas/Speedometer", "needle": "Canvas/Speedometer/Needle",
                                            "speedText": "Canvas/Speedometer/Text"}}],
      "children": [
         {"name": "Needle", "components": [
@@ -33,32 +33,36 @@ TEST(SpeedometerNeedle, TakesTheReadoutAsItsAngleAfterShowSpeed) {
     ASSERT_EQ(world.enter(canvasScene(kSpeedometer)), "");
     auto* needle = world.component<UiRect>("Canvas/Speedometer/Needle");
     auto* text = world.component<UiText>("Canvas/Speedometer/Text");
+    auto* speedReadout = world.component<UISpeedTractor>("Canvas/Speedometer");
+    world.frame();  // the readout has started and taken its slot
     struct Case {
         float speed;
         float readout;
         const char* kmh;
     };
     const Case cases[] = {
-        {0.0f, 117.7f, "0 km/h"},       {14.5f, 17.2f, "52 km/h"}, {29.0f, -83.3f, "104 km/h"},
-        {40.0f, -83.3f, "104 km/h"},    {5.0f, 117.7f - 201.0f * 5.0f / 29.0f, "18 km/h"},
+        {14.5f, 17.2f, "52 km/h"},
+        {0.0f, 117.7f, "0 km/h"},
+        {29.0f, -83.3f, "104 km/h"},
+        {40.0f, -83.3f, "104 km/h"},
+        {5.0f, 117.7f - 201.0f * 5.0f / 29.0f, "18 km/h"},
     };
     for (const Case& c : cases) {
         UISpeedTractor::ShowSpeed(c.speed, 0.0f, 29.0f);
         world.frame();
-        EXPECT_FLOAT_EQ(needle->rotation, UISpeedTractor::readout) << c.speed;
+        EXPECT_FLOAT_EQ(needle->rotation, speedReadout->readout()) << c.speed;
         EXPECT_NEAR(needle->rotation, c.readout, 1e-3f) << c.speed;
         EXPECT_EQ(text->text, c.kmh);
         // The needle's quad turns about the dial's centre, clockwise as the speed rises.
         const UiDrawList& list = world.ui.buildDrawList();
         ASSERT_EQ(list.quads.size() - 2 >= 1, true);
         const UiQuad& needleQuad = list.quads[1];
-        EXPECT_FLOAT_EQ(needleQuad.rotationDegrees, -UISpeedTractor::readout);
+        EXPECT_FLOAT_EQ(needleQuad.rotationDegrees, -speedReadout->readout());
         const UiPixelRect dial = world.rect("Canvas/Speedometer");
         EXPECT_FLOAT_EQ((needleQuad.x0 + needleQuad.x1) * 0.5f, dial.centreX());
         EXPECT_FLOAT_EQ((needleQuad.y0 + needleQuad.y1) * 0.5f, dial.centreY());
     }
-    EXPECT_EQ(UISpeedTractor::thisSpeed.get(), world.component<UISpeedTractor>("Canvas/Speedometer"));
-    UISpeedTractor::readout = UISpeedTractor::minSpeed;
+    EXPECT_EQ(UISpeedTractor::thisSpeed.get(), speedReadout);
 }
 
 TEST(SpeedometerNeedle, ReadsTheKilometresPerHourThatAReadoutStandsFor) {

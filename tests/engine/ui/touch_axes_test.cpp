@@ -95,7 +95,7 @@ TEST_F(TouchAxes, PedalsFeedVerticalAndNoneHeldIsExactlyZero) {
         EXPECT_EQ(axis("Vertical"), 0.0f) << c.what << ", then let go";
     }
     // Sliding off the gas lets it go; the keyboard's say comes back once the pedal is up.
-    world_.game.world.inputSystem().setAxis("Vertical", -0.4f, 1);
+    world_.game.world.inputSystem().setAxis("Vertical", -0.4f, InputSource::Keyboard);
     world_.ui.pointerDown(1, gas_.centreX(), gas_.centreY());
     world_.frame();
     EXPECT_EQ(axis("Vertical"), 1.0f);

@@ -110,12 +110,12 @@ TEST_F(TouchButtons, AGroupButtonHoldsItsEnablingKeyTooAndTwoGroupsShareIt) {
 
 TEST_F(TouchButtons, AKeyHeldByTheKeyboardAndAButtonStaysHeldUntilBothLetGo) {
     InputSystem& input = world_.game.world.inputSystem();
-    input.keyDown(KeyCode::H, 1);  // the keyboard's source
+    input.keyDown(KeyCode::H, InputSource::Keyboard);
     world_.frame();
     down(1, "Horn");
     world_.frame();
     EXPECT_EQ(key(KeyCode::H), kHeld) << "already held: no second press";
-    input.keyUp(KeyCode::H, 1);
+    input.keyUp(KeyCode::H, InputSource::Keyboard);
     world_.frame();
     EXPECT_EQ(key(KeyCode::H), kHeld) << "the finger still holds it";
     up(1, "Horn");

@@ -9,7 +9,7 @@
 #include "vehicles/ui_speed_tractor.hpp"
 #include "game/vehicles/vehicle_test_world.hpp"
 
-namespace outrigger::vehicles_test {
+namespace outrigger::testing {
 namespace {
 
 template <class Car>
@@ -238,15 +238,17 @@ TYPED_TEST(Driving, HornSoundsOncePerPressOnlyWhileAllowedAndEnabled) {
 }
 
 TYPED_TEST(Driving, ReportsTheBodysSpeedFromTheFrameAndFromThePhysicsStep) {
+    const UISpeedTractor& readout = this->world->createObject("Speedometer").template addComponent<UISpeedTractor>();
     this->build({0, 50, 0}, false);  // falling: the speed grows every step
     this->frames(10);
     const float speed = length(this->body->velocity());
     ASSERT_GT(speed, 1.0f);
-    EXPECT_NEAR(UISpeedTractor::readout, readoutFor(speed), 1e-3f);
+    EXPECT_NEAR(readout.readout(), readoutFor(speed), 1e-3f);
 
-    UISpeedTractor::readout = 1000.0f;
+    UISpeedTractor::ShowSpeed(0.0f, 0.0f, 29.0f);
+    ASSERT_FLOAT_EQ(readout.readout(), 117.7f);
     this->car->UpdateWheels();
-    EXPECT_NEAR(UISpeedTractor::readout, readoutFor(speed), 1e-3f);
+    EXPECT_NEAR(readout.readout(), readoutFor(speed), 1e-3f);
 }
 
 TYPED_TEST(Driving, TooFewMeshesForTheCollidersIsReportedNotReadPastTheEnd) {
@@ -257,4 +259,4 @@ TYPED_TEST(Driving, TooFewMeshesForTheCollidersIsReportedNotReadPastTheEnd) {
 }
 
 }  // namespace
-}  // namespace outrigger::vehicles_test
+}  // namespace outrigger::testing

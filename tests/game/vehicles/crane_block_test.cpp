@@ -4,7 +4,7 @@
 
 #include "game/vehicles/vehicle_test_world.hpp"
 
-namespace outrigger::vehicles_test {
+namespace outrigger::testing {
 namespace {
 
 using CraneBlock = VehicleTest<CarControllerCrane>;
@@ -47,4 +47,4 @@ TEST_F(CraneBlock, BlockedDrivingLeavesWheelsAndMeshesButKeepsPitchAndHorn) {
 }
 
 }  // namespace
-}  // namespace outrigger::vehicles_test
+}  // namespace outrigger::testing

@@ -9,7 +9,7 @@
 #include "vehicles/car_controller_truck.hpp"
 #include "vehicles/drive_switch.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 class DriveSwitchTest : public ::testing::Test {
@@ -80,4 +80,4 @@ TEST_F(DriveSwitchTest, OnlyTheDrivenVehicleAnswersTheThrottle) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

@@ -5,7 +5,7 @@
 
 #include "game/vehicles/vehicle_test_world.hpp"
 
-namespace outrigger::vehicles_test {
+namespace outrigger::testing {
 namespace {
 
 constexpr float kFrame60 = 1.0f / 60.0f;
@@ -137,4 +137,4 @@ TEST_F(TruckLift, ADisabledTruckNeitherLiftsNorSounds) {
 }
 
 }  // namespace
-}  // namespace outrigger::vehicles_test
+}  // namespace outrigger::testing

@@ -58,7 +58,37 @@ TEST(VehicleClasses, ListTheirSceneFieldsInOrderAndTheirBoundOperations) {
     EXPECT_EQ(operationNames(crane), (std::vector<std::string>{"UpdateWheels", "SoundCar"}));
 
     const ClassInfo& readout = classNamed(game.classes, "UISpeedTractor");
-    EXPECT_TRUE(readout.fields().empty());  // all of its state is class-wide
+    EXPECT_TRUE(readout.fields().empty());  // its range and its slot are class-wide, its value run-time
+    EXPECT_NE(readout.readout("readout"), nullptr);
+}
+
+TEST(VehicleClasses, ReachTheirInheritedAndTheirOwnMembersByFieldName) {
+    ControlTestWorld game;
+    CarControllerTruck truck;
+    CarControllerCrane crane;
+    struct Case {
+        const char* className;
+        Component& component;
+        const char* field;
+        const void* member;
+    };
+    const Case cases[] = {
+        {"CarControllerTruck", truck, "keyControllerScript", &truck.keyControllerScript},
+        {"CarControllerTruck", truck, "maxAccel", &truck.maxAccel},
+        {"CarControllerTruck", truck, "audioSourceCar", &truck.audioSourceCar},
+        {"CarControllerTruck", truck, "speedWheelCol", &truck.speedWheelCol},
+        {"CarControllerTruck", truck, "keyHorn_Bool", &truck.keyHorn_Bool},
+        {"CarControllerTruck", truck, "storUpTruck", &truck.storUpTruck},
+        {"CarControllerCrane", crane, "keyControllerScript", &crane.keyControllerScript},
+        {"CarControllerCrane", crane, "maxAccel", &crane.maxAccel},
+        {"CarControllerCrane", crane, "keyHorn_Bool", &crane.keyHorn_Bool},
+        {"CarControllerCrane", crane, "blockCarController", &crane.blockCarController},
+    };
+    for (const Case& c : cases) {
+        const FieldInfo* field = classNamed(game.classes, c.className).field(c.field);
+        ASSERT_NE(field, nullptr) << c.className << "." << c.field;
+        EXPECT_EQ(field->address(c.component), c.member) << c.className << "." << c.field;
+    }
 }
 
 TEST(VehicleClasses, StartFromTheirDefaults) {

@@ -21,7 +21,7 @@
 #include "vehicles/car_controller_crane.hpp"
 #include "vehicles/car_controller_truck.hpp"
 
-namespace outrigger::vehicles_test {
+namespace outrigger::testing {
 
 inline constexpr KeyCode kHornKey = KeyCode::H;
 inline constexpr KeyCode kHandBrakeKey = KeyCode::Space;
@@ -118,7 +118,7 @@ public:
     WheelCollider& front(std::size_t i) { return *colliders[i]; }
     WheelCollider& rear(std::size_t i) { return *colliders[2 + i]; }
 
-    testing::ControlTestWorld game;  // every game class on headless services
+    ControlTestWorld game;  // every game class on headless services
     World* world = &game.world;
     HeadlessAudio& audio = game.audio;
     std::shared_ptr<CaptureLogSink>& capture = game.capture;
@@ -150,4 +150,4 @@ struct DrivingClassNames {
     }
 };
 
-}  // namespace outrigger::vehicles_test
+}  // namespace outrigger::testing

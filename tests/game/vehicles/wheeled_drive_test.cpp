@@ -8,7 +8,7 @@
 
 #include "vehicles/ui_speed_tractor.hpp"
 
-namespace outrigger::vehicles_test {
+namespace outrigger::testing {
 namespace {
 
 using namespace wheeled_drive;
@@ -124,19 +124,34 @@ TEST(SpeedReadout, MapsTheSpeedRangeOntoTheReadoutRange) {
         {"a reversed range", 10.0f, 20.0f, 10.0f, -83.3f},
         {"another range", 15.0f, 10.0f, 20.0f, 17.2f},
     };
+    UISpeedTractor readout;
+    UISpeedTractor::thisSpeed = &readout;  // as its start would
     for (const Case& c : cases) {
-        UISpeedTractor::readout = 1000.0f;
+        UISpeedTractor::ShowSpeed(1.0f, 0.0f, 3.0f);  // 50.7 before each case: a value no case expects
         UISpeedTractor::ShowSpeed(c.speed, c.min, c.max);
-        EXPECT_NEAR(UISpeedTractor::readout, c.expected, 1e-4f) << c.what;
+        EXPECT_NEAR(readout.readout(), c.expected, 1e-4f) << c.what;
     }
 }
 
-TEST(SpeedReadout, ReportsWithoutAReadoutInTheScene) {
-    UISpeedTractor::thisSpeed.reset();
+TEST(SpeedReadout, OnlyTheReadoutInTheClassWideSlotTakesTheReport) {
+    UISpeedTractor shown, other;
+    EXPECT_FLOAT_EQ(shown.readout(), 117.7f);  // the low end until the first report
+    UISpeedTractor::thisSpeed = &shown;
     UISpeedTractor::ShowSpeed(29.0f, 0.0f, 29.0f);
-    EXPECT_FLOAT_EQ(UISpeedTractor::readout, -83.3f);
+    EXPECT_FLOAT_EQ(shown.readout(), -83.3f);
+    EXPECT_FLOAT_EQ(other.readout(), 117.7f);
+}
+
+TEST(SpeedReadout, AReportWithoutAReadoutInTheSceneGoesNowhere) {
+    {
+        UISpeedTractor gone;
+        UISpeedTractor::thisSpeed = &gone;
+    }
     EXPECT_EQ(UISpeedTractor::thisSpeed.get(), nullptr);
+    EXPECT_NO_THROW(UISpeedTractor::ShowSpeed(29.0f, 0.0f, 29.0f));
+    UISpeedTractor::thisSpeed.reset();
+    EXPECT_NO_THROW(UISpeedTractor::ShowSpeed(29.0f, 0.0f, 29.0f));
 }
 
 }  // namespace
-}  // namespace outrigger::vehicles_test
+}  // namespace outrigger::testing
