@@ -1,16 +1,15 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "engine/core/scene_library.hpp"
-#include "engine/physics/physics_world.hpp"
 
 namespace outrigger {
 
 World::World(EngineServices services)
     : services_(services),
-      physicsWorld_(std::make_unique<PhysicsWorld>(*this)),
       routines_(time_,
                 [this](Component& owner, const std::string& name, const std::string& message) {
                     reportHookFailure(owner, "routine " + name, message);
@@ -26,7 +25,15 @@ World::World(EngineServices services)
 
 World::~World() { shutdown(); }
 
-Physics& World::physics() { return *physicsWorld_; }
+Physics& World::physics() {
+    if (!physics_) throw std::logic_error("this world has no physics");
+    return *physics_;
+}
+
+void World::attachPhysics(Physics& service, FixedStepHook& step) {
+    physics_ = &service;
+    physicsStep_ = &step;
+}
 
 // ---- frame ----------------------------------------------------------------
 
@@ -86,7 +93,7 @@ void World::runFixedStep() {
     runStarts();
     runPhase(fixedUpdaters_, Component::kQuietFixedUpdate, "fixedUpdate",
              [](Component& component) { component.fixedUpdate(); });
-    physicsWorld_->step(time_.fixedDeltaTime());
+    if (physicsStep_) physicsStep_->fixedStep(time_.fixedDeltaTime());
     dispatchTriggers();
     clock_.leaveFixedStep();
 }

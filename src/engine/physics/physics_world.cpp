@@ -69,8 +69,9 @@ void PhysicsBody::noteSettings() {
     appliedCenter = c.centerOfMass_;
 }
 
-PhysicsWorld::PhysicsWorld(World& world)
-    : world_(world),
+PhysicsWorld::PhysicsWorld(Log& log, TriggerSink& triggers)
+    : log_(log),
+      triggers_(triggers),
       configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<FilteringDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
@@ -93,7 +94,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::of(const Component& component) {
-    return static_cast<World&>(component.engine()).physicsWorld();
+    return static_cast<PhysicsWorld&>(component.physics());
 }
 
 Vec3 PhysicsWorld::gravity() const { return fromBullet(dynamics_->getGravity()); }
@@ -236,7 +237,7 @@ void PhysicsWorld::rehome(PhysicsShape& shape) {
     const bool trigger = shape.component->isTrigger;
     if (owner && !owner->component->isKinematic && dynamic_cast<MeshCollider*>(shape.component) && !trigger) {
         if (!shape.meshWarned)
-            world_.log().warning(shape.component->sceneObject().path() +
+            log_.warning(shape.component->sceneObject().path() +
                                  ": a mesh collider cannot move with a dynamic body; it stays static");
         shape.meshWarned = true;
         owner = nullptr;
@@ -250,7 +251,7 @@ void PhysicsWorld::rehome(PhysicsShape& shape) {
     shape.trigger = trigger;
     shape.childIndex = -1;
     if (shape.needsShape) {
-        buildShape(shape, world_.log());
+        buildShape(shape, log_);
         shape.needsShape = false;
     }
 }

@@ -14,7 +14,7 @@
 #include "shared/physics/joints.hpp"
 #include "shared/core/scene_object.hpp"
 
-namespace outrigger::physics_test {
+namespace outrigger::testing {
 namespace {
 
 using Motion = ConfigurableJointMotion;
@@ -706,4 +706,4 @@ TEST_F(JointTest, AJointedSceneGivesTheSamePosesBitForBit) {
 }
 
 }  // namespace
-}  // namespace outrigger::physics_test
+}  // namespace outrigger::testing

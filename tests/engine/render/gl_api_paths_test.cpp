@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/headless_game.hpp"
+#include "app/game_host.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/gl_window.hpp"
 
