@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_access.hpp"
 #include "engine/core/frame_clock.hpp"
 #include "engine/core/invocation_scheduler.hpp"
 #include "engine/core/physics_hooks.hpp"
@@ -181,5 +182,8 @@ private:
     bool quitRequested_ = false;
     bool componentsDirty_ = false;
 };
+
+// The world a scene object lives in: the engine behind every object is one.
+inline World& worldOf(const SceneObject& object) { return static_cast<World&>(EngineAccess::engine(object)); }
 
 }  // namespace outrigger
