@@ -6,11 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/headless_audio.hpp"
-#include "engine/core/world.hpp"
-#include "engine/log/log_hub.hpp"
-#include "engine/platform/headless_platform.hpp"
-#include "engine/settings/memory_settings.hpp"
+#include "app/game_host.hpp"
 
 namespace {
 
@@ -28,17 +24,18 @@ public:
     void fixedUpdate() override { ++count; }
 };
 
+HostOptions counterOnly() {
+    HostOptions options;
+    options.gameClasses = false;
+    options.extraClasses = [](ClassRegistry& classes) { classes.add<Counter>("Counter"); };
+    return options;
+}
+
 struct BenchWorld {
-    LogHub log;
-    MemorySettings settings;
-    HeadlessAudio audio;
-    HeadlessPlatform platform;
-    ClassRegistry classes;
-    std::unique_ptr<World> world;
+    GameHost host{counterOnly()};
+    World* world = &host.world();
 
     BenchWorld() {
-        classes.add<Counter>("Counter");
-        world = std::make_unique<World>(EngineServices{log, settings, audio, platform, classes});
         for (int i = 0; i < kObjects; ++i) world->createObject("object").addComponent<Counter>();
         world->runFrame(0.0f);  // runs the started hooks
     }

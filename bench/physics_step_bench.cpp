@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_game.hpp"
+#include "app/game_host.hpp"
 #include "engine/physics/physics_world.hpp"
 
 namespace {
@@ -97,14 +97,14 @@ BENCHMARK(BM_PlaySceneFrameWithoutStep);
 
 void BM_BareBulletStep(benchmark::State& state) {
     DrivingScene scene;
-    BareWorld bare(scene.game.world().physicsWorld().bullet(), false);
+    BareWorld bare(scene.game.physics().bullet(), false);
     for (auto _ : state) bare.world.stepSimulation(kStep, 0);
 }
 BENCHMARK(BM_BareBulletStep);
 
 void BM_BareBulletStepResting(benchmark::State& state) {
     DrivingScene scene;
-    BareWorld bare(scene.game.world().physicsWorld().bullet(), true);
+    BareWorld bare(scene.game.physics().bullet(), true);
     for (int i = 0; i < 100; ++i) bare.world.stepSimulation(kStep, 0);  // down on the ground
     for (auto _ : state) bare.world.stepSimulation(kStep, 0);
 }

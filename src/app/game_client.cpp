@@ -7,14 +7,9 @@
 #include <memory>
 #include <ostream>
 
-#include "engine/audio/headless_audio.hpp"
+#include "app/game_host.hpp"
 #include "engine/audio/openal_audio.hpp"
-#include "engine/core/scene_library.hpp"
-#include "engine/core/world.hpp"
 #include "engine/input/device_input.hpp"
-#include "engine/log/file_log_sink.hpp"
-#include "engine/log/log_hub.hpp"
-#include "engine/log/stderr_log_sink.hpp"
 #include "engine/platform/device_platform.hpp"
 #include "engine/platform/platform_events.hpp"
 #include "engine/render/gl_renderer.hpp"
@@ -22,7 +17,6 @@
 #include "engine/render/png_writer.hpp"
 #include "engine/render/rendering_camera.hpp"
 #include "engine/settings/settings_location.hpp"
-#include "engine/settings/sqlite_settings.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "shared/render/camera.hpp"
 
@@ -35,14 +29,9 @@ constexpr float kLongestFrame = 0.1f;  // a stall is not a leap
 
 class Client {
 public:
-    Client(const ClientOptions& options, const ClassRegistry& classes, std::ostream& err)
-        : options_(options), classes_(classes), err_(err) {}
+    Client(const ClientOptions& options, std::ostream& err) : options_(options), err_(err) {}
 
     int run() {
-        log_.addSink(std::make_shared<StderrLogSink>());
-        log_.addSink(std::make_shared<FileLogSink>(logFileBeside(options_.settingsFile)));
-        settings_ = SqliteSettings::open(options_.settingsFile, log_);
-
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as fingers, not as a mouse
         const bool offscreen = !options_.screenshot.empty();
         if (Status opened = window_.create("Outrigger", 1280, 720, options_.fullscreen, offscreen); !opened) {
@@ -55,7 +44,6 @@ public:
                     "--headless runs without drawing\n";
             return 1;
         }
-        log_.info("drawing with " + window_.description());
         if (!offscreen) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         auto renderer = GlRenderer::create(window_.gl());
         if (!renderer) {
@@ -64,23 +52,28 @@ public:
         }
         renderer_ = std::move(renderer).value();
 
-        // A screenshot needs no sound; a game with no sound device runs silent.
-        if (offscreen)
-            audio_ = std::make_unique<HeadlessAudio>();
-        else
-            audio_ = std::make_unique<OpenALAudio>(log_, ClipLibrary(log_, options_.assets));
-        world_ = std::make_unique<World>(EngineServices{log_, *settings_, *audio_, platform_, classes_});
-        if (auto listProblem = library_.readList(options_.sceneList); !listProblem.empty()) {
-            err_ << listProblem << '\n';
+        HostOptions hostOptions;
+        hostOptions.logSinks = {std::make_shared<StderrLogSink>(),
+                                std::make_shared<FileLogSink>(logFileBeside(options_.settingsFile))};
+        hostOptions.settingsFile = options_.settingsFile;
+        hostOptions.sceneList = options_.sceneList;
+        hostOptions.platform = &platform_;
+        // A screenshot needs no sound (the headless twin); a game with no sound device runs silent.
+        if (!offscreen)
+            hostOptions.soundDevice = [this](Log& log) {
+                return std::make_unique<OpenALAudio>(log, ClipLibrary(log, options_.assets));
+            };
+        host_ = std::make_unique<GameHost>(std::move(hostOptions));
+        world_ = &host_->world();
+        host_->log().info("drawing with " + window_.description());
+        if (!host_->listProblem().empty()) {
+            err_ << host_->listProblem() << '\n';
             return 2;
         }
-        world_->setSceneLibrary(&library_);
-        StageResult first = library_.stageNameOrPath(*world_, options_.scene);
-        if (!first.scene) {
-            err_ << first.error << '\n';
+        if (std::string sceneProblem = host_->load(options_.scene); !sceneProblem.empty()) {
+            err_ << sceneProblem << '\n';
             return 2;
         }
-        world_->enterScene(std::move(*first.scene));
 
         ui_ = std::make_unique<UiSystem>(*world_, options_.assets / "fonts" / "DejaVuSans.ttf");
         devices_ = std::make_unique<DeviceInput>(world_->inputSystem());
@@ -124,7 +117,7 @@ private:
             err_ << "outrigger: " << written.error() << '\n';
             return 1;
         }
-        log_.info("screenshot written to " + options_.screenshot.string());
+        host_->log().info("screenshot written to " + options_.screenshot.string());
         return 0;
     }
 
@@ -227,7 +220,7 @@ private:
 
     // The listener stands where the picture is taken from.
     void listen() {
-        auto* device = dynamic_cast<OpenALAudio*>(audio_.get());
+        auto* device = dynamic_cast<OpenALAudio*>(&host_->audio());
         if (!device) return;
         const Camera* camera = findRenderingCamera(*world_);
         if (camera) {
@@ -250,16 +243,12 @@ private:
     }
 
     const ClientOptions& options_;
-    const ClassRegistry& classes_;
     std::ostream& err_;
-    LogHub log_;
-    std::unique_ptr<Settings> settings_;
-    std::unique_ptr<Audio> audio_;
     DevicePlatform platform_;
-    SceneLibrary library_;
     GlWindow window_;
     std::unique_ptr<GlRenderer> renderer_;
-    std::unique_ptr<World> world_;
+    std::unique_ptr<GameHost> host_;
+    World* world_ = nullptr;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<DeviceInput> devices_;
     RenderOptions renderOptions_;
@@ -269,8 +258,8 @@ private:
 
 }  // namespace
 
-int runGameClient(const ClientOptions& options, const ClassRegistry& classes, std::ostream& err) {
-    return Client(options, classes, err).run();
+int runGameClient(const ClientOptions& options, std::ostream& err) {
+    return Client(options, err).run();
 }
 
 }  // namespace outrigger

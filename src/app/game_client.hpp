@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "shared/core/reflect.hpp"
-
 namespace outrigger {
 
 struct ClientOptions {
@@ -24,6 +22,6 @@ struct ClientOptions {
 };
 
 // Exit code: 0 done, 1 the window or renderer could not start, 2 bad input (scene, settings).
-int runGameClient(const ClientOptions& options, const ClassRegistry& classes, std::ostream& err);
+int runGameClient(const ClientOptions& options, std::ostream& err);
 
 }  // namespace outrigger

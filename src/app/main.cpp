@@ -7,7 +7,6 @@
 
 #include "app/command_line.hpp"
 #include "app/game_client.hpp"
-#include "app/game_classes.hpp"
 #include "app/scenario_runner.hpp"
 #include "engine/settings/settings_location.hpp"
 
@@ -34,8 +33,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    ClassRegistry classes;
-    registerGameClasses(classes);
 
     const std::string scene = options.scene.empty() ? "MyGame" : options.scene;
     const std::filesystem::path settingsFile =
@@ -52,7 +49,7 @@ int main(int argc, char** argv) {
         client.screenshot = options.screenshot;
         client.frames = options.frames;
         client.dt = options.dt;
-        return runGameClient(client, classes, std::cerr);
+        return runGameClient(client, std::cerr);
     }
 
     RunnerOptions runner;
@@ -62,5 +59,5 @@ int main(int argc, char** argv) {
     runner.scriptFile = options.script;
     runner.settingsFile = settingsFile;
     runner.sceneList = sceneList;
-    return runHeadless(runner, classes, std::cout, std::cerr);
+    return runHeadless(runner, std::cout, std::cerr);
 }

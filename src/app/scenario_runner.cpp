@@ -6,50 +6,39 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game_host.hpp"
 #include "app/scenario_script.hpp"
 #include "app/script_targets.hpp"
-#include "engine/audio/headless_audio.hpp"
-#include "engine/core/scene_library.hpp"
-#include "engine/core/world.hpp"
-#include "engine/log/file_log_sink.hpp"
-#include "engine/log/function_log_sink.hpp"
-#include "engine/log/log_hub.hpp"
-#include "engine/platform/headless_platform.hpp"
 #include "engine/settings/settings_location.hpp"
-#include "engine/settings/sqlite_settings.hpp"
 
 namespace outrigger {
 namespace {
 
 class Run {
 public:
-    Run(const RunnerOptions& options, const ClassRegistry& classes, std::ostream& out, std::ostream& err)
-        : options_(options), classes_(classes), out_(out), err_(err) {}
+    Run(const RunnerOptions& options, std::ostream& out, std::ostream& err) : options_(options), out_(out), err_(err) {}
 
     int execute() {
         if (!options_.scriptFile.empty() && !readScript()) return 2;
 
-        log_.addSink(std::make_shared<FunctionLogSink>([this](LogLevel level, std::string_view text) {
-            out_ << '[' << frame_ << "] " << levelName(level) << ": " << text << '\n';
-        }));
-        log_.addSink(std::make_shared<FileLogSink>(logFileBeside(options_.settingsFile)));
-        settings_ = SqliteSettings::open(options_.settingsFile, log_);
-
-        World world(EngineServices{log_, *settings_, audio_, platform_, classes_});
-        SceneLibrary library;
-        if (!options_.sceneList.empty()) {
-            if (auto problem = library.readList(options_.sceneList); !problem.empty()) {
-                err_ << problem << '\n';
-                return 2;
-            }
-        }
-        world.setSceneLibrary(&library);
-        StageResult first = library.stageNameOrPath(world, options_.scene);
-        if (!first.scene) {
-            err_ << first.error << '\n';
+        HostOptions hostOptions;
+        hostOptions.logSinks = {std::make_shared<FunctionLogSink>([this](LogLevel level, std::string_view text) {
+                                    out_ << '[' << frame_ << "] " << levelName(level) << ": " << text << '\n';
+                                }),
+                                std::make_shared<FileLogSink>(logFileBeside(options_.settingsFile))};
+        hostOptions.settingsFile = options_.settingsFile;
+        hostOptions.sceneList = options_.sceneList;
+        GameHost host(std::move(hostOptions));
+        if (!host.listProblem().empty()) {
+            err_ << host.listProblem() << '\n';
             return 2;
         }
-        world.enterScene(std::move(*first.scene));
+        if (std::string problem = host.load(options_.scene); !problem.empty()) {
+            err_ << problem << '\n';
+            return 2;
+        }
+        World& world = host.world();
+        platform_ = &host.headlessPlatform();
 
         const long frames = options_.frames.value_or(std::max(60L, script_.lastFrame()));
         std::size_t next = 0;
@@ -61,7 +50,7 @@ public:
             for (; next < script_.actions.size() && script_.actions[next].frame == frame; ++next)
                 if (!perform(world, script_.actions[next], pressedLastFrame)) return 1;
             world.runFrame(options_.dt);
-            if (platform_.quitRequested() && !world.quitRequested()) {
+            if (platform_->quitRequested() && !world.quitRequested()) {
                 world.postQuit();
                 world.deliverPlatformEvents();
             }
@@ -77,7 +66,7 @@ public:
             if (!perform(world, action, pressedLastFrame)) return 1;
         }
         world.shutdown();
-        for (const auto& [key, value] : settings_->all())
+        for (const auto& [key, value] : host.settings().all())
             out_ << '[' << frame_ << "] setting " << key << " = " << value << '\n';
         return 0;
     }
@@ -101,28 +90,24 @@ private:
     }
 
     bool perform(World& world, const ScriptAction& action, std::vector<KeyCode>& pressed) {
-        const Status done = ScriptTargets(world, platform_).perform(action, pressed, out_, frame_);
+        const Status done = ScriptTargets(world, *platform_).perform(action, pressed, out_, frame_);
         if (done) return true;
         err_ << script_.file << ":" << action.line << ": " << done.error() << '\n';
         return false;
     }
 
     const RunnerOptions& options_;
-    const ClassRegistry& classes_;
     std::ostream& out_;
     std::ostream& err_;
     Script script_;
     long frame_ = 0;
-    LogHub log_;
-    std::unique_ptr<Settings> settings_;
-    HeadlessAudio audio_;
-    HeadlessPlatform platform_;
+    HeadlessPlatform* platform_ = nullptr;
 };
 
 }  // namespace
 
-int runHeadless(const RunnerOptions& options, const ClassRegistry& classes, std::ostream& out, std::ostream& err) {
-    return Run(options, classes, out, err).execute();
+int runHeadless(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
+    return Run(options, out, err).execute();
 }
 
 }  // namespace outrigger

@@ -7,8 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "shared/core/reflect.hpp"
-
 namespace outrigger {
 
 struct RunnerOptions {
@@ -22,6 +20,6 @@ struct RunnerOptions {
 
 // Exit code: 0 done, 1 a script action failed while running, 2 bad input
 // (script, scene, settings) found before the first frame.
-int runHeadless(const RunnerOptions& options, const ClassRegistry& classes, std::ostream& out, std::ostream& err);
+int runHeadless(const RunnerOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace outrigger

@@ -224,8 +224,12 @@ TEST(ScenarioScript, WordsSplitAtBlanksAndQuotesKeepBlanks) {
 
 // What the parser accepts, the runner can carry out: numbers at the edges of
 // their range and targets whose names hold blanks.
-class ScriptActionTest : public core_test::CoreWorldTest {
+class ScriptActionTest : public testing::CoreWorldTest {
 protected:
+    HeadlessAudio& audio = host->headlessAudio();
+    HeadlessPlatform& platform = host->headlessPlatform();
+    Settings& settings = host->settings();
+
     // The problem with the line, or "" when it was carried out.
     std::string perform(const std::string& line) {
         const Result<Script> parsed = parseScript(line, "edge.script");
@@ -254,11 +258,11 @@ TEST_F(ScriptActionTest, ParsedNumbersAreCarriedOutAsWritten) {
 
 TEST_F(ScriptActionTest, TargetsWithBlanksInTheirNamesCanBeSet) {
     SceneObject& camera = object("Main Camera");
-    camera.addComponent<core_test::Marker>();
+    camera.addComponent<testing::Marker>();
     EXPECT_EQ(perform("at 1 set \"Main Camera.position\" [0, 1, 2]"), "");
     EXPECT_EQ(camera.transform().position(), (Vec3{0, 1, 2}));
     EXPECT_EQ(perform("at 1 set \"Main Camera:Marker.value\" 12"), "");
-    EXPECT_EQ(camera.getComponent<core_test::Marker>()->value, 12);
+    EXPECT_EQ(camera.getComponent<testing::Marker>()->value, 12);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_game.hpp"
+#include "app/game_host.hpp"
 #include "controls/key_controller.hpp"
 #include "shared/physics/rigidbody.hpp"
 

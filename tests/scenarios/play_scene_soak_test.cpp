@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_game.hpp"
+#include "app/game_host.hpp"
 #include "controls/key_controller.hpp"
 #include "shared/input/key_code.hpp"
 #include "shared/physics/rigidbody.hpp"

@@ -15,12 +15,12 @@
 namespace outrigger {
 namespace {
 
-using math_test::bitwiseEqual;
-using math_test::kHalfSqrt2;
-using math_test::quatNear;
-using math_test::sameRotation;
-using math_test::str;
-using math_test::vecNear;
+using testing::bitwiseEqual;
+using testing::kHalfSqrt2;
+using testing::quatNear;
+using testing::sameRotation;
+using testing::str;
+using testing::vecNear;
 
 constexpr float h = kHalfSqrt2;
 

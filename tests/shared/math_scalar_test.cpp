@@ -13,7 +13,7 @@
 namespace outrigger {
 namespace {
 
-using math_test::bits;
+using testing::bits;
 
 // Compile-time checks of the constexpr helpers.
 static_assert(clamp(5, 0, 3) == 3);

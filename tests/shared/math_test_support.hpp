@@ -12,7 +12,7 @@
 
 #include "shared/math.hpp"
 
-namespace outrigger::math_test {
+namespace outrigger::testing {
 
 inline std::string str(Vec3 v) {
     std::ostringstream os;
@@ -78,4 +78,4 @@ inline ::testing::AssertionResult bitwiseEqual(Quat actual, Quat expected) {
 // sqrt(1/2), sin/cos of 45 degrees.
 inline constexpr float kHalfSqrt2 = 0.70710678f;
 
-}  // namespace outrigger::math_test
+}  // namespace outrigger::testing

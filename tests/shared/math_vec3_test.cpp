@@ -10,9 +10,9 @@
 namespace outrigger {
 namespace {
 
-using math_test::bitwiseEqual;
-using math_test::kHalfSqrt2;
-using math_test::vecNear;
+using testing::bitwiseEqual;
+using testing::kHalfSqrt2;
+using testing::vecNear;
 
 static_assert(Vec3{} == Vec3::zero());
 static_assert(Vec3{1, 2, 3} + Vec3{4, 5, 6} == Vec3{5, 7, 9});
@@ -74,8 +74,8 @@ TEST(MathVec3, CrossDotAndHandedness) {
         {{1, -1, 2}, {3, 0, -1}, {1, 7, 3}, 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(cross(c.a, c.b), c.cross) << math_test::str(c.a) << " x " << math_test::str(c.b);
-        EXPECT_EQ(dot(c.a, c.b), c.dot) << math_test::str(c.a) << " . " << math_test::str(c.b);
+        EXPECT_EQ(cross(c.a, c.b), c.cross) << testing::str(c.a) << " x " << testing::str(c.b);
+        EXPECT_EQ(dot(c.a, c.b), c.dot) << testing::str(c.a) << " . " << testing::str(c.b);
     }
 }
 
@@ -95,9 +95,9 @@ TEST(MathVec3, LengthsNormalizeAnglesProjections) {
         {{0, -5e-7f, 0}, 5e-7f, 2.5e-13f, {0, 0, 0}},
     };
     for (const auto& c : lens) {
-        EXPECT_FLOAT_EQ(length(c.v), c.length) << math_test::str(c.v);
-        EXPECT_FLOAT_EQ(sqrLength(c.v), c.sqrLength) << math_test::str(c.v);
-        EXPECT_TRUE(vecNear(normalized(c.v), c.normalized, 1e-6f)) << math_test::str(c.v);
+        EXPECT_FLOAT_EQ(length(c.v), c.length) << testing::str(c.v);
+        EXPECT_FLOAT_EQ(sqrLength(c.v), c.sqrLength) << testing::str(c.v);
+        EXPECT_TRUE(vecNear(normalized(c.v), c.normalized, 1e-6f)) << testing::str(c.v);
     }
     EXPECT_EQ(normalized(Vec3::zero()), Vec3::zero());
     EXPECT_FLOAT_EQ(distance({1, 2, 3}, {4, 6, 3}), 5.0f);
@@ -114,7 +114,7 @@ TEST(MathVec3, LengthsNormalizeAnglesProjections) {
         {Vec3::zero(), Vec3::up(), 0},       {{1, 0, 0}, {1, 1e-4f, 0}, 0.0057295779f},
     };
     for (const auto& c : angles) {
-        EXPECT_NEAR(angleBetween(c.a, c.b), c.degrees, 1e-4f) << math_test::str(c.a) << " vs " << math_test::str(c.b);
+        EXPECT_NEAR(angleBetween(c.a, c.b), c.degrees, 1e-4f) << testing::str(c.a) << " vs " << testing::str(c.b);
     }
 
     struct ProjCase {
@@ -128,9 +128,9 @@ TEST(MathVec3, LengthsNormalizeAnglesProjections) {
         {{1, 2, 3}, Vec3::zero(), {0, 0, 0}, {1, 2, 3}},
     };
     for (const auto& c : projections) {
-        EXPECT_TRUE(vecNear(project(c.v, c.n), c.project)) << math_test::str(c.v) << " on " << math_test::str(c.n);
+        EXPECT_TRUE(vecNear(project(c.v, c.n), c.project)) << testing::str(c.v) << " on " << testing::str(c.n);
         EXPECT_TRUE(vecNear(projectOnPlane(c.v, c.n), c.onPlane))
-            << math_test::str(c.v) << " on plane " << math_test::str(c.n);
+            << testing::str(c.v) << " on plane " << testing::str(c.n);
     }
 
     EXPECT_TRUE(approxEqual(Vec3{1, 2, 3}, Vec3{1.000001f, 2, 2.999999f}));
@@ -173,7 +173,7 @@ TEST(MathVec3, LerpAndMoveTowards) {
     };
     for (const auto& c : moves) {
         EXPECT_TRUE(vecNear(moveTowards(c.current, c.target, c.maxDelta), c.expected))
-            << math_test::str(c.current) << " -> " << math_test::str(c.target) << " by " << c.maxDelta;
+            << testing::str(c.current) << " -> " << testing::str(c.target) << " by " << c.maxDelta;
     }
     // Within reach (closer or equal): exactly the target, bit for bit.
     struct LandCase {
@@ -192,12 +192,12 @@ TEST(MathVec3, LerpAndMoveTowards) {
     ASSERT_NE(0.3f + (1.85f - 0.3f), 1.85f);
     for (const auto& c : lands) {
         EXPECT_TRUE(bitwiseEqual(moveTowards(c.current, c.target, c.maxDelta), c.target))
-            << math_test::str(c.current) << " -> " << math_test::str(c.target) << " by " << c.maxDelta;
+            << testing::str(c.current) << " -> " << testing::str(c.target) << " by " << c.maxDelta;
     }
     // Exactly at maxDistanceDelta (as the function itself measures it) also lands exactly.
     for (const auto& c : lands) {
         EXPECT_TRUE(bitwiseEqual(moveTowards(c.current, c.target, distance(c.current, c.target)), c.target))
-            << math_test::str(c.current) << " -> " << math_test::str(c.target);
+            << testing::str(c.current) << " -> " << testing::str(c.target);
     }
     // Stepping repeatedly arrives exactly.
     Vec3 p{0, 0, 0};

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-namespace outrigger::test_support {
+namespace outrigger::testing {
 
 // A fresh, empty folder under the temp directory, removed again afterwards.
 class ScratchFolder {
@@ -45,4 +45,4 @@ inline void writeBytes(const std::filesystem::path& file, const std::string& byt
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace outrigger::test_support
+}  // namespace outrigger::testing

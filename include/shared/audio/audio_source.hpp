@@ -4,11 +4,15 @@
 // game code drives it with the operations below. It sounds only while it is
 // active and enabled: deactivating its object or disabling it stops it, and
 // playing a source that is off does nothing.
+#include <cstdint>
+
 #include "shared/audio/audio.hpp"
 #include "shared/core/component.hpp"
 #include "shared/core/reflect.hpp"
 
 namespace outrigger {
+
+struct VoiceSettings;
 
 class AudioSource : public Component {
 public:
@@ -56,7 +60,7 @@ private:
     VoiceSettings settings() const;
     void syncClock() const;
     // The voice, made on first use, with the back-end's clock brought to this frame.
-    VoiceId voice();
+    std::uint32_t voice();
     // Brings the back-end's clock to this frame; false if there is no voice to ask about.
     bool syncVoice() const;
     void configure();
@@ -71,7 +75,7 @@ private:
     float minDistance_ = 1.0f;
     float maxDistance_ = 500.0f;
 
-    VoiceId voice_ = kNoVoice;
+    std::uint32_t voice_ = 0;  // the back-end's voice; 0: none yet
 };
 
 }  // namespace outrigger

@@ -15,7 +15,6 @@ namespace outrigger {
 class ClassInfo;
 class SceneObject;
 class Transform;
-class World;
 
 class Component : public Tracked {
 public:
@@ -79,9 +78,8 @@ protected:
     virtual void onApplicationQuit() {}
 
 private:
-    friend class World;
     friend class SceneObject;
-    friend class HookRunner;
+    friend class EngineAccess;  // the engine's side, defined under src/engine only
 
     SceneObject* owner_ = nullptr;
     const ClassInfo* classInfo_ = nullptr;

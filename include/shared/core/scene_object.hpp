@@ -41,8 +41,7 @@ public:
     // Names from the root down, joined with '/'.
     std::string path() const;
 
-    EngineApi& engine() const;
-    World& world() const { return *world_; }
+    EngineApi& engine() const { return *engine_; }
     bool destroyPending() const { return destroyPending_; }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -87,13 +86,13 @@ public:
     Component* addComponent(std::string_view className);
 
 private:
-    friend class World;
     friend class Transform;
-    SceneObject(World& world, std::uint64_t id, std::string name);
+    friend class EngineAccess;  // the engine's side, defined under src/engine only
+    SceneObject(EngineApi& engine, std::uint64_t id, std::string name);
 
     Component& attach(std::unique_ptr<Component> component, std::type_index type);
 
-    World* world_;
+    EngineApi* engine_;
     std::uint64_t id_;
     std::string name_;
     std::string tag_ = "Untagged";

@@ -27,8 +27,6 @@ public:
     Rigidbody* attachedRigidbody() const;
     void setTrigger(bool trigger);
 
-    PhysicsShape* shape() const { return shape_; }
-
 protected:
     void onEnabled() override;
     void onDisabled() override;
@@ -43,7 +41,7 @@ protected:
     }
 
 private:
-    friend class PhysicsWorld;
+    friend class PhysicsAccess;
     PhysicsShape* shape_ = nullptr;
 };
 

@@ -40,9 +40,6 @@ public:
     // value joins the body to the world again.
     void setConnectedBody(Rigidbody* body);
 
-    // Engine side: set while the joint is enabled.
-    JointState* state() const { return state_.get(); }
-
 protected:
     void onEnabled() override;
     void onDisabled() override;

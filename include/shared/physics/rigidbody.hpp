@@ -52,9 +52,6 @@ public:
     void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
     void addRelativeTorque(Vec3 localTorque, ForceMode mode = ForceMode::Force);
 
-    // Engine side: the body in the physics world while this is enabled and active.
-    PhysicsBody* body() const { return body_; }
-
     static void describe(ClassBuilder<Rigidbody>& c);
 
 protected:
@@ -62,8 +59,7 @@ protected:
     void onDisabled() override;
 
 private:
-    friend class PhysicsWorld;
-    friend class PhysicsBody;
+    friend class PhysicsAccess;
     PhysicsBody* body_ = nullptr;
     bool centerOfMassSet_ = false;
     Vec3 centerOfMass_{};

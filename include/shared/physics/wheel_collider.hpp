@@ -68,8 +68,6 @@ public:
     void setCenter(Vec3 local) { center = local; }
     Rigidbody* attachedRigidbody() const;
 
-    WheelState* state() const { return state_; }
-
     static void describe(ClassBuilder<WheelCollider>& c);
 
 protected:
@@ -77,7 +75,7 @@ protected:
     void onDisabled() override;
 
 private:
-    friend class PhysicsWorld;
+    friend class PhysicsAccess;
     WheelState* state_ = nullptr;
     float motorTorque_ = 0.0f;
     float brakeTorque_ = 0.0f;

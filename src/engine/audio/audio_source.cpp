@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_backend.hpp"
 #include "shared/core/scene_object.hpp"
 
 namespace outrigger {
@@ -12,6 +13,8 @@ namespace {
 float clampedLevel(float value, float low, float high) {
     return std::isnan(value) ? low : std::clamp(value, low, high);
 }
+
+AudioBackend& backendOf(const Component& source) { return audioBackendOf(source.audio()); }
 
 }  // namespace
 
@@ -48,7 +51,7 @@ void AudioSource::syncClock() const { audio().advanceTo(time().frameCount(), tim
 
 VoiceId AudioSource::voice() {
     syncClock();
-    if (voice_ == kNoVoice) voice_ = audio().createVoice(sceneObject().path(), settings());
+    if (voice_ == kNoVoice) voice_ = backendOf(*this).createVoice(sceneObject().path(), settings());
     return voice_;
 }
 
@@ -59,31 +62,31 @@ bool AudioSource::syncVoice() const {
 }
 
 void AudioSource::configure() {
-    if (voice_ != kNoVoice) audio().configureVoice(voice(), settings());
+    if (voice_ != kNoVoice) backendOf(*this).configureVoice(voice(), settings());
 }
 
 void AudioSource::play() {
     if (!isActiveAndEnabled()) return;
     const VoiceId id = voice();
-    audio().configureVoice(id, settings());
-    audio().playVoice(id);
+    backendOf(*this).configureVoice(id, settings());
+    backendOf(*this).playVoice(id);
 }
 
 void AudioSource::stop() {
     if (voice_ == kNoVoice) return;
-    audio().stopVoice(voice());
+    backendOf(*this).stopVoice(voice());
 }
 
 void AudioSource::playOneShot(const AudioClip& clip, float volumeScale) {
     if (!isActiveAndEnabled() || clip.empty()) return;
     const VoiceId id = voice();
-    audio().configureVoice(id, settings());
-    audio().playOneShot(id, clip, clampedLevel(volumeScale, 0.0f, 1.0f));
+    backendOf(*this).configureVoice(id, settings());
+    backendOf(*this).playOneShot(id, clip, clampedLevel(volumeScale, 0.0f, 1.0f));
 }
 
-bool AudioSource::isPlaying() const { return syncVoice() && audio().voicePlaying(voice_); }
-float AudioSource::playbackTime() const { return syncVoice() ? audio().voiceTime(voice_) : 0.0f; }
-int AudioSource::oneShotsPlaying() const { return syncVoice() ? audio().voiceOneShots(voice_) : 0; }
+bool AudioSource::isPlaying() const { return syncVoice() && backendOf(*this).voicePlaying(voice_); }
+float AudioSource::playbackTime() const { return syncVoice() ? backendOf(*this).voiceTime(voice_) : 0.0f; }
+int AudioSource::oneShotsPlaying() const { return syncVoice() ? backendOf(*this).voiceOneShots(voice_) : 0; }
 
 void AudioSource::setClip(AudioClip clip) {
     clip_ = std::move(clip);
@@ -124,7 +127,7 @@ void AudioSource::onDisabled() { stop(); }
 
 void AudioSource::onDestroyed() {
     if (voice_ == kNoVoice) return;
-    audio().releaseVoice(voice_);
+    backendOf(*this).releaseVoice(voice_);
     voice_ = kNoVoice;
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/audio/audio.hpp"
+#include "engine/audio/audio_backend.hpp"
 
 namespace outrigger {
 
@@ -49,7 +49,7 @@ struct HeadlessVoice {
 // One line: "Truck/Horn \"horn\" playing looping volume 1 pitch 1 time 0.25 one-shots 0".
 std::string formatVoice(const HeadlessVoice& voice);
 
-class HeadlessAudio final : public Audio {
+class HeadlessAudio final : public AudioBackend {
 public:
     static constexpr float kDefaultClipLength = 1.0f;
 

@@ -13,7 +13,7 @@
 
 #include "engine/audio/clip_library.hpp"
 #include "engine/audio/headless_audio.hpp"
-#include "shared/audio/audio.hpp"
+#include "engine/audio/audio_backend.hpp"
 #include "shared/core/log.hpp"
 #include "shared/math/vec3.hpp"
 
@@ -31,7 +31,7 @@ struct OpenALOptions {
     bool preloadClips = true;
 };
 
-class OpenALAudio final : public Audio {
+class OpenALAudio final : public AudioBackend {
 public:
     // Sources that one-shots share; the oldest one-shot gives way when all are busy.
     static constexpr int kOneShotSources = 32;

@@ -12,7 +12,7 @@ const std::string& Component::className() const { return classInfo_->name(); }
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    owner_->world().componentStateChanged(*this);
+    worldOf(*owner_).componentStateChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy() && !destroyPending_; }
@@ -25,13 +25,13 @@ bool Component::callOperation(std::string_view name) {
 }
 
 void Component::invoke(std::string_view operation, float delaySeconds) {
-    owner_->world().invocations().add(*this, std::string(operation), delaySeconds);
+    worldOf(*owner_).invocations().add(*this, std::string(operation), delaySeconds);
 }
 
-void Component::cancelInvoke() { owner_->world().invocations().cancel(*this); }
-void Component::cancelInvoke(std::string_view operation) { owner_->world().invocations().cancel(*this, operation); }
+void Component::cancelInvoke() { worldOf(*owner_).invocations().cancel(*this); }
+void Component::cancelInvoke(std::string_view operation) { worldOf(*owner_).invocations().cancel(*this, operation); }
 bool Component::isInvoking(std::string_view operation) const {
-    return owner_->world().invocations().pending(*this, operation);
+    return worldOf(*owner_).invocations().pending(*this, operation);
 }
 
 void Component::startRoutine(std::string_view name) {
@@ -42,12 +42,12 @@ void Component::startRoutine(std::string_view name) {
     }
     // An inactive object runs no routines.
     if (!owner_->activeInHierarchy() || destroyPending_) return;
-    owner_->world().routines().start(*this, std::string(name), routine->make(*this));
+    worldOf(*owner_).routines().start(*this, std::string(name), routine->make(*this));
 }
 
-void Component::stopRoutine(std::string_view name) { owner_->world().routines().stop(*this, name); }
-void Component::stopAllRoutines() { owner_->world().routines().stopAll(*this); }
+void Component::stopRoutine(std::string_view name) { worldOf(*owner_).routines().stop(*this, name); }
+void Component::stopAllRoutines() { worldOf(*owner_).routines().stopAll(*this); }
 
-void Component::destroy() { owner_->world().componentDestroyRequested(*this); }
+void Component::destroy() { worldOf(*owner_).componentDestroyRequested(*this); }
 
 }  // namespace outrigger

@@ -6,17 +6,15 @@
 
 namespace outrigger {
 
-SceneObject::SceneObject(World& world, std::uint64_t id, std::string name)
-    : world_(&world), id_(id), name_(std::move(name)) {}
+SceneObject::SceneObject(EngineApi& engine, std::uint64_t id, std::string name)
+    : engine_(&engine), id_(id), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
-
-EngineApi& SceneObject::engine() const { return *world_; }
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    world_->objectActivationChanged(*this);
+    worldOf(*this).objectActivationChanged(*this);
 }
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
@@ -43,7 +41,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
         transform_.setLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                                   divide(worldScale.z, parentScale.z)});
     }
-    world_->objectParentChanged(*this, oldParent);
+    worldOf(*this).objectParentChanged(*this, oldParent);
 }
 
 SceneObject* SceneObject::findChild(std::string_view path) const {
@@ -61,19 +59,19 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
 std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 Component* SceneObject::addComponent(std::string_view className) {
-    const ClassInfo* info = world_->classes().find(className);
+    const ClassInfo* info = worldOf(*this).classes().find(className);
     if (!info) return nullptr;
     return &attach(info->create(), info->type());
 }
 
 Component& SceneObject::attach(std::unique_ptr<Component> component, std::type_index type) {
-    const ClassInfo* info = world_->classes().find(type);
+    const ClassInfo* info = worldOf(*this).classes().find(type);
     if (!info) throw std::logic_error(std::string("component class not registered: ") + type.name());
     Component& added = *component;
     added.owner_ = this;
     added.classInfo_ = info;
     components_.push_back(std::move(component));
-    if (inPlay_) world_->componentAttached(added);
+    if (inPlay_) worldOf(*this).componentAttached(added);
     return added;
 }
 

@@ -1,16 +1,17 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "engine/core/scene_library.hpp"
-#include "engine/physics/physics_world.hpp"
 
 namespace outrigger {
 
+using A = EngineAccess;
+
 World::World(EngineServices services)
     : services_(services),
-      physicsWorld_(std::make_unique<PhysicsWorld>(*this)),
       routines_(time_,
                 [this](Component& owner, const std::string& name, const std::string& message) {
                     reportHookFailure(owner, "routine " + name, message);
@@ -26,7 +27,15 @@ World::World(EngineServices services)
 
 World::~World() { shutdown(); }
 
-Physics& World::physics() { return *physicsWorld_; }
+Physics& World::physics() {
+    if (!physics_) throw std::logic_error("this world has no physics");
+    return *physics_;
+}
+
+void World::attachPhysics(Physics& service, FixedStepHook& step) {
+    physics_ = &service;
+    physicsStep_ = &step;
+}
 
 // ---- frame ----------------------------------------------------------------
 
@@ -40,14 +49,14 @@ void World::runFrame(float unscaledSeconds) {
     for (int i = 0; i < steps; ++i) runFixedStep();
 
     runStarts();
-    runPhase(updaters_, Component::kQuietUpdate, "update", [](Component& component) { component.update(); });
+    runPhase(updaters_, A::kQuietUpdate, "update", [](Component& component) { A::update(component); });
 
     routines_.resumeDue();
     invocations_.runDue();
 
     runStarts();
-    runPhase(lateUpdaters_, Component::kQuietLateUpdate, "lateUpdate",
-             [](Component& component) { component.lateUpdate(); });
+    runPhase(lateUpdaters_, A::kQuietLateUpdate, "lateUpdate",
+             [](Component& component) { A::lateUpdate(component); });
 
     finishDestroys();
     performPendingLoad();
@@ -61,10 +70,10 @@ void World::runPhase(std::vector<Component*>& list, unsigned char quietBit, cons
     bool anyQuiet = false;
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = list[i];
-        if (component->live_) guarded(*component, name, [&] { hook(*component); });
-        anyQuiet = anyQuiet || (component->quiet_ & quietBit);
+        if (A::live(*component)) guarded(*component, name, [&] { hook(*component); });
+        anyQuiet = anyQuiet || (A::quiet(*component) & quietBit);
     }
-    if (anyQuiet) std::erase_if(list, [quietBit](const Component* component) { return component->quiet_ & quietBit; });
+    if (anyQuiet) std::erase_if(list, [quietBit](const Component* component) { return A::quiet(*component) & quietBit; });
 }
 
 void World::runStarts() {
@@ -72,11 +81,11 @@ void World::runStarts() {
         std::vector<Component*> batch;
         batch.swap(startQueue_);
         for (Component* component : batch) {
-            component->startQueued_ = false;
-            if (component->destroyPending_ || component->started_ || !component->enabledHookRan_) continue;
-            component->started_ = true;
-            guarded(*component, "started", [component] { component->onStarted(); });
-            component->live_ = component->enabledHookRan_ && !component->destroyPending_;
+            A::startQueued(*component) = false;
+            if (A::destroyPending(*component) || A::started(*component) || !A::enabledHookRan(*component)) continue;
+            A::started(*component) = true;
+            guarded(*component, "started", [component] { A::onStarted(*component); });
+            A::live(*component) = A::enabledHookRan(*component) && !A::destroyPending(*component);
         }
     }
 }
@@ -84,9 +93,9 @@ void World::runStarts() {
 void World::runFixedStep() {
     clock_.enterFixedStep();
     runStarts();
-    runPhase(fixedUpdaters_, Component::kQuietFixedUpdate, "fixedUpdate",
-             [](Component& component) { component.fixedUpdate(); });
-    physicsWorld_->step(time_.fixedDeltaTime());
+    runPhase(fixedUpdaters_, A::kQuietFixedUpdate, "fixedUpdate",
+             [](Component& component) { A::fixedUpdate(component); });
+    if (physicsStep_) physicsStep_->fixedStep(time_.fixedDeltaTime());
     dispatchTriggers();
     clock_.leaveFixedStep();
 }
@@ -109,12 +118,12 @@ void World::dispatchTriggers() {
         std::vector<Component*> receivers;
         for (const auto& component : event.receiver->components()) receivers.push_back(component.get());
         for (Component* component : receivers) {
-            if (!component->live_) continue;
+            if (!A::live(*component)) continue;
             SceneObject& other = *event.other;
             if (event.entered)
-                guarded(*component, "onTriggerEnter", [&] { component->onTriggerEnter(other); });
+                guarded(*component, "onTriggerEnter", [&] { A::onTriggerEnter(*component, other); });
             else
-                guarded(*component, "onTriggerExit", [&] { component->onTriggerExit(other); });
+                guarded(*component, "onTriggerExit", [&] { A::onTriggerExit(*component, other); });
         }
     }
 }
@@ -133,19 +142,19 @@ void World::deliverPlatformEvents() {
         const std::size_t count = components_.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* component = components_[i];
-            if (!component->enabledHookRan_ || component->destroyPending_) continue;
+            if (!A::enabledHookRan(*component) || A::destroyPending(*component)) continue;
             switch (event) {
                 case PlatformEvent::FocusGained:
-                    guarded(*component, "onApplicationFocus", [component] { component->onApplicationFocus(true); });
+                    guarded(*component, "onApplicationFocus", [component] { A::onApplicationFocus(*component, true); });
                     break;
                 case PlatformEvent::FocusLost:
-                    guarded(*component, "onApplicationFocus", [component] { component->onApplicationFocus(false); });
+                    guarded(*component, "onApplicationFocus", [component] { A::onApplicationFocus(*component, false); });
                     break;
                 case PlatformEvent::LowMemory:
-                    guarded(*component, "onLowMemory", [component] { component->onLowMemory(); });
+                    guarded(*component, "onLowMemory", [component] { A::onLowMemory(*component); });
                     break;
                 case PlatformEvent::Quit:
-                    guarded(*component, "onApplicationQuit", [component] { component->onApplicationQuit(); });
+                    guarded(*component, "onApplicationQuit", [component] { A::onApplicationQuit(*component); });
                     break;
             }
         }
@@ -171,82 +180,82 @@ void World::componentAttached(Component& component) {
 }
 
 void World::componentStateChanged(Component& component) {
-    SceneObject& owner = *component.owner_;
-    if (!owner.inPlay_) return;
-    if (owner.activeInHierarchy_ && !component.created_ && !component.destroyPending_) {
-        component.created_ = true;
-        guarded(component, "created", [&] { component.onCreated(); });
+    SceneObject& owner = *A::owner(component);
+    if (!A::inPlay(owner)) return;
+    if (A::activeInHierarchy(owner) && !A::created(component) && !A::destroyPending(component)) {
+        A::created(component) = true;
+        guarded(component, "created", [&] { A::onCreated(component); });
     }
     // The created hook may have changed what holds now.
-    const bool shouldRun = owner.activeInHierarchy_ && component.enabled_ && !component.destroyPending_;
-    if (shouldRun && !component.enabledHookRan_) {
-        component.enabledHookRan_ = true;
-        if (!component.started_ && !component.startQueued_) {
-            component.startQueued_ = true;
+    const bool shouldRun = A::activeInHierarchy(owner) && A::enabled(component) && !A::destroyPending(component);
+    if (shouldRun && !A::enabledHookRan(component)) {
+        A::enabledHookRan(component) = true;
+        if (!A::started(component) && !A::startQueued(component)) {
+            A::startQueued(component) = true;
             startQueue_.push_back(&component);
         }
-        guarded(component, "enabled", [&] { component.onEnabled(); });
-    } else if (!shouldRun && component.enabledHookRan_) {
-        component.enabledHookRan_ = false;
-        guarded(component, "disabled", [&] { component.onDisabled(); });
+        guarded(component, "enabled", [&] { A::onEnabled(component); });
+    } else if (!shouldRun && A::enabledHookRan(component)) {
+        A::enabledHookRan(component) = false;
+        guarded(component, "disabled", [&] { A::onDisabled(component); });
     }
-    component.live_ = component.enabledHookRan_ && component.started_ && !component.destroyPending_;
+    A::live(component) = A::enabledHookRan(component) && A::started(component) && !A::destroyPending(component);
 }
 
 void World::objectActivationChanged(SceneObject& object) {
-    if (!object.inPlay_) return;
-    refreshSubtree(object, object.parent_ ? object.parent_->activeInHierarchy_ : true);
+    if (!A::inPlay(object)) return;
+    refreshSubtree(object, A::parent(object) ? A::activeInHierarchy(*A::parent(object)) : true);
 }
 
 void World::refreshSubtree(SceneObject& object, bool parentActive) {
-    const bool active = parentActive && object.activeSelf_ && !object.destroyPending_;
-    if (active != object.activeInHierarchy_) {
-        object.activeInHierarchy_ = active;
+    const bool active = parentActive && A::activeSelf(object) && !A::destroyPending(object);
+    if (active != A::activeInHierarchy(object)) {
+        A::activeInHierarchy(object) = active;
         std::vector<Component*> own;
-        for (const auto& component : object.components_) own.push_back(component.get());
+        for (const auto& component : A::components(object)) own.push_back(component.get());
         for (Component* component : own) {
             if (!active) routines_.stopAll(*component);  // routines end with their object's activity
             componentStateChanged(*component);
         }
     }
-    const std::vector<SceneObject*> children = object.children_;
-    for (SceneObject* child : children) refreshSubtree(*child, object.activeInHierarchy_);
+    const std::vector<SceneObject*> children = A::children(object);
+    for (SceneObject* child : children) refreshSubtree(*child, A::activeInHierarchy(object));
 }
 
 void World::objectParentChanged(SceneObject& object, SceneObject* oldParent) {
-    if (!object.inPlay_) return;
+    if (!A::inPlay(object)) return;
     if (!oldParent) std::erase(roots_, &object);
-    if (!object.parent_) roots_.push_back(&object);
+    if (!A::parent(object)) roots_.push_back(&object);
     objectActivationChanged(object);
 }
 
 void World::componentDestroyRequested(Component& component) {
-    if (component.destroyPending_) return;
-    component.destroyPending_ = true;
-    component.live_ = false;
+    if (A::destroyPending(component)) return;
+    A::destroyPending(component) = true;
+    A::live(component) = false;
     destroyQueue_.push_back(&component);
 }
 
 void World::destroy(SceneObject& object) {
-    if (object.destroyPending_) return;
+    if (A::destroyPending(object)) return;
     markDestroyed(object);
     objectDestroyQueue_.push_back(&object);
 }
 
 void World::markDestroyed(SceneObject& object) {
-    object.destroyPending_ = true;
-    for (const auto& component : object.components_) componentDestroyRequested(*component);
-    for (SceneObject* child : object.children_) markDestroyed(*child);
+    A::destroyPending(object) = true;
+    for (const auto& component : A::components(object)) componentDestroyRequested(*component);
+    for (SceneObject* child : A::children(object)) markDestroyed(*child);
 }
 
 void World::teardown(Component& component) {
     routines_.stopAll(component);
     invocations_.cancel(component);
-    if (component.enabledHookRan_) {
-        component.enabledHookRan_ = false;
-        guarded(component, "disabled", [&] { component.onDisabled(); });
+    if (A::enabledHookRan(component)) {
+        A::enabledHookRan(component) = false;
+        guarded(component, "disabled", [&] { A::onDisabled(component); });
     }
-    if (component.created_) guarded(component, "destroyed", [&] { component.onDestroyed(); });
+    if (A::created(component)) guarded(component, "destroyed", [&] { A::onDestroyed(component); });
     routines_.stopAll(component);  // in case its last hooks started one
     invocations_.cancel(component);
 }
@@ -262,17 +271,17 @@ void World::finishDestroys() {
             std::erase_if(*list, [&](Component* component) { return gone.contains(component); });
         std::erase_if(startQueue_, [&](Component* component) { return gone.contains(component); });
         for (Component* component : goingComponents)
-            std::erase_if(component->owner_->components_,
+            std::erase_if(A::components(*A::owner(*component)),
                           [component](const std::unique_ptr<Component>& own) { return own.get() == component; });
 
         std::vector<SceneObject*> goingObjects;
         goingObjects.swap(objectDestroyQueue_);
         for (SceneObject* object : goingObjects) {
-            if (object->parent_)
-                std::erase(object->parent_->children_, object);
+            if (A::parent(*object))
+                std::erase(A::children(*A::parent(*object)), object);
             else
                 std::erase(roots_, object);
-            object->parent_ = nullptr;
+            A::parent(*object) = nullptr;
             std::vector<SceneObject*> subtree;
             appendInOrder(*object, subtree);
             std::unordered_set<const SceneObject*> doomed(subtree.begin(), subtree.end());
@@ -284,14 +293,14 @@ void World::finishDestroys() {
 // ---- scenes -----------------------------------------------------------------
 
 std::unique_ptr<SceneObject> World::makeDetachedObject(std::string name) {
-    return std::unique_ptr<SceneObject>(new SceneObject(*this, nextObjectId_++, std::move(name)));
+    return A::makeObject(*this, nextObjectId_++, std::move(name));
 }
 
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
     auto made = makeDetachedObject(std::move(name));
     SceneObject& object = *made;
     objects_.push_back(std::move(made));
-    object.inPlay_ = true;
+    A::inPlay(object) = true;
     roots_.push_back(&object);
     if (parent) object.setParent(parent, false);
     else objectActivationChanged(object);
@@ -299,13 +308,13 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
 }
 
 void World::enterScene(StagedScene scene) {
-    tearDownObjects([](const SceneObject& object) { return !object.keptAcrossLoads_; });
+    tearDownObjects([](const SceneObject& object) { return !A::keptAcrossLoads(object); });
     sceneName_ = scene.name;
     sceneIndex_ = scene.buildIndex;
 
     std::vector<SceneObject*> newRoots;
     for (auto& made : scene.objects) {
-        if (!made->parent_) newRoots.push_back(made.get());
+        if (!A::parent(*made)) newRoots.push_back(made.get());
         objects_.push_back(std::move(made));
     }
     for (SceneObject* root : newRoots) {
@@ -313,8 +322,8 @@ void World::enterScene(StagedScene scene) {
         std::vector<SceneObject*> ordered;
         appendInOrder(*root, ordered);
         for (SceneObject* object : ordered) {
-            object->inPlay_ = true;
-            for (const auto& component : object->components_) enlist(*component);
+            A::inPlay(*object) = true;
+            for (const auto& component : A::components(*object)) enlist(*component);
         }
     }
     log().info("scene \"" + sceneName_ + "\" loaded");
@@ -357,13 +366,13 @@ int World::sceneCount() const { return library_ ? library_->count() : 0; }
 
 void World::keepAcrossLoads(SceneObject& object) {
     SceneObject* root = &object;
-    while (root->parent_) root = root->parent_;
-    root->keptAcrossLoads_ = true;
+    while (A::parent(*root)) root = A::parent(*root);
+    A::keptAcrossLoads(*root) = true;
 }
 
 void World::appendInOrder(SceneObject& object, std::vector<SceneObject*>& out) const {
     out.push_back(&object);
-    for (SceneObject* child : object.children_) appendInOrder(*child, out);
+    for (SceneObject* child : A::children(object)) appendInOrder(*child, out);
 }
 
 std::vector<SceneObject*> World::objectsInOrder() const {
@@ -374,14 +383,14 @@ std::vector<SceneObject*> World::objectsInOrder() const {
 
 SceneObject* World::findWithTag(std::string_view tag) {
     for (SceneObject* object : objectsInOrder())
-        if (object->activeInHierarchy_ && !object->destroyPending_ && object->tag_ == tag) return object;
+        if (A::activeInHierarchy(*object) && !A::destroyPending(*object) && A::tag(*object) == tag) return object;
     return nullptr;
 }
 
 SceneObject* World::findPath(std::string_view path) {
     std::string_view first = path.substr(0, path.find('/'));
     for (SceneObject* root : roots_) {
-        if (root->destroyPending_ || root->name_ != first) continue;
+        if (A::destroyPending(*root) || A::name(*root) != first) continue;
         if (first.size() == path.size()) return root;
         if (SceneObject* found = root->findChild(path.substr(first.size() + 1))) return found;
     }

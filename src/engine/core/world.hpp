@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_access.hpp"
 #include "engine/core/frame_clock.hpp"
 #include "engine/core/invocation_scheduler.hpp"
+#include "engine/core/physics_hooks.hpp"
 #include "engine/core/routine_scheduler.hpp"
 #include "engine/input/input_system.hpp"
 #include "shared/core/engine_api.hpp"
@@ -19,7 +21,6 @@
 namespace outrigger {
 
 class SceneLibrary;
-class PhysicsWorld;
 
 struct EngineServices {
     Log& log;
@@ -36,7 +37,7 @@ struct StagedScene {
     std::vector<std::unique_ptr<SceneObject>> objects;  // parents before children
 };
 
-class World final : public EngineApi, public Scenes {
+class World final : public EngineApi, public Scenes, public TriggerSink {
 public:
     explicit World(EngineServices services);
     ~World() override;
@@ -51,7 +52,6 @@ public:
     Settings& settings() override { return services_.settings; }
     Audio& audio() override { return services_.audio; }
     Physics& physics() override;
-    PhysicsWorld& physicsWorld() { return *physicsWorld_; }
     Platform& platform() override { return services_.platform; }
     Scenes& scenes() override { return *this; }
 
@@ -88,8 +88,12 @@ public:
     // Delivers posted events now rather than at the next frame's start.
     void deliverPlatformEvents();
 
-    // Raised during a physics step, delivered after it by the physics world.
-    void queueTrigger(SceneObject& receiver, SceneObject& other, bool entered);
+    // The physics engine: the service game code reaches, and its step. It must
+    // outlive the world's components (the host destroys it after the world).
+    void attachPhysics(Physics& service, FixedStepHook& step);
+
+    // TriggerSink: raised during a physics step, delivered after it.
+    void queueTrigger(SceneObject& receiver, SceneObject& other, bool entered) override;
 
     InputSystem& inputSystem() { return inputSystem_; }
     const ClassRegistry& classes() const { return services_.classes; }
@@ -150,8 +154,8 @@ private:
     void appendInOrder(SceneObject& object, std::vector<SceneObject*>& out) const;
 
     EngineServices services_;
-    // Before everything that lives in it, so that it is destroyed after them.
-    std::unique_ptr<PhysicsWorld> physicsWorld_;
+    Physics* physics_ = nullptr;
+    FixedStepHook* physicsStep_ = nullptr;
     GameTime time_;
     FrameClock clock_{time_};
     Input input_;
@@ -178,5 +182,8 @@ private:
     bool quitRequested_ = false;
     bool componentsDirty_ = false;
 };
+
+// The world a scene object lives in: the engine behind every object is one.
+inline World& worldOf(const SceneObject& object) { return static_cast<World&>(EngineAccess::engine(object)); }
 
 }  // namespace outrigger

@@ -16,7 +16,7 @@ public:
     void beforeStep(PhysicsWorld&, float) override {
         if (component_.destroyPending()) return;
         const Rigidbody* owner = component_.sceneObject().getComponent<Rigidbody>();
-        PhysicsBody* record = owner ? owner->body() : nullptr;
+        PhysicsBody* record = owner ? PhysicsAccess::body(*owner) : nullptr;
         if (!record || !record->inBullet || record->kinematic) return;
         btRigidBody& body = *record->body;
         const btMatrix3x3& basis = body.getWorldTransform().getBasis();

@@ -192,8 +192,8 @@ void JointState::beforeStep(PhysicsWorld& physics, float) {
     if (!ownComponent) warnOnce(": a joint needs a Rigidbody on its own object");
     Rigidbody* target = nullptr;
     const bool holds = resolveConnected(ownComponent, target);
-    PhysicsBody* own = ownComponent ? ownComponent->body() : nullptr;
-    PhysicsBody* connected = target ? target->body() : nullptr;
+    PhysicsBody* own = ownComponent ? PhysicsAccess::body(*ownComponent) : nullptr;
+    PhysicsBody* connected = target ? PhysicsAccess::body(*target) : nullptr;
     if (!holds || !own || !own->inBullet || (target && (!connected || !connected->inBullet))) {
         drop();
         return;

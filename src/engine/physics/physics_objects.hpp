@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/physics_access.hpp"
 #include "shared/physics/colliders.hpp"
 #include "shared/math.hpp"
 #include "shared/physics/rigidbody.hpp"

@@ -38,13 +38,13 @@ void PhysicsWorld::collectTriggerEvents() {
     auto report = [this](const PhysicsShape& trigger, const PhysicsShape& other, bool enter) {
         SceneObject& triggerObject = trigger.component->sceneObject();
         SceneObject& otherObject = other.component->sceneObject();
-        world_.queueTrigger(triggerObject, otherObject, enter);
-        world_.queueTrigger(otherObject, triggerObject, enter);
+        triggers_.queueTrigger(triggerObject, otherObject, enter);
+        triggers_.queueTrigger(otherObject, triggerObject, enter);
         // A body's own object hears of contacts of its colliders on children too.
         for (const PhysicsShape* side : {&trigger, &other}) {
             const PhysicsShape* opposite = side == &trigger ? &other : &trigger;
             if (side->owner && &side->owner->component->sceneObject() != &side->component->sceneObject())
-                world_.queueTrigger(side->owner->component->sceneObject(), opposite->component->sceneObject(), enter);
+                triggers_.queueTrigger(side->owner->component->sceneObject(), opposite->component->sceneObject(), enter);
         }
     };
 

@@ -55,7 +55,7 @@ bool PhysicsBody::settingsChanged() const {
     const Rigidbody& c = *component;
     return c.mass != appliedMass || c.drag != appliedDrag || c.angularDrag != appliedAngularDrag ||
            c.isKinematic != appliedKinematic || c.useGravity != appliedGravity ||
-           c.centerOfMassSet_ != appliedCenterSet || (c.centerOfMassSet_ && c.centerOfMass_ != appliedCenter);
+           PhysicsAccess::centerOfMassSet(c) != appliedCenterSet || (PhysicsAccess::centerOfMassSet(c) && PhysicsAccess::centerOfMass(c) != appliedCenter);
 }
 
 void PhysicsBody::noteSettings() {
@@ -65,12 +65,13 @@ void PhysicsBody::noteSettings() {
     appliedAngularDrag = c.angularDrag;
     appliedKinematic = c.isKinematic;
     appliedGravity = c.useGravity;
-    appliedCenterSet = c.centerOfMassSet_;
-    appliedCenter = c.centerOfMass_;
+    appliedCenterSet = PhysicsAccess::centerOfMassSet(c);
+    appliedCenter = PhysicsAccess::centerOfMass(c);
 }
 
-PhysicsWorld::PhysicsWorld(World& world)
-    : world_(world),
+PhysicsWorld::PhysicsWorld(Log& log, TriggerSink& triggers)
+    : log_(log),
+      triggers_(triggers),
       configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<FilteringDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
@@ -86,14 +87,14 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& shape : shapes_) removeFromBullet(*shape);
     for (auto& body : bodies_) {
         if (body->inBullet) dynamics_->removeRigidBody(body->body.get());
-        body->component->body_ = nullptr;
+        PhysicsAccess::body(*body->component) = nullptr;
     }
-    for (auto& shape : shapes_) shape->component->shape_ = nullptr;
-    for (auto& wheel : wheelStates_) wheel->component->state_ = nullptr;
+    for (auto& shape : shapes_) PhysicsAccess::shape(*shape->component) = nullptr;
+    for (auto& wheel : wheelStates_) PhysicsAccess::state(*wheel->component) = nullptr;
 }
 
 PhysicsWorld& PhysicsWorld::of(const Component& component) {
-    return static_cast<World&>(component.engine()).physicsWorld();
+    return static_cast<PhysicsWorld&>(component.physics());
 }
 
 Vec3 PhysicsWorld::gravity() const { return fromBullet(dynamics_->getGravity()); }
@@ -116,14 +117,14 @@ void PhysicsWorld::addBody(Rigidbody& component) {
     record->body = std::make_unique<btRigidBody>(info);
     record->body->setUserIndex(kBodyObject);
     record->body->setUserPointer(record.get());
-    component.body_ = record.get();
+    PhysicsAccess::body(component) = record.get();
     bodies_.push_back(std::move(record));
-    component.body_->needsRebuild = true;
+    PhysicsAccess::body(component)->needsRebuild = true;
     ownershipDirty_ = true;
 }
 
 void PhysicsWorld::removeBody(Rigidbody& component) {
-    PhysicsBody* record = component.body_;
+    PhysicsBody* record = PhysicsAccess::body(component);
     if (!record) return;
     for (StepParticipant* participant : participants_) participant->bodyGone(*this, *record);
     if (record->inBullet) dynamics_->removeRigidBody(record->body.get());
@@ -133,7 +134,7 @@ void PhysicsWorld::removeBody(Rigidbody& component) {
             shape->owner = nullptr;
             shape->childIndex = -1;
         }
-    component.body_ = nullptr;
+    PhysicsAccess::body(component) = nullptr;
     std::erase_if(bodies_, [record](const auto& own) { return own.get() == record; });
     ownershipDirty_ = true;
 }
@@ -142,49 +143,49 @@ void PhysicsWorld::addShape(Collider& component) {
     auto record = std::make_unique<PhysicsShape>();
     record->component = &component;
     record->serial = nextSerial_++;
-    component.shape_ = record.get();
+    PhysicsAccess::shape(component) = record.get();
     shapes_.push_back(std::move(record));
     ownershipDirty_ = true;
 }
 
 void PhysicsWorld::removeShape(Collider& component) {
-    PhysicsShape* record = component.shape_;
+    PhysicsShape* record = PhysicsAccess::shape(component);
     if (!record) return;
     removeFromBullet(*record);
     if (record->owner) record->owner->needsRebuild = true;
     std::erase_if(overlapping_, [record](const auto& pair) {
         return pair.first == record->serial || pair.second == record->serial;
     });
-    component.shape_ = nullptr;
+    PhysicsAccess::shape(component) = nullptr;
     std::erase_if(shapes_, [record](const auto& own) { return own.get() == record; });
     ownershipDirty_ = true;
 }
 
 void PhysicsWorld::shapeChanged(Collider& component) {
-    if (!component.shape_) return;
-    component.shape_->needsShape = true;
+    if (!PhysicsAccess::shape(component)) return;
+    PhysicsAccess::shape(component)->needsShape = true;
     ownershipDirty_ = true;
 }
 
 void PhysicsWorld::bodyChanged(Rigidbody& component) {
-    if (!component.body_) return;
-    component.body_->needsRebuild = true;
+    if (!PhysicsAccess::body(component)) return;
+    PhysicsAccess::body(component)->needsRebuild = true;
     ownershipDirty_ = true;
 }
 
 void PhysicsWorld::addWheel(WheelCollider& component) {
     auto state = std::make_unique<WheelState>();
     state->component = &component;
-    component.state_ = state.get();
+    PhysicsAccess::state(component) = state.get();
     wheelOrder_.push_back(state.get());
     wheelStates_.push_back(std::move(state));
     ownershipDirty_ = true;
 }
 
 void PhysicsWorld::removeWheel(WheelCollider& component) {
-    WheelState* state = component.state_;
+    WheelState* state = PhysicsAccess::state(component);
     if (!state) return;
-    component.state_ = nullptr;
+    PhysicsAccess::state(component) = nullptr;
     std::erase(wheelOrder_, state);
     std::erase_if(wheelStates_, [state](const auto& own) { return own.get() == state; });
     ownershipDirty_ = true;
@@ -193,7 +194,7 @@ void PhysicsWorld::removeWheel(WheelCollider& component) {
 void PhysicsWorld::addParticipant(StepParticipant& participant) { participants_.push_back(&participant); }
 void PhysicsWorld::removeParticipant(StepParticipant& participant) { std::erase(participants_, &participant); }
 
-PhysicsBody* PhysicsWorld::bodyOf(const Rigidbody* component) const { return component ? component->body_ : nullptr; }
+PhysicsBody* PhysicsWorld::bodyOf(const Rigidbody* component) const { return component ? PhysicsAccess::body(*component) : nullptr; }
 
 // ---- ownership and shapes ----------------------------------------------------------
 
@@ -201,8 +202,8 @@ namespace {
 PhysicsBody* nearestBody(const SceneObject& start) {
     for (const SceneObject* object = &start; object; object = object->parent())
         for (const auto& component : object->components())
-            if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->body())
-                return body->body();
+            if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && PhysicsAccess::body(*body))
+                return PhysicsAccess::body(*body);
     return nullptr;
 }
 }  // namespace
@@ -236,7 +237,7 @@ void PhysicsWorld::rehome(PhysicsShape& shape) {
     const bool trigger = shape.component->isTrigger;
     if (owner && !owner->component->isKinematic && dynamic_cast<MeshCollider*>(shape.component) && !trigger) {
         if (!shape.meshWarned)
-            world_.log().warning(shape.component->sceneObject().path() +
+            log_.warning(shape.component->sceneObject().path() +
                                  ": a mesh collider cannot move with a dynamic body; it stays static");
         shape.meshWarned = true;
         owner = nullptr;
@@ -250,7 +251,7 @@ void PhysicsWorld::rehome(PhysicsShape& shape) {
     shape.trigger = trigger;
     shape.childIndex = -1;
     if (shape.needsShape) {
-        buildShape(shape, world_.log());
+        buildShape(shape, log_);
         shape.needsShape = false;
     }
 }
@@ -304,8 +305,8 @@ void PhysicsWorld::rebuild(PhysicsBody& record) {
             shape->childPose = relativePose(*shape->component, &frame);
             record.shapes.push_back(shape.get());
         }
-    if (component.centerOfMassSet_) {
-        record.centerOfMass = component.centerOfMass_;
+    if (PhysicsAccess::centerOfMassSet(component)) {
+        record.centerOfMass = PhysicsAccess::centerOfMass(component);
     } else {
         btVector3 weighted(0, 0, 0);
         btScalar total = 0;
@@ -319,7 +320,7 @@ void PhysicsWorld::rebuild(PhysicsBody& record) {
             total += volume;
         }
         record.centerOfMass = total > 0 ? fromBullet(weighted / total) : Vec3{};
-        component.centerOfMass_ = record.centerOfMass;
+        PhysicsAccess::centerOfMass(component) = record.centerOfMass;
     }
 
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(record.shapes.size()));

@@ -9,7 +9,8 @@
 // poses, and a dynamic body whose transform was moved by game code jumps
 // there; wheels and constant forces push their forces; Bullet steps; dynamic
 // bodies write their poses back; trigger overlaps are diffed against the last
-// step's and reported to the world, which dispatches them after the step.
+// step's and reported to the trigger sink (the world, which dispatches them
+// after the step). Of the world it knows nothing else: the host attaches it.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -18,8 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/world.hpp"
+#include "engine/core/physics_hooks.hpp"
 #include "engine/physics/physics_objects.hpp"
+#include "shared/core/log.hpp"
+#include "shared/core/scene_object.hpp"
 #include "shared/physics/colliders.hpp"
 #include "shared/physics/physics.hpp"
 #include "shared/physics/rigidbody.hpp"
@@ -39,13 +42,14 @@ public:
     virtual void bodyGone(class PhysicsWorld& physics, PhysicsBody& body) = 0;
 };
 
-class PhysicsWorld final : public Physics {
+class PhysicsWorld final : public Physics, public FixedStepHook {
 public:
-    explicit PhysicsWorld(World& world);
+    PhysicsWorld(Log& log, TriggerSink& triggers);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // The physics world a component's engine was given (the only Physics there is).
     static PhysicsWorld& of(const Component& component);
 
     // Physics
@@ -62,6 +66,7 @@ public:
 
     // One fixed step of the frame loop.
     void step(float seconds);
+    void fixedStep(float seconds) override { step(seconds); }
 
     // Registration by the components, on enable and disable.
     void addBody(Rigidbody& component);
@@ -98,7 +103,8 @@ private:
     void refreshChildPoses(PhysicsBody& body);
     void collectTriggerEvents();
 
-    World& world_;
+    Log& log_;
+    TriggerSink& triggers_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;

@@ -7,7 +7,8 @@ namespace outrigger {
 
 namespace {
 btRigidBody* bulletOf(const Rigidbody& component) {
-    return component.body() && component.body()->inBullet ? component.body()->body.get() : nullptr;
+    PhysicsBody* record = PhysicsAccess::body(component);
+    return record && record->inBullet ? record->body.get() : nullptr;
 }
 
 // Impulses and velocity changes are forces over one physics step.

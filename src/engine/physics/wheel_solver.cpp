@@ -102,8 +102,8 @@ struct Contact {
 };
 
 btRigidBody* bulletBodyOf(const Rigidbody* component) {
-    if (!component || !component->body() || component->isKinematic) return nullptr;
-    return component->body()->body.get();
+    if (!component || !PhysicsAccess::body(*component) || component->isKinematic) return nullptr;
+    return PhysicsAccess::body(*component)->body.get();
 }
 
 btVector3 velocityAt(const btRigidBody* body, const btVector3& point) {

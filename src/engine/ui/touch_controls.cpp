@@ -10,7 +10,7 @@
 namespace outrigger {
 namespace {
 
-InputSystem& inputOf(const Component& control) { return control.sceneObject().world().inputSystem(); }
+InputSystem& inputOf(const Component& control) { return worldOf(control.sceneObject()).inputSystem(); }
 
 bool holds(const std::vector<int>& fingers, int finger) {
     return std::find(fingers.begin(), fingers.end(), finger) != fingers.end();

@@ -4,13 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/game_host.hpp"
 #include "engine/audio/audio_components.hpp"
-#include "engine/audio/headless_audio.hpp"
 #include "engine/core/scene_loader.hpp"
-#include "engine/core/world.hpp"
-#include "engine/log/log_hub.hpp"
-#include "engine/platform/headless_platform.hpp"
-#include "engine/settings/memory_settings.hpp"
 #include "shared/audio/audio_source.hpp"
 
 namespace outrigger::testing {
@@ -29,17 +25,18 @@ struct AudioTestWorld {
     // Frames of an exact binary length, so that clip ends fall on known frames.
     static constexpr float kFrame = 0.125f;
 
-    LogHub log;
-    MemorySettings settings;
-    HeadlessAudio audio;
-    HeadlessPlatform platform;
-    ClassRegistry classes;
-    World world{EngineServices{log, settings, audio, platform, classes}};
-
-    AudioTestWorld() {
-        registerAudioComponents(classes);
-        classes.add<ClipShelf>("ClipShelf");
+    static HostOptions hostOptions() {
+        HostOptions options;
+        options.classes = registerAudioComponents;
+        options.extraClasses = [](ClassRegistry& classes) { classes.add<ClipShelf>("ClipShelf"); };
+        return options;
     }
+
+    GameHost host{hostOptions()};
+    World& world = host.world();
+    HeadlessAudio& audio = host.headlessAudio();
+    Settings& settings = host.settings();
+    ClassRegistry& classes = host.classes();
 
     StageResult stage(const std::string& sceneText) {
         return stageSceneText(world, sceneText, "test scene", "Test", -1);

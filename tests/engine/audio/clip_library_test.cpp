@@ -28,7 +28,7 @@ WavAudio stereoRamp(int rate, int frames) {
 }
 
 struct ClipLibraryFiles : ::testing::Test {
-    test_support::ScratchFolder assets;
+    testing::ScratchFolder assets;
     LogHub log;
     std::shared_ptr<CaptureLogSink> lines = std::make_shared<CaptureLogSink>();
     ClipLibraryFiles() {
@@ -65,7 +65,7 @@ TEST_F(ClipLibraryFiles, FilesUnderSoundsComeBeforeTheMadeSoundsAndAddNewNames) 
 }
 
 TEST_F(ClipLibraryFiles, NamesWithNoSoundWarnOnceAndBrokenFilesFallBackToTheMadeSound) {
-    test_support::writeBytes(assets / "sounds" / "engine.wav", "RIFF....WAVEjunk");
+    testing::writeBytes(assets / "sounds" / "engine.wav", "RIFF....WAVEjunk");
     ClipLibrary library(log, assets.path());
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(library.find("tuba"), nullptr);

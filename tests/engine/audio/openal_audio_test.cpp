@@ -62,7 +62,7 @@ VoiceSettings settingsFor(const std::string& clip, bool loop = false) {
 // A back-end on the loopback device (or on none), with the test clips, and
 // a clock that the mix follows.
 struct Rig {
-    test_support::ScratchFolder assets;
+    testing::ScratchFolder assets;
     LogHub log;
     std::shared_ptr<CaptureLogSink> lines = std::make_shared<CaptureLogSink>();
     std::unique_ptr<OpenALAudio> audio;
@@ -105,7 +105,7 @@ void giveTestLengths(HeadlessAudio& twin) {
 TEST(OpenALAudio, AnswersEveryVoiceQuestionAsTheHeadlessTwinDoes) {
     struct Step {
         std::string what;
-        std::function<void(Audio&)> act;
+        std::function<void(AudioBackend&)> act;
         double seconds = 0.0;  // then the clock moves on this far
     };
     const auto pitched = [](const std::string& clip, bool loop, float pitch) {
@@ -115,48 +115,48 @@ TEST(OpenALAudio, AnswersEveryVoiceQuestionAsTheHeadlessTwinDoes) {
     };
     const std::vector<Step> steps{
         {"both voices play",
-         [](Audio& a) {
+         [](AudioBackend& a) {
              a.playVoice(1);
              a.playVoice(2);
          },
          0.1},
-        {"a one-shot over the loop", [](Audio& a) { a.playOneShot(1, AudioClip("short"), 0.5f); }, 0.1},
-        {"the short clip runs out", [](Audio&) {}, 0.1},
-        {"pitch 2 plays twice as fast", [&](Audio& a) { a.configureVoice(1, pitched("tone", true, 2.0f)); }, 0.1},
-        {"the one-shot ran out at pitch 2", [](Audio&) {}, 0.1},
-        {"pitch 0 stands still", [&](Audio& a) { a.configureVoice(1, pitched("tone", true, 0.0f)); }, 0.5},
+        {"a one-shot over the loop", [](AudioBackend& a) { a.playOneShot(1, AudioClip("short"), 0.5f); }, 0.1},
+        {"the short clip runs out", [](AudioBackend&) {}, 0.1},
+        {"pitch 2 plays twice as fast", [&](AudioBackend& a) { a.configureVoice(1, pitched("tone", true, 2.0f)); }, 0.1},
+        {"the one-shot ran out at pitch 2", [](AudioBackend&) {}, 0.1},
+        {"pitch 0 stands still", [&](AudioBackend& a) { a.configureVoice(1, pitched("tone", true, 0.0f)); }, 0.5},
         {"a new clip stops the old",
-         [](Audio& a) {
+         [](AudioBackend& a) {
              a.playVoice(2);
              a.configureVoice(2, settingsFor("tone"));
          },
          0.1},
         {"an unknown clip lasts the default",
-         [](Audio& a) {
+         [](AudioBackend& a) {
              a.configureVoice(1, settingsFor("nope"));
              a.playVoice(1);
          },
          0.9},
-        {"and then ends", [](Audio&) {}, 0.2},
+        {"and then ends", [](AudioBackend&) {}, 0.2},
         {"one-shots with no clip playing",
-         [](Audio& a) {
+         [](AudioBackend& a) {
              for (int i = 0; i < 40; ++i) a.playOneShot(2, AudioClip("short"), 1.0f);
          },
          0.1},
         {"stop ends the one-shots",
-         [](Audio& a) {
+         [](AudioBackend& a) {
              a.playVoice(2);
              a.stopVoice(2);
          },
          0.1},
         {"the global volume",
-         [](Audio& a) {
+         [](AudioBackend& a) {
              a.setGlobalVolume(0.3f);
              a.setGlobalVolume(std::numeric_limits<float>::quiet_NaN());
          },
          0.0},
         {"a released voice is gone",
-         [](Audio& a) {
+         [](AudioBackend& a) {
              a.playVoice(1);
              a.releaseVoice(1);
              a.playVoice(1);
@@ -168,9 +168,9 @@ TEST(OpenALAudio, AnswersEveryVoiceQuestionAsTheHeadlessTwinDoes) {
         Rig rig(options);
         HeadlessAudio twin;
         giveTestLengths(twin);
-        std::vector<Audio*> both{rig.audio.get(), &twin};
+        std::vector<AudioBackend*> both{rig.audio.get(), &twin};
         double clocks[2] = {0.0, 0.0};
-        for (Audio* audio : both) {
+        for (AudioBackend* audio : both) {
             ASSERT_EQ(audio->createVoice("A", settingsFor("tone", true)), 1u);
             ASSERT_EQ(audio->createVoice("B", settingsFor("short")), 2u);
         }

@@ -7,51 +7,35 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/game_classes.hpp"
-#include "app/headless_game.hpp"
+#include "app/game_host.hpp"
 #include "controls/key_controller.hpp"
 #include "engine/audio/clip_synth.hpp"
 #include "engine/audio/openal_audio.hpp"
-#include "engine/core/scene_library.hpp"
-#include "engine/core/world.hpp"
-#include "engine/log/log_hub.hpp"
-#include "engine/platform/headless_platform.hpp"
-#include "engine/settings/memory_settings.hpp"
 #include "shared/audio/audio_source.hpp"
 
 namespace outrigger::testing {
 namespace {
 
 // The play scene's world on the OpenAL back-end, its device asked for by a name that no device has.
+HostOptions withoutSoundDevice(std::shared_ptr<CaptureLogSink> lines) {
+    HostOptions options;
+    options.sceneList = builtAssetsFolder() / "scenes" / "scenes.json";
+    options.logSinks = {std::move(lines)};
+    options.soundDevice = [](Log& log) {
+        OpenALOptions device;
+        device.deviceName = "no such sound device";
+        return std::make_unique<OpenALAudio>(log, ClipLibrary(log, builtAssetsFolder()), device);
+    };
+    return options;
+}
+
 struct SilentGame {
-    LogHub log;
     std::shared_ptr<CaptureLogSink> lines = std::make_shared<CaptureLogSink>();
-    MemorySettings settings;
-    HeadlessPlatform platform;
-    ClassRegistry classes;
-    SceneLibrary library;
-    std::unique_ptr<OpenALAudio> audio;
-    std::unique_ptr<World> world;
+    GameHost host{withoutSoundDevice(lines)};
+    World* world = &host.world();
+    OpenALAudio* audio = &dynamic_cast<OpenALAudio&>(host.audio());
 
-    SilentGame() {
-        log.addSink(lines);
-        registerGameClasses(classes);
-        OpenALOptions options;
-        options.deviceName = "no such sound device";
-        audio = std::make_unique<OpenALAudio>(log, ClipLibrary(log, builtAssetsFolder()), options);
-        world = std::make_unique<World>(EngineServices{log, settings, *audio, platform, classes});
-        world->setSceneLibrary(&library);
-    }
-    ~SilentGame() { world.reset(); }
-
-    std::string load(const std::string& scene) {
-        std::string problem = library.readList(builtAssetsFolder() / "scenes" / "scenes.json");
-        if (!problem.empty()) return problem;
-        StageResult staged = library.stageByName(*world, scene);
-        if (!staged.scene) return staged.error;
-        world->enterScene(std::move(*staged.scene));
-        return "";
-    }
+    std::string load(const std::string& scene) { return host.load(scene); }
 };
 
 AudioSource& sourceAt(World& world, const std::string& path) {
@@ -66,11 +50,11 @@ TEST(OpenALAudioWithNoDevice, ThePlaySceneRunsSilentWithTheSoundStateOfTheHeadle
     HeadlessGame headless;
     // The twin is told the made clips' lengths, which the device back-end takes from the sounds.
     for (const std::string& name : clip_synth::names())
-        ASSERT_TRUE(headless.audio().setClipLength(name, clip_synth::make(name)->seconds()));
+        ASSERT_TRUE(headless.headlessAudio().setClipLength(name, clip_synth::make(name)->seconds()));
     ASSERT_EQ(headless.load("MyGame"), "");
     EXPECT_FALSE(silent.audio->hasDevice());
 
-    World* worlds[] = {silent.world.get(), &headless.world()};
+    World* worlds[] = {silent.world, &headless.world()};
     const KeyCode horn = silent.world->findPath("KeyController")->getComponent<KeyController>()->beepSound;
     for (int frame = 0; frame < 150; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));

@@ -25,19 +25,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/game_classes.hpp"
-#include "app/headless_game.hpp"
+#include "app/game_host.hpp"
 #include "controls/key_controller.hpp"
 #include "engine/audio/clip_synth.hpp"
 #include "engine/audio/openal_audio.hpp"
 #include "engine/audio/sound_analysis.hpp"
 #include "engine/audio/wav_file.hpp"
-#include "engine/core/scene_library.hpp"
-#include "engine/core/world.hpp"
-#include "engine/log/log_hub.hpp"
-#include "engine/platform/headless_platform.hpp"
 #include "support/scratch_folder.hpp"
-#include "engine/settings/memory_settings.hpp"
 #include "shared/audio/audio_source.hpp"
 
 extern char** environ;
@@ -61,29 +55,25 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 TEST(OpenALWaveRecordingChild, DISABLED_PlaysTheSceneIntoTheWaveWriter) {
     const char* marksFile = std::getenv(kMarksVariable);
     ASSERT_NE(marksFile, nullptr) << "run by OpenALWaveRecording only";
-    LogHub log;
     auto lines = std::make_shared<CaptureLogSink>();
-    log.addSink(lines);
-    MemorySettings settings;
-    HeadlessPlatform platform;
-    ClassRegistry classes;
-    registerGameClasses(classes);
+    HostOptions options;
+    options.sceneList = builtAssetsFolder() / "scenes" / "scenes.json";
+    options.logSinks = {lines};
     // The sounds are made before the device opens, so that the clock below starts with the recording.
-    ClipLibrary clips(log, builtAssetsFolder());
-    clips.preload();
-    OpenALAudio audio(log, std::move(clips));
-    const Clock::time_point recordingStart = Clock::now();
-    ASSERT_TRUE(audio.hasDevice());
-
-    SceneLibrary library;
-    ASSERT_EQ(library.readList(builtAssetsFolder() / "scenes" / "scenes.json"), "");
+    Clock::time_point recordingStart;
+    options.soundDevice = [&recordingStart](Log& log) {
+        ClipLibrary clips(log, builtAssetsFolder());
+        clips.preload();
+        auto device = std::make_unique<OpenALAudio>(log, std::move(clips));
+        recordingStart = Clock::now();
+        return device;
+    };
     std::ofstream marks(marksFile);
     {
-        World world(EngineServices{log, settings, audio, platform, classes});
-        world.setSceneLibrary(&library);
-        StageResult staged = library.stageByName(world, "MyGame");
-        ASSERT_TRUE(staged.scene) << staged.error;
-        world.enterScene(std::move(*staged.scene));
+        GameHost host(std::move(options));
+        ASSERT_TRUE(dynamic_cast<OpenALAudio&>(host.audio()).hasDevice());
+        ASSERT_EQ(host.load("MyGame"), "");
+        World& world = host.world();
         // The engine plays on awake: the recording is silent up to here.
         marks << "sound " << secondsSince(recordingStart) << "\n";
         auto* engine = world.findPath("Crane")->getComponent<AudioSource>();
@@ -195,16 +185,16 @@ ChildRun runRecording(const std::vector<std::string>& environment, const std::fi
     int status = 0;
     waitpid(child, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.output = test_support::readBytes(outputFile);
+    run.output = testing::readBytes(outputFile);
     return run;
 }
 
 TEST(OpenALWaveRecording, TheEnginePitchRisesWithThrottleAndTheHornSoundsOnItsKey) {
-    test_support::ScratchFolder scratch;
+    testing::ScratchFolder scratch;
     const std::filesystem::path recording = scratch / "out.wav", config = scratch / "alsoft.conf",
                                 marksFile = scratch / "marks.txt";
     const std::string settings = "[general]\ndrivers=wave\nfrequency=44100\nchannels=stereo\nsample-type=int16\n";
-    test_support::writeBytes(config, settings + "[wave]\nfile=" + recording.string() + "\n");
+    testing::writeBytes(config, settings + "[wave]\nfile=" + recording.string() + "\n");
     // The child's own environment: this one's, less OpenAL Soft's and the test runner's settings.
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {

@@ -11,8 +11,6 @@
 namespace outrigger::testing {
 namespace {
 
-using test_support::ScratchFolder;
-using test_support::writeBytes;
 
 TEST(BoundedFile, ReadsARegularFileWhole) {
     ScratchFolder folder;

@@ -15,13 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/headless_audio.hpp"
-#include "engine/core/world.hpp"
-#include "engine/log/log_hub.hpp"
-#include "engine/platform/headless_platform.hpp"
-#include "engine/settings/memory_settings.hpp"
+#include "app/game_host.hpp"
+#include "shared/math_test_support.hpp"
 
-namespace outrigger::core_test {
+namespace outrigger::testing {
 
 using Journal = std::vector<std::string>;
 
@@ -97,13 +94,6 @@ public:
     static void describe(ClassBuilder<Marker>& c) { c.field("value", &Marker::value); }
 };
 
-inline std::string str(Vec3 v) {
-    std::ostringstream text;
-    text.precision(9);
-    text << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-    return text.str();
-}
-
 inline ::testing::AssertionResult near(Vec3 actual, Vec3 expected, float tolerance = 1e-5f) {
     if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance &&
         std::fabs(actual.z - expected.z) <= tolerance)
@@ -113,16 +103,29 @@ inline ::testing::AssertionResult near(Vec3 actual, Vec3 expected, float toleran
 
 class CoreWorldTest : public ::testing::Test {
 protected:
-    CoreWorldTest() {
-        log.addSink(capture);
-        classes.add<Recorder>("Recorder");
-        classes.add<Marker>("Marker");
-        Recorder::journal = &journal;
-        world = std::make_unique<World>(EngineServices{log, settings, audio, platform, classes});
-    }
+    CoreWorldTest() { Recorder::journal = &journal; }
     ~CoreWorldTest() override {
-        world.reset();  // its last hooks still write into the journal
+        host.reset();  // the world's last hooks still write into the journal
         Recorder::journal = nullptr;
+    }
+
+    // Only the two test classes; warnings and errors caught.
+    HostOptions hostOptions() {
+        HostOptions options;
+        options.gameClasses = false;
+        options.extraClasses = [](ClassRegistry& classes) {
+            classes.add<Recorder>("Recorder");
+            classes.add<Marker>("Marker");
+        };
+        options.logSinks = {capture};
+        return options;
+    }
+    // A fresh world on fresh services in place of the current one.
+    void restart() {
+        host.reset();
+        journal.clear();
+        host = std::make_unique<GameHost>(hostOptions());
+        world = &host->world();
     }
 
     SceneObject& object(const std::string& name, SceneObject* parent = nullptr) {
@@ -151,14 +154,10 @@ protected:
         return found;
     }
 
-    LogHub log;
     std::shared_ptr<CaptureLogSink> capture = std::make_shared<CaptureLogSink>();
-    MemorySettings settings;
-    HeadlessAudio audio;
-    HeadlessPlatform platform;
-    ClassRegistry classes;
     Journal journal;
-    std::unique_ptr<World> world;
+    std::unique_ptr<GameHost> host = std::make_unique<GameHost>(hostOptions());
+    World* world = &host->world();
 };
 
-}  // namespace outrigger::core_test
+}  // namespace outrigger::testing

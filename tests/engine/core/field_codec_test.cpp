@@ -13,7 +13,7 @@
 #include "engine/core/core_test_world.hpp"
 #include "engine/core/field_codec.hpp"
 
-namespace outrigger::core_test {
+namespace outrigger::testing {
 namespace {
 
 using nlohmann::json;
@@ -330,4 +330,4 @@ TEST_F(FieldCodecTest, PrintedNumbersReadBackBitForBit) {
 }
 
 }  // namespace
-}  // namespace outrigger::core_test
+}  // namespace outrigger::testing

@@ -8,7 +8,7 @@
 
 #include "engine/core/core_test_world.hpp"
 
-namespace outrigger::core_test {
+namespace outrigger::testing {
 namespace {
 
 using SceneGraphTest = CoreWorldTest;
@@ -310,4 +310,4 @@ TEST_F(SceneGraphTest, ObjectsInOrderListsRootsThenChildrenDepthFirst) {
 }
 
 }  // namespace
-}  // namespace outrigger::core_test
+}  // namespace outrigger::testing

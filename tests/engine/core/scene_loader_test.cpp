@@ -11,11 +11,11 @@
 #include "engine/core/scene_loader.hpp"
 #include "support/scratch_folder.hpp"
 
-namespace outrigger::core_test {
+namespace outrigger::testing {
 namespace {
 
-using test_support::ScratchFolder;
-using test_support::writeBytes;
+using testing::ScratchFolder;
+using testing::writeBytes;
 
 constexpr float h = 0.70710678f;
 
@@ -84,7 +84,7 @@ const char* const kGoodScene = R"({
 
 class SceneLoaderTest : public CoreWorldTest {
 protected:
-    SceneLoaderTest() { classes.add<AllKinds>("AllKinds"); }
+    SceneLoaderTest() { host->classes().add<AllKinds>("AllKinds"); }
 
     StageResult stage(const std::string& text, const std::string& name = "Good", int index = 0) {
         return stageSceneText(*world, text, "scenes/broken.json", name, index);
@@ -416,4 +416,4 @@ TEST_F(SceneLibraryTest, ABrokenListIsRefusedWithTheReason) {
 }
 
 }  // namespace
-}  // namespace outrigger::core_test
+}  // namespace outrigger::testing

@@ -9,7 +9,7 @@
 
 #include "engine/core/core_test_world.hpp"
 
-namespace outrigger::core_test {
+namespace outrigger::testing {
 namespace {
 
 constexpr float h = 0.70710678f;  // sin and cos of 45 degrees
@@ -341,4 +341,4 @@ TEST_F(TransformTest, TranslateMovesAlongItsOwnAxesOrTheWorldAxes) {
 }
 
 }  // namespace
-}  // namespace outrigger::core_test
+}  // namespace outrigger::testing

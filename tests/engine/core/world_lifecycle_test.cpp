@@ -9,7 +9,7 @@
 
 #include "engine/core/core_test_world.hpp"
 
-namespace outrigger::core_test {
+namespace outrigger::testing {
 namespace {
 
 using WorldLifecycleTest = CoreWorldTest;
@@ -147,9 +147,7 @@ TEST_F(WorldLifecycleTest, FixedStepsAreAccumulatedScaledAndCapped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        world.reset();
-        journal.clear();
-        world = std::make_unique<World>(EngineServices{log, settings, audio, platform, classes});
+        restart();
         recorder("A");
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
             world->time().setTimeScale(c.frames[i].timeScale);
@@ -470,4 +468,4 @@ TEST_F(WorldLifecycleTest, FailuresInRoutinesInvocationsAndMissingReferencesAreW
 }
 
 }  // namespace
-}  // namespace outrigger::core_test
+}  // namespace outrigger::testing

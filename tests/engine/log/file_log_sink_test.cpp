@@ -19,9 +19,9 @@
 namespace outrigger {
 namespace {
 
-using test_support::readBytes;
-using test_support::ScratchFolder;
-using test_support::writeBytes;
+using testing::readBytes;
+using testing::ScratchFolder;
+using testing::writeBytes;
 
 // "2024-05-01T12:34:56.789Z " at the start of each line.
 constexpr std::size_t kTimestampLength = 25;

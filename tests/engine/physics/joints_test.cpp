@@ -14,7 +14,7 @@
 #include "shared/physics/joints.hpp"
 #include "shared/core/scene_object.hpp"
 
-namespace outrigger::physics_test {
+namespace outrigger::testing {
 namespace {
 
 using Motion = ConfigurableJointMotion;
@@ -33,8 +33,8 @@ bool touching(PhysicsWorld& physics, const Rigidbody& a, const Rigidbody& b) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* first = manifold->getBody0();
         const btCollisionObject* second = manifold->getBody1();
-        const bool pair = (first == a.body()->body.get() && second == b.body()->body.get()) ||
-                          (first == b.body()->body.get() && second == a.body()->body.get());
+        const bool pair = (first == PhysicsAccess::body(a)->body.get() && second == PhysicsAccess::body(b)->body.get()) ||
+                          (first == PhysicsAccess::body(b)->body.get() && second == PhysicsAccess::body(a)->body.get());
         if (pair && manifold->getNumContacts() > 0) return true;
     }
     return false;
@@ -635,7 +635,7 @@ TEST_F(JointTest, AConstantForceAcceleratesItsBodyByForceOverMass) {
         EXPECT_NEAR(v.y, c.acceleration.y, 1e-3f) << c.name;
         EXPECT_NEAR(v.z, c.acceleration.z, 1e-3f) << c.name;
         // A cube turns alike about every axis: one inverse inertia for all.
-        const float inverseInertia = static_cast<float>(body.body()->body->getInvInertiaDiagLocal().x());
+        const float inverseInertia = static_cast<float>(PhysicsAccess::body(body)->body->getInvInertiaDiagLocal().x());
         const Vec3 w = body.angularVelocity();
         EXPECT_NEAR(w.x, c.torqueInWorld.x * inverseInertia, 1e-3f) << c.name;
         EXPECT_NEAR(w.y, c.torqueInWorld.y * inverseInertia, 1e-3f) << c.name;
@@ -706,4 +706,4 @@ TEST_F(JointTest, AJointedSceneGivesTheSamePosesBitForBit) {
 }
 
 }  // namespace
-}  // namespace outrigger::physics_test
+}  // namespace outrigger::testing

@@ -8,19 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/audio/headless_audio.hpp"
-#include "engine/core/world.hpp"
-#include "engine/log/capture_log_sink.hpp"
-#include "engine/log/log_hub.hpp"
+#include "app/game_host.hpp"
 #include "engine/physics/physics_classes.hpp"
-#include "engine/physics/physics_world.hpp"
-#include "engine/platform/headless_platform.hpp"
-#include "engine/settings/memory_settings.hpp"
 #include "shared/physics/colliders.hpp"
 #include "shared/physics/rigidbody.hpp"
 #include "shared/physics/wheel_collider.hpp"
 
-namespace outrigger::physics_test {
+namespace outrigger::testing {
 
 // Notes the trigger hooks it gets as "enter Other" / "exit Other".
 class TriggerListener : public Component {
@@ -34,11 +28,13 @@ protected:
 
 class PhysicsTest : public ::testing::Test {
 public:
-    PhysicsTest() {
-        registerPhysicsComponents(classes);
-        classes.add<TriggerListener>("TriggerListener");
-        log.addSink(capture);
-        world = std::make_unique<World>(EngineServices{log, settings, audio, platform, classes});
+    // The physics components and the listener; warnings and errors caught.
+    HostOptions hostOptions() {
+        HostOptions options;
+        options.classes = registerPhysicsComponents;
+        options.extraClasses = [](ClassRegistry& classes) { classes.add<TriggerListener>("TriggerListener"); };
+        options.logSinks = {capture};
+        return options;
     }
 
     SceneObject& object(const std::string& name, Vec3 position = {}, SceneObject* parent = nullptr) {
@@ -94,15 +90,11 @@ public:
         for (int i = 0; i < count; ++i) world->runFrame(seconds);
     }
 
-    PhysicsWorld& physics() { return world->physicsWorld(); }
+    PhysicsWorld& physics() { return host.physics(); }
 
-    LogHub log;
     std::shared_ptr<CaptureLogSink> capture = std::make_shared<CaptureLogSink>();
-    MemorySettings settings;
-    HeadlessAudio audio;
-    HeadlessPlatform platform;
-    ClassRegistry classes;
-    std::unique_ptr<World> world;
+    GameHost host{hostOptions()};
+    World* world = &host.world();
 };
 
-}  // namespace outrigger::physics_test
+}  // namespace outrigger::testing

@@ -7,7 +7,7 @@
 
 #include "engine/physics/physics_test_world.hpp"
 
-namespace outrigger::physics_test {
+namespace outrigger::testing {
 namespace {
 
 TEST_F(PhysicsTest, ABoxFallsAndComesToRestOnTheGround) {
@@ -198,4 +198,4 @@ TEST_F(PhysicsTest, TheSameSceneGivesTheSamePosesBitForBit) {
 }
 
 }  // namespace
-}  // namespace outrigger::physics_test
+}  // namespace outrigger::testing

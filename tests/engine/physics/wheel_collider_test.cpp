@@ -9,7 +9,7 @@
 #include "engine/physics/physics_test_world.hpp"
 #include "engine/physics/wheel_solver.hpp"
 
-namespace outrigger::physics_test {
+namespace outrigger::testing {
 namespace {
 
 constexpr float kStep = 0.02f;
@@ -170,4 +170,4 @@ TEST_F(PhysicsTest, AWheelInTheAirHasNoHitAndHangsFullyExtended) {
 }
 
 }  // namespace
-}  // namespace outrigger::physics_test
+}  // namespace outrigger::testing

@@ -5,13 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/headless_audio.hpp"
-#include "engine/core/world.hpp"
+#include "app/game_host.hpp"
 #include "engine/input/device_input.hpp"
-#include "engine/log/log_hub.hpp"
 #include "engine/platform/device_platform.hpp"
 #include "engine/platform/platform_events.hpp"
-#include "engine/settings/memory_settings.hpp"
 
 namespace outrigger {
 namespace {
@@ -26,20 +23,24 @@ protected:
     void onApplicationQuit() override { heard.push_back("quit"); }
 };
 
+// The machine's own platform under a world that knows only the listener.
+HostOptions onDevicePlatform(DevicePlatform& platform) {
+    HostOptions options;
+    options.gameClasses = false;
+    options.extraClasses = [](ClassRegistry& classes) { classes.add<Listener>("Listener"); };
+    options.platform = &platform;
+    return options;
+}
+
 struct Game {
-    LogHub log;
-    MemorySettings settings;
-    HeadlessAudio audio;
     DevicePlatform platform;
-    ClassRegistry classes;
-    std::unique_ptr<World> world;
+    GameHost host{onDevicePlatform(platform)};
+    World* world = &host.world();
     Listener* listener = nullptr;
     DeviceInput* devices = nullptr;
     std::unique_ptr<DeviceInput> ownDevices;
 
     Game() {
-        classes.add<Listener>("Listener");
-        world = std::make_unique<World>(EngineServices{log, settings, audio, platform, classes});
         listener = &world->createObject("Listener").addComponent<Listener>();
         ownDevices = std::make_unique<DeviceInput>(world->inputSystem());
         devices = ownDevices.get();

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/headless_game.hpp"
+#include "app/game_host.hpp"
 #include "engine/render/frame_plan.hpp"
 #include "engine/render/rendering_camera.hpp"
 #include "shared/render/camera.hpp"

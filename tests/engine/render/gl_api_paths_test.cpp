@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/headless_game.hpp"
+#include "app/game_host.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/gl_window.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_game.hpp"
+#include "app/game_host.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/gl_window.hpp"
 #include "engine/render/png_writer.hpp"

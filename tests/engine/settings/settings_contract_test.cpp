@@ -41,7 +41,7 @@ protected:
     Settings& settings() { return *settings_; }
 
 private:
-    test_support::ScratchFolder folder_;
+    testing::ScratchFolder folder_;
     LogHub log_;
     std::shared_ptr<CaptureLogSink> capture_ = std::make_shared<CaptureLogSink>();
     std::unique_ptr<Settings> settings_;

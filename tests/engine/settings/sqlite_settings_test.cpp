@@ -24,9 +24,9 @@ namespace outrigger {
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::readBytes;
-using test_support::ScratchFolder;
-using test_support::writeBytes;
+using testing::readBytes;
+using testing::ScratchFolder;
+using testing::writeBytes;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Pair;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_game.hpp"
+#include "app/game_host.hpp"
 #include "controls/cntrl_on_off.hpp"
 #include "controls/key_controller.hpp"
 #include "engine/ui/ui_test_world.hpp"

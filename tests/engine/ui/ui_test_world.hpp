@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/headless_game.hpp"
+#include "app/game_host.hpp"
 #include "game/controls/control_test_world.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "shared/ui/ui_button.hpp"

@@ -4,28 +4,24 @@
 #include <memory>
 #include <string>
 
-#include "app/game_classes.hpp"
-#include "engine/audio/headless_audio.hpp"
+#include "app/game_host.hpp"
 #include "engine/core/scene_loader.hpp"
-#include "engine/core/world.hpp"
-#include "engine/log/log_hub.hpp"
-#include "engine/platform/headless_platform.hpp"
-#include "engine/settings/memory_settings.hpp"
 
 namespace outrigger::testing {
 
 struct ControlTestWorld {
-    LogHub log;
     std::shared_ptr<CaptureLogSink> capture = std::make_shared<CaptureLogSink>();
-    MemorySettings settings;
-    HeadlessAudio audio;
-    HeadlessPlatform platform;
-    ClassRegistry classes;
-    World world{EngineServices{log, settings, audio, platform, classes}};
+    GameHost host{withCapture(capture)};
+    World& world = host.world();
+    HeadlessAudio& audio = host.headlessAudio();
+    Settings& settings = host.settings();
+    ClassRegistry& classes = host.classes();
 
-    ControlTestWorld() {
-        registerGameClasses(classes);
-        log.addSink(capture);
+    // Every class of the game, no scene list.
+    static HostOptions withCapture(std::shared_ptr<CaptureLogSink> sink) {
+        HostOptions options;
+        options.logSinks = {std::move(sink)};
+        return options;
     }
 
     // Puts the scene in play, replacing the current one; returns "" or the loader's message.

@@ -2,7 +2,7 @@
 // the horn and the engine sound to the other vehicle, and the camera follows.
 #include <gtest/gtest.h>
 
-#include "app/headless_game.hpp"
+#include "app/game_host.hpp"
 #include "shared/audio/audio_source.hpp"
 #include "shared/render/camera.hpp"
 #include "vehicles/car_controller_crane.hpp"

@@ -1,0 +1,61 @@
+#include "app/game_host.hpp"
+
+#include "app/game_classes.hpp"
+#include "engine/settings/memory_settings.hpp"
+#include "engine/settings/sqlite_settings.hpp"
+
+namespace outrigger {
+
+std::filesystem::path builtAssetsFolder() { return OUTRIGGER_ASSETS_DIR; }
+
+GameHost::GameHost(HostOptions options) {
+    for (auto& sink : options.logSinks) log_.addSink(std::move(sink));
+    if (options.settingsFile.empty())
+        settings_ = std::make_unique<MemorySettings>();
+    else
+        settings_ = SqliteSettings::open(options.settingsFile, log_);
+    if (options.soundDevice) {
+        soundDevice_ = options.soundDevice(log_);
+        if (soundDevice_) audio_ = soundDevice_.get();
+    }
+    if (options.platform) platform_ = options.platform;
+
+    if (options.classes) options.classes(classes_);
+    else if (options.gameClasses) registerGameClasses(classes_);
+    if (options.extraClasses) options.extraClasses(classes_);
+    if (!options.sceneList.empty()) listProblem_ = library_.readList(options.sceneList);
+
+    world_ = std::make_unique<World>(EngineServices{log_, *settings_, *audio_, *platform_, classes_});
+    physics_ = std::make_unique<PhysicsWorld>(log_, *world_);
+    world_->attachPhysics(*physics_, *physics_);
+    world_->setSceneLibrary(&library_);
+}
+
+GameHost::~GameHost() { world_.reset(); }
+
+std::string GameHost::load(const std::string& nameOrPath) {
+    if (!listProblem_.empty()) return listProblem_;
+    StageResult staged = library_.stageNameOrPath(*world_, nameOrPath);
+    if (!staged.scene) return staged.error;
+    world_->enterScene(std::move(*staged.scene));
+    return {};
+}
+
+std::string GameHost::enterText(const std::string& sceneText) {
+    StageResult staged = stageSceneText(*world_, sceneText, "test scene", "Test", -1);
+    if (!staged.scene) return staged.error;
+    world_->enterScene(std::move(*staged.scene));
+    return {};
+}
+
+namespace {
+HostOptions headlessGameOptions(const std::filesystem::path& assets) {
+    HostOptions options;
+    options.sceneList = assets / "scenes" / "scenes.json";
+    return options;
+}
+}  // namespace
+
+HeadlessGame::HeadlessGame(const std::filesystem::path& assets) : GameHost(headlessGameOptions(assets)) {}
+
+}  // namespace outrigger
