@@ -71,17 +71,17 @@ public:
         else
             audio_ = std::make_unique<OpenALAudio>(log_, ClipLibrary(log_, options_.assets));
         world_ = std::make_unique<World>(EngineServices{log_, *settings_, *audio_, platform_, classes_});
-        if (auto listProblem = library_.readList(options_.sceneList); !listProblem.empty()) {
-            err_ << listProblem << '\n';
+        if (Status list = library_.readList(options_.sceneList); !list) {
+            err_ << list.error() << '\n';
             return 2;
         }
         world_->setSceneLibrary(&library_);
-        StageResult first = library_.stageNameOrPath(*world_, options_.scene);
-        if (!first.scene) {
-            err_ << first.error << '\n';
+        Result<StagedScene> first = library_.stageNameOrPath(*world_, options_.scene);
+        if (!first) {
+            err_ << first.error() << '\n';
             return 2;
         }
-        world_->enterScene(std::move(*first.scene));
+        world_->enterScene(std::move(first).value());
 
         ui_ = std::make_unique<UiSystem>(*world_, options_.assets / "fonts" / "DejaVuSans.ttf");
         devices_ = std::make_unique<DeviceInput>(world_->inputSystem());

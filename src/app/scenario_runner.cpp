@@ -40,18 +40,18 @@ public:
         World world(EngineServices{log_, *settings_, audio_, platform_, classes_});
         SceneLibrary library;
         if (!options_.sceneList.empty()) {
-            if (auto problem = library.readList(options_.sceneList); !problem.empty()) {
-                err_ << problem << '\n';
+            if (Status list = library.readList(options_.sceneList); !list) {
+                err_ << list.error() << '\n';
                 return 2;
             }
         }
         world.setSceneLibrary(&library);
-        StageResult first = library.stageNameOrPath(world, options_.scene);
-        if (!first.scene) {
-            err_ << first.error << '\n';
+        Result<StagedScene> first = library.stageNameOrPath(world, options_.scene);
+        if (!first) {
+            err_ << first.error() << '\n';
             return 2;
         }
-        world.enterScene(std::move(*first.scene));
+        world.enterScene(std::move(first).value());
 
         const long frames = options_.frames.value_or(std::max(60L, script_.lastFrame()));
         std::size_t next = 0;

@@ -45,11 +45,10 @@ struct SilentGame {
     ~SilentGame() { world.reset(); }
 
     std::string load(const std::string& scene) {
-        std::string problem = library.readList(builtAssetsFolder() / "scenes" / "scenes.json");
-        if (!problem.empty()) return problem;
-        StageResult staged = library.stageByName(*world, scene);
-        if (!staged.scene) return staged.error;
-        world->enterScene(std::move(*staged.scene));
+        if (Status list = library.readList(builtAssetsFolder() / "scenes" / "scenes.json"); !list) return list.error();
+        Result<StagedScene> staged = library.stageByName(*world, scene);
+        if (!staged) return staged.error();
+        world->enterScene(std::move(staged).value());
         return "";
     }
 };

@@ -76,14 +76,14 @@ TEST(OpenALWaveRecordingChild, DISABLED_PlaysTheSceneIntoTheWaveWriter) {
     ASSERT_TRUE(audio.hasDevice());
 
     SceneLibrary library;
-    ASSERT_EQ(library.readList(builtAssetsFolder() / "scenes" / "scenes.json"), "");
+    ASSERT_EQ(library.readList(builtAssetsFolder() / "scenes" / "scenes.json").error(), "");
     std::ofstream marks(marksFile);
     {
         World world(EngineServices{log, settings, audio, platform, classes});
         world.setSceneLibrary(&library);
-        StageResult staged = library.stageByName(world, "MyGame");
-        ASSERT_TRUE(staged.scene) << staged.error;
-        world.enterScene(std::move(*staged.scene));
+        Result<StagedScene> staged = library.stageByName(world, "MyGame");
+        ASSERT_TRUE(staged.ok()) << staged.error();
+        world.enterScene(std::move(staged).value());
         // The engine plays on awake: the recording is silent up to here.
         marks << "sound " << secondsSince(recordingStart) << "\n";
         auto* engine = world.findPath("Crane")->getComponent<AudioSource>();
