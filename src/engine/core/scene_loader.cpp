@@ -260,7 +260,7 @@ private:
         Scope& part = openPart(written, scope, where);
         auto text = readText(part.file);
         if (!text) fail(scope, where, "cannot read the part file");
-        json document;
+        json& document = documents_.emplace_back();  // kept: pending fields point into it
         try {
             document = json::parse(*text);
         } catch (const json::parse_error& error) {
@@ -403,6 +403,7 @@ private:
     World& world_;
     std::filesystem::path scenesFolder_;
     std::deque<Scope> scopes_;  // a deque: pending fields point at their scope
+    std::deque<json> documents_;  // the part files, read
     std::vector<PendingComponent> pending_;
     StagedScene* scene_ = nullptr;
 };
