@@ -224,7 +224,7 @@ private:
         std::optional<std::string> rootName;
         if (entry.contains("name")) {
             if (!entry["name"].is_string() || !isValidName(entry["name"].get<std::string>()))
-                fail(scope, at + ": part (" + written + ")", "field \"name\": expected a name without '/' or ':'");
+                fail(scope, "part (" + written + ")", "field \"name\": expected a name without '/' or ':'");
             rootName = entry["name"].get<std::string>();
         }
         const std::string where = (rootName ? "part \"" + *rootName + "\" (" : "part (") + written + ")";
@@ -402,7 +402,7 @@ private:
 
     World& world_;
     std::filesystem::path scenesFolder_;
-    std::deque<Scope> scopes_;  // a deque: pending fields point at their scope
+    std::deque<Scope> scopes_;    // a deque: pending fields point at their scope
     std::deque<json> documents_;  // the part files, read
     std::vector<PendingComponent> pending_;
     StagedScene* scene_ = nullptr;

@@ -258,7 +258,7 @@ TEST_F(ScenePartsTest, ABrokenIncludeNamesTheIncludingFileAndThePart) {
         {"name for a part of two objects", R"({"part": "parts/two.json", "name": "Both"})",
          R"(part "Both" (parts/two.json): field "name": names the part's one top-level object, and this part has 2)"},
         {"bad name", R"({"part": "parts/truck.json", "name": "A/B"})",
-         R"(top level: part (parts/truck.json): field "name": expected a name without '/' or ':')"},
+         R"(part (parts/truck.json): field "name": expected a name without '/' or ':')"},
         {"parent not before it", R"({"part": "parts/truck.json", "parent": "Later"}, {"name": "Later"})",
          R"(part (parts/truck.json): field "parent": no object "Later" before it in the file)"},
         {"parent of a part that has one", R"({"name": "Yard", "children": [{"part": "parts/truck.json",
