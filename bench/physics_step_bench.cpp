@@ -23,8 +23,8 @@ constexpr float kStep = 0.02f;  // one frame = exactly one fixed step
 struct DrivingScene {
     HeadlessGame game;
     DrivingScene() {
-        if (auto problem = game.load("MyGame"); !problem.empty()) {
-            std::fprintf(stderr, "%s\n", problem.c_str());
+        if (Status loaded = game.load("MyGame"); !loaded) {
+            std::fprintf(stderr, "%s\n", loaded.error().c_str());
             std::abort();
         }
         for (const char* name : {"Truck", "Crane"})

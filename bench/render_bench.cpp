@@ -37,7 +37,7 @@ struct Setup {
         auto created = GlRenderer::create(window.gl());
         if (!created) return created.failure();
         renderer = std::move(created).value();
-        if (std::string problem = game.load("MyGame"); !problem.empty()) return fail(problem);
+        if (Status loaded = game.load("MyGame"); !loaded) return loaded.failure();
         for (const char* name : {"Truck", "Crane"})
             for (const auto& component : game.world().findPath(name)->components()) component->setEnabled(true);
         game.world().inputSystem().setAxis("Vertical", 0.6f);

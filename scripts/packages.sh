@@ -1,6 +1,6 @@
 # Debian packages the build and the tests need; sourced by the other scripts.
 OUTRIGGER_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev libbullet-dev
   libsdl2-dev

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/MyGame.json, the play scene: ground, obstacles, a 10%
-ramp, the truck and the crane carrier. The vehicles' numbers live here, in one
-place, because each one appears several times in the scene (wheel colliders,
-wheel meshes, controller arrays). Run it after changing them; the scene file
-is what the game reads."""
+"""Writes the play scene: assets/scenes/MyGame.json, a short file that
+includes its parts from assets/scenes/parts/ (the bindings, ground, ramp,
+obstacles, sun, the truck, the crane carrier, the camera and the on-screen
+controls). The vehicles' numbers live here, in one place, because each one
+appears several times in a vehicle (wheel colliders, wheel meshes, controller
+arrays). Run it after changing them; the scene files are what the game reads,
+and a test checks that they are exactly what this writes.
+Usage: make_play_scene.py [--out SCENES_FOLDER]"""
+import argparse
 import json
 import math
 import pathlib
@@ -481,29 +485,76 @@ def controls_overlay():
     return [canvas, switch]
 
 
+def include(part, name=None, position=None):
+    """An entry of the scene that places one of its parts."""
+    entry = {"part": "parts/" + part + ".json"}
+    if name:
+        entry["name"] = name
+    if position:
+        entry["position"] = list(position)
+    return entry
+
+
+def parts():
+    """Each part file's objects, in the order the scene includes them. Scene order is play order: the
+    parts keep the objects in the order the play scene has always had."""
+    obstacles = [box_part("Obstacle%d" % (i + 1), (x, size[1] / 2, z), size, "#a0522d")
+                 for i, (x, z, size) in enumerate([(20, 25, (2, 1, 2)), (-30, -10, (3, 2, 3)), (35, -30, (1.5, 1.5, 6))])]
+    return {
+        "bindings": [json.loads(json.dumps(KEYS))],
+        "ground": [obj("Ground", (0, -0.5, 0), [
+            comp("MeshRenderer", shape="box", size=[400, 1, 400], color="#6a8c47", texture="grass",
+                 textureScale=0.25, smoothness=0.1, castShadows=False),
+            comp("BoxCollider", size=[400, 1, 400], friction=0.9)], tag="Ground")],
+        # Built at the origin, placed by the scene.
+        "ramp": ramp("Ramp", 0, 20, 2.0, 8, 0),
+        "obstacles": obstacles,
+        "sun": [obj("Sun", (0, 50, 0), [comp("Light", type=0, color="#fff4e0", intensity=1.6, shadows=True)],
+                    rotation=(45, 115, 0))],
+        "truck": [vehicle("Truck", 0, 0, TRUCK)],
+        "crane_carrier": [vehicle("Crane", 0, 0, CRANE)],
+        "camera": [
+            main_camera(eye=(-13, 9, -16), target=(0, 1.4, 1.0)),
+            # Until the engine and driving-mode switches exist: F9 hands the driving over, the camera follows.
+            obj("DriveSwitch", (0, 0, 0), [comp(
+                "DriveSwitch", drivers=["Crane:CarControllerCrane", "Truck:CarControllerTruck"], switchKey="F9",
+                followCamera="Main Camera", cameraOffset=[-7, 8, -17], followRate=2.5)]),
+        ],
+        "controls": controls_overlay(),
+    }
+
+
 def scene():
-    objects = [json.loads(json.dumps(KEYS))]
-    objects.append(obj("Ground", (0, -0.5, 0), [
-        comp("MeshRenderer", shape="box", size=[400, 1, 400], color="#6a8c47", texture="grass", textureScale=0.25,
-             smoothness=0.1, castShadows=False),
-        comp("BoxCollider", size=[400, 1, 400], friction=0.9)], tag="Ground"))
-    objects += ramp("Ramp", 30, 20, 2.0, 8, -15)
-    for i, (x, z, size) in enumerate([(20, 25, (2, 1, 2)), (-30, -10, (3, 2, 3)), (35, -30, (1.5, 1.5, 6))]):
-        objects.append(box_part("Obstacle%d" % (i + 1), (x, size[1] / 2, z), size, "#a0522d"))
-    objects.append(obj("Sun", (0, 50, 0), [comp("Light", type=0, color="#fff4e0", intensity=1.6, shadows=True)],
-                       rotation=(45, 115, 0)))
-    objects.append(vehicle("Truck", -6, 0, TRUCK))
-    objects.append(vehicle("Crane", 6, 0, CRANE))
-    objects.append(main_camera(eye=(-13, 9, -16), target=(0, 1.4, 1.0)))
-    # Until the engine and driving-mode switches exist: F9 hands the driving over, the camera follows.
-    objects.append(obj("DriveSwitch", (0, 0, 0), [comp(
-        "DriveSwitch", drivers=["Crane:CarControllerCrane", "Truck:CarControllerTruck"], switchKey="F9",
-        followCamera="Main Camera", cameraOffset=[-7, 8, -17], followRate=2.5)]))
-    objects += controls_overlay()
-    return {"objects": objects}
+    return {"objects": [
+        include("bindings", "KeyController"),
+        include("ground", "Ground"),
+        include("ramp", position=(-15, 0, 30)),
+        include("obstacles"),
+        include("sun", "Sun"),
+        include("truck", "Truck", position=(-6, 0, 0)),
+        include("crane_carrier", "Crane", position=(6, 0, 0)),
+        include("camera"),
+        include("controls"),
+    ]}
+
+
+def write(path, text):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(text)
+    print("wrote", path)
+
+
+def short_scene_text(document):
+    """One include a line: the level reads as the list of its parts."""
+    lines = ",\n".join("  " + json.dumps(entry) for entry in document["objects"])
+    return '{"objects": [\n' + lines + "\n]}\n"
 
 
 if __name__ == "__main__":
-    out = ROOT / "assets" / "scenes" / "MyGame.json"
-    out.write_text(json.dumps(scene(), indent=1) + "\n")
-    print("wrote", out)
+    arguments = argparse.ArgumentParser(description="Writes the play scene and its parts.")
+    arguments.add_argument("--out", type=pathlib.Path, default=ROOT / "assets" / "scenes",
+                           help="the scenes folder to write into")
+    out = arguments.parse_args().out
+    for name, objects in parts().items():
+        write(out / "parts" / (name + ".json"), json.dumps({"objects": objects}, indent=1) + "\n")
+    write(out / "MyGame.json", short_scene_text(scene()))

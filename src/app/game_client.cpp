@@ -66,12 +66,12 @@ public:
         host_ = std::make_unique<GameHost>(std::move(hostOptions));
         world_ = &host_->world();
         host_->log().info("drawing with " + window_.description());
-        if (!host_->listProblem().empty()) {
-            err_ << host_->listProblem() << '\n';
+        if (!host_->listStatus()) {
+            err_ << host_->listStatus().error() << '\n';
             return 2;
         }
-        if (std::string sceneProblem = host_->load(options_.scene); !sceneProblem.empty()) {
-            err_ << sceneProblem << '\n';
+        if (Status loaded = host_->load(options_.scene); !loaded) {
+            err_ << loaded.error() << '\n';
             return 2;
         }
 

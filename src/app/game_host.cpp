@@ -23,7 +23,7 @@ GameHost::GameHost(HostOptions options) {
     if (options.classes) options.classes(classes_);
     else if (options.gameClasses) registerGameClasses(classes_);
     if (options.extraClasses) options.extraClasses(classes_);
-    if (!options.sceneList.empty()) listProblem_ = library_.readList(options.sceneList);
+    if (!options.sceneList.empty()) listStatus_ = library_.readList(options.sceneList);
 
     world_ = std::make_unique<World>(EngineServices{log_, *settings_, *audio_, *platform_, classes_});
     physics_ = std::make_unique<PhysicsWorld>(log_, *world_);
@@ -33,19 +33,19 @@ GameHost::GameHost(HostOptions options) {
 
 GameHost::~GameHost() { world_.reset(); }
 
-std::string GameHost::load(const std::string& nameOrPath) {
-    if (!listProblem_.empty()) return listProblem_;
-    StageResult staged = library_.stageNameOrPath(*world_, nameOrPath);
-    if (!staged.scene) return staged.error;
-    world_->enterScene(std::move(*staged.scene));
-    return {};
+Status GameHost::load(const std::string& nameOrPath) {
+    if (!listStatus_) return listStatus_;
+    Result<StagedScene> staged = library_.stageNameOrPath(*world_, nameOrPath);
+    if (!staged) return staged.failure();
+    world_->enterScene(std::move(staged).value());
+    return Status::success();
 }
 
-std::string GameHost::enterText(const std::string& sceneText) {
-    StageResult staged = stageSceneText(*world_, sceneText, "test scene", "Test", -1);
-    if (!staged.scene) return staged.error;
-    world_->enterScene(std::move(*staged.scene));
-    return {};
+Status GameHost::enterText(const std::string& sceneText) {
+    Result<StagedScene> staged = stageSceneText(*world_, sceneText, "test scene", "Test", -1);
+    if (!staged) return staged.failure();
+    world_->enterScene(std::move(staged).value());
+    return Status::success();
 }
 
 namespace {

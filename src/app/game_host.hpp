@@ -50,10 +50,10 @@ public:
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
 
-    // Enters a scene of the list, by name, or a scene file; "" or the problem.
-    std::string load(const std::string& nameOrPath);
-    // Enters a scene given as text; "" or the loader's message.
-    std::string enterText(const std::string& sceneText);
+    // Enters a scene of the list, by name, or a scene file.
+    Status load(const std::string& nameOrPath);
+    // Enters a scene given as text.
+    Status enterText(const std::string& sceneText);
 
     World& world() { return *world_; }
     PhysicsWorld& physics() { return *physics_; }
@@ -68,7 +68,8 @@ public:
     ClassRegistry& classes() { return classes_; }
     SceneLibrary& library() { return library_; }
     // The problem reading the scene list, or "".
-    const std::string& listProblem() const { return listProblem_; }
+    // Whether the scene list was read (success when none was asked for).
+    const Status& listStatus() const { return listStatus_; }
 
 private:
     LogHub log_;
@@ -80,7 +81,7 @@ private:
     Platform* platform_ = &headlessPlatform_;
     ClassRegistry classes_;
     SceneLibrary library_;
-    std::string listProblem_;
+    Status listStatus_;
     // Made after the world (it reports triggers to it) but destroyed after
     // it: the world's last hooks take their bodies out of it.
     std::unique_ptr<PhysicsWorld> physics_;

@@ -29,12 +29,12 @@ public:
         hostOptions.settingsFile = options_.settingsFile;
         hostOptions.sceneList = options_.sceneList;
         GameHost host(std::move(hostOptions));
-        if (!host.listProblem().empty()) {
-            err_ << host.listProblem() << '\n';
+        if (!host.listStatus()) {
+            err_ << host.listStatus().error() << '\n';
             return 2;
         }
-        if (std::string problem = host.load(options_.scene); !problem.empty()) {
-            err_ << problem << '\n';
+        if (Status loaded = host.load(options_.scene); !loaded) {
+            err_ << loaded.error() << '\n';
             return 2;
         }
         World& world = host.world();

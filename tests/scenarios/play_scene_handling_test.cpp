@@ -21,7 +21,7 @@ constexpr float kThirtyKmh = 30.0f / 3.6f;
 class Handling : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        ASSERT_EQ(game.load("MyGame"), "");
+        ASSERT_EQ(game.load("MyGame").error(), "");
         const std::string mine = GetParam();
         for (const char* name : {"Truck", "Crane"}) {
             SceneObject* each = game.world().findPath(name);

@@ -46,7 +46,7 @@ class PlaySceneSoak : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PlaySceneSoak, HalfAnHourOfRandomDrivingStaysSane) {
     HeadlessGame game;
-    ASSERT_EQ(game.load("MyGame"), "");
+    ASSERT_EQ(game.load("MyGame").error(), "");
     World& world = game.world();
     const std::string driven = GetParam();
     const std::string parked = driven == "Truck" ? "Crane" : "Truck";

@@ -7,31 +7,31 @@
 
 namespace outrigger {
 
-std::string SceneLibrary::readList(const std::filesystem::path& listFile) {
+Status SceneLibrary::readList(const std::filesystem::path& listFile) {
     std::ifstream in(listFile, std::ios::binary);
-    if (!in) return listFile.string() + ": cannot read the scene list";
+    if (!in) return fail(listFile.string() + ": cannot read the scene list");
     std::ostringstream text;
     text << in.rdbuf();
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::parse_error& error) {
-        return listFile.string() + ": bad JSON: " + error.what();
+        return fail(listFile.string() + ": bad JSON: " + error.what());
     }
     if (!document.is_object() || !document.contains("scenes") || !document["scenes"].is_array())
-        return listFile.string() + ": expected {\"scenes\": [names...]}";
+        return fail(listFile.string() + ": expected {\"scenes\": [names...]}");
     std::vector<std::string> names;
     for (std::size_t i = 0; i < document["scenes"].size(); ++i) {
         const auto& entry = document["scenes"][i];
         if (!entry.is_string() || entry.get<std::string>().empty())
-            return listFile.string() + ": scenes[" + std::to_string(i) + "]: expected a scene name";
+            return fail(listFile.string() + ": scenes[" + std::to_string(i) + "]: expected a scene name");
         for (const auto& earlier : names)
             if (earlier == entry.get<std::string>())
-                return listFile.string() + ": scene \"" + earlier + "\" is listed twice";
+                return fail(listFile.string() + ": scene \"" + earlier + "\" is listed twice");
         names.push_back(entry.get<std::string>());
     }
     addNames(std::move(names), listFile.parent_path());
-    return {};
+    return Status::success();
 }
 
 void SceneLibrary::addNames(std::vector<std::string> names, std::filesystem::path folder) {
@@ -45,24 +45,24 @@ int SceneLibrary::indexOf(std::string_view name) const {
     return -1;
 }
 
-StageResult SceneLibrary::stageByName(World& world, std::string_view name) const {
+Result<StagedScene> SceneLibrary::stageByName(World& world, std::string_view name) const {
     const int index = indexOf(name);
     if (index >= 0) return stageSceneFile(world, listFolder_ / (std::string(name) + ".json"), std::string(name), index);
     for (const auto& folder : searchFolders_) {
         auto file = folder / (std::string(name) + ".json");
         if (std::filesystem::exists(file)) return stageSceneFile(world, file, std::string(name), -1);
     }
-    return {std::nullopt, "no scene named \"" + std::string(name) + "\" in the scene list"};
+    return fail("no scene named \"" + std::string(name) + "\" in the scene list");
 }
 
-StageResult SceneLibrary::stageByIndex(World& world, int index) const {
+Result<StagedScene> SceneLibrary::stageByIndex(World& world, int index) const {
     if (index < 0 || index >= count())
-        return {std::nullopt, "no scene at build index " + std::to_string(index) + " (the list has " +
-                                  std::to_string(count()) + ")"};
+        return fail("no scene at build index " + std::to_string(index) + " (the list has " + std::to_string(count()) +
+                    ")");
     return stageByName(world, names_[static_cast<std::size_t>(index)]);
 }
 
-StageResult SceneLibrary::stageNameOrPath(World& world, const std::string& nameOrPath) {
+Result<StagedScene> SceneLibrary::stageNameOrPath(World& world, const std::string& nameOrPath) {
     const std::filesystem::path path(nameOrPath);
     if (path.extension() == ".json" || nameOrPath.find('/') != std::string::npos) {
         addSearchFolder(path.parent_path());

@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "engine/core/scene_loader.hpp"
+#include "shared/core/result.hpp"
 
 namespace outrigger {
 
 class SceneLibrary {
 public:
     SceneLibrary() = default;
-    // Reads a list file {"scenes": ["MyMenu", ...]}; returns "" or the problem.
-    std::string readList(const std::filesystem::path& listFile);
+    // Reads a list file {"scenes": ["MyMenu", ...]}.
+    Status readList(const std::filesystem::path& listFile);
     void addNames(std::vector<std::string> names, std::filesystem::path folder);
     // Where names that are not on the list are also looked for.
     void addSearchFolder(std::filesystem::path folder) { searchFolders_.push_back(std::move(folder)); }
@@ -24,10 +25,10 @@ public:
     int indexOf(std::string_view name) const;
     const std::vector<std::string>& names() const { return names_; }
 
-    StageResult stageByName(World& world, std::string_view name) const;
-    StageResult stageByIndex(World& world, int index) const;
+    Result<StagedScene> stageByName(World& world, std::string_view name) const;
+    Result<StagedScene> stageByIndex(World& world, int index) const;
     // A path ending in .json or holding a '/' is a file; anything else is a name.
-    StageResult stageNameOrPath(World& world, const std::string& nameOrPath);
+    Result<StagedScene> stageNameOrPath(World& world, const std::string& nameOrPath);
 
 private:
     std::vector<std::string> names_;

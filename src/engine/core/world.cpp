@@ -352,14 +352,14 @@ void World::performPendingLoad() {
         log().warning("no scene list: cannot load a scene");
         return;
     }
-    StageResult staged = request.name ? library_->stageByName(*this, *request.name)
-                                      : library_->stageByIndex(*this, request.index);
-    if (!staged.scene) {
+    Result<StagedScene> staged = request.name ? library_->stageByName(*this, *request.name)
+                                              : library_->stageByIndex(*this, request.index);
+    if (!staged) {
         // A broken scene file leaves the current scene running.
-        log().warning(staged.error);
+        log().warning(staged.error());
         return;
     }
-    enterScene(std::move(*staged.scene));
+    enterScene(std::move(staged).value());
 }
 
 int World::sceneCount() const { return library_ ? library_->count() : 0; }

@@ -38,14 +38,14 @@ struct AudioTestWorld {
     Settings& settings = host.settings();
     ClassRegistry& classes = host.classes();
 
-    StageResult stage(const std::string& sceneText) {
+    Result<StagedScene> stage(const std::string& sceneText) {
         return stageSceneText(world, sceneText, "test scene", "Test", -1);
     }
     // Puts the scene in play; returns "" or the loader's message.
     std::string enter(const std::string& sceneText) {
-        StageResult staged = stage(sceneText);
-        if (!staged.scene) return staged.error;
-        world.enterScene(std::move(*staged.scene));
+        Result<StagedScene> staged = stage(sceneText);
+        if (!staged) return staged.error();
+        world.enterScene(std::move(staged).value());
         return "";
     }
     void frames(int count = 1) {

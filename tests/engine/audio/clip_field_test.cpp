@@ -116,17 +116,17 @@ TEST(ClipField, BadClipInASceneNamesTheObjectComponentAndFieldAndLoadsNothing) {
     };
     for (const Case& c : cases) {
         AudioTestWorld game;
-        StageResult staged = game.stage(R"({"objects": [{"name": "Truck", "children": [{"name": "SoundSus",
+        Result<StagedScene> staged = game.stage(R"({"objects": [{"name": "Truck", "children": [{"name": "SoundSus",
             "components": [{"type": "AudioSource", "fields": )" + c.fields + "}]}]}]}");
-        EXPECT_FALSE(staged.scene.has_value()) << c.fields;
-        EXPECT_EQ(staged.error, c.error);
+        EXPECT_FALSE(staged.ok()) << c.fields;
+        EXPECT_EQ(staged.error(), c.error);
         EXPECT_TRUE(game.world.objectsInOrder().empty());
         EXPECT_TRUE(game.audio.history().empty());
     }
     AudioTestWorld game;
     EXPECT_EQ(game.stage(R"({"objects": [{"name": "Shelf", "components": [
         {"type": "ClipShelf", "fields": {"playlist": ["horn", false]}}]}]})")
-                  .error,
+                  .error(),
               "test scene: object \"Shelf\": component ClipShelf: field \"playlist\": element 1: expected a clip name "
               "string or null, got a boolean");
 }

@@ -35,7 +35,7 @@ struct SilentGame {
     World* world = &host.world();
     OpenALAudio* audio = &dynamic_cast<OpenALAudio&>(host.audio());
 
-    std::string load(const std::string& scene) { return host.load(scene); }
+    Status load(const std::string& scene) { return host.load(scene); }
 };
 
 AudioSource& sourceAt(World& world, const std::string& path) {
@@ -46,12 +46,12 @@ AudioSource& sourceAt(World& world, const std::string& path) {
 
 TEST(OpenALAudioWithNoDevice, ThePlaySceneRunsSilentWithTheSoundStateOfTheHeadlessTwin) {
     SilentGame silent;
-    ASSERT_EQ(silent.load("MyGame"), "");
+    ASSERT_EQ(silent.load("MyGame").error(), "");
     HeadlessGame headless;
     // The twin is told the made clips' lengths, which the device back-end takes from the sounds.
     for (const std::string& name : clip_synth::names())
         ASSERT_TRUE(headless.headlessAudio().setClipLength(name, clip_synth::make(name)->seconds()));
-    ASSERT_EQ(headless.load("MyGame"), "");
+    ASSERT_EQ(headless.load("MyGame").error(), "");
     EXPECT_FALSE(silent.audio->hasDevice());
 
     World* worlds[] = {silent.world, &headless.world()};

@@ -72,7 +72,7 @@ TEST(OpenALWaveRecordingChild, DISABLED_PlaysTheSceneIntoTheWaveWriter) {
     {
         GameHost host(std::move(options));
         ASSERT_TRUE(dynamic_cast<OpenALAudio&>(host.audio()).hasDevice());
-        ASSERT_EQ(host.load("MyGame"), "");
+        ASSERT_EQ(host.load("MyGame").error(), "");
         World& world = host.world();
         // The engine plays on awake: the recording is silent up to here.
         marks << "sound " << secondsSince(recordingStart) << "\n";

@@ -86,17 +86,17 @@ class SceneLoaderTest : public CoreWorldTest {
 protected:
     SceneLoaderTest() { host->classes().add<AllKinds>("AllKinds"); }
 
-    StageResult stage(const std::string& text, const std::string& name = "Good", int index = 0) {
+    Result<StagedScene> stage(const std::string& text, const std::string& name = "Good", int index = 0) {
         return stageSceneText(*world, text, "scenes/broken.json", name, index);
     }
 };
 
 TEST_F(SceneLoaderTest, GoodSceneSetsEveryKindOfFieldAndLeavesTheRestAtTheirDefaults) {
-    StageResult staged = stage(kGoodScene, "Good", 3);
-    ASSERT_TRUE(staged.scene) << staged.error;
-    EXPECT_EQ(staged.error, "");
+    Result<StagedScene> staged = stage(kGoodScene, "Good", 3);
+    ASSERT_TRUE(staged.ok()) << staged.error();
+    EXPECT_EQ(staged.error(), "");
     EXPECT_EQ(take(), Journal{});  // staged, not yet in play
-    world->enterScene(std::move(*staged.scene));
+    world->enterScene(std::move(staged).value());
     EXPECT_EQ(world->activeSceneName(), "Good");
     EXPECT_EQ(world->activeSceneIndex(), 3);
     EXPECT_EQ(take(), (Journal{"Trailer.created", "Trailer.enabled"}));
@@ -238,9 +238,9 @@ TEST_F(SceneLoaderTest, BrokenSceneGivesOneLineNamingFileObjectAndField) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StageResult staged = stage(c.scene);
-        EXPECT_FALSE(staged.scene);
-        EXPECT_EQ(staged.error, c.error);
+        Result<StagedScene> staged = stage(c.scene);
+        EXPECT_FALSE(staged.ok());
+        EXPECT_EQ(staged.error(), c.error);
     }
 }
 
@@ -258,30 +258,30 @@ TEST_F(SceneLoaderTest, BadJsonNamesTheLineAndColumn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StageResult staged = stage(c.text);
-        EXPECT_FALSE(staged.scene);
-        EXPECT_EQ(staged.error.rfind(c.where, 0), 0u) << staged.error;
-        EXPECT_EQ(staged.error.find('\n'), std::string::npos) << staged.error;
+        Result<StagedScene> staged = stage(c.text);
+        EXPECT_FALSE(staged.ok());
+        EXPECT_EQ(staged.error().rfind(c.where, 0), 0u) << staged.error();
+        EXPECT_EQ(staged.error().find('\n'), std::string::npos) << staged.error();
     }
 }
 
 TEST_F(SceneLoaderTest, NothingOfABrokenSceneEntersPlay) {
-    StageResult first = stage(R"({"objects": [{"name": "Old", "components": [{"type": "Recorder"}]}]})", "Start");
-    ASSERT_TRUE(first.scene) << first.error;
-    world->enterScene(std::move(*first.scene));
+    Result<StagedScene> first = stage(R"({"objects": [{"name": "Old", "components": [{"type": "Recorder"}]}]})", "Start");
+    ASSERT_TRUE(first.ok()) << first.error();
+    world->enterScene(std::move(first).value());
     frames(1);
     take();
     capture->clear();
     const std::vector<SceneObject*> before = world->objectsInOrder();
 
     // Good objects and components come first; the fault is in the very last field.
-    StageResult broken = stage(R"({"objects": [
+    Result<StagedScene> broken = stage(R"({"objects": [
         {"name": "New", "components": [{"type": "Recorder"}, {"type": "Marker", "fields": {"value": 1}}],
          "children": [{"name": "Child", "components": [{"type": "Recorder"}]}]},
         {"name": "Later", "components": [{"type": "AllKinds", "fields": {"flag": true, "target": "Nowhere"}}]}
     ]})");
-    EXPECT_FALSE(broken.scene);
-    EXPECT_NE(broken.error.find("\"Nowhere\""), std::string::npos) << broken.error;
+    EXPECT_FALSE(broken.ok());
+    EXPECT_NE(broken.error().find("\"Nowhere\""), std::string::npos) << broken.error();
     EXPECT_EQ(take(), Journal{});  // no hook of the broken scene ran
     EXPECT_TRUE(capture->lines().empty());
     EXPECT_EQ(world->objectsInOrder(), before);
@@ -302,13 +302,13 @@ protected:
         std::filesystem::create_directories(folder / "elsewhere");
         writeBytes(folder / "elsewhere" / "Side.json", R"({"objects": [{"name": "Side"}]})");
         writeBytes(folder / "elsewhere" / "Beside.json", R"({"objects": [{"name": "Beside"}]})");
-        problem = library.readList(folder / "scenes.json");
+        problem = library.readList(folder / "scenes.json").error();
         world->setSceneLibrary(&library);
     }
 
-    void enter(StageResult staged) {
-        ASSERT_TRUE(staged.scene) << staged.error;
-        world->enterScene(std::move(*staged.scene));
+    void enter(Result<StagedScene> staged) {
+        ASSERT_TRUE(staged.ok()) << staged.error();
+        world->enterScene(std::move(staged).value());
     }
 
     ScratchFolder folder;
@@ -401,18 +401,18 @@ TEST_F(SceneLibraryTest, ABrokenListIsRefusedWithTheReason) {
         const auto list = folder / "list.json";
         writeBytes(list, c.text);
         SceneLibrary fresh;
-        EXPECT_EQ(fresh.readList(list), list.string() + c.problem);
+        EXPECT_EQ(fresh.readList(list).error(), list.string() + c.problem);
     }
     SceneLibrary fresh;
-    EXPECT_EQ(fresh.readList(folder / "none.json"), (folder / "none.json").string() + ": cannot read the scene list");
+    EXPECT_EQ(fresh.readList(folder / "none.json").error(), (folder / "none.json").string() + ": cannot read the scene list");
     writeBytes(folder / "bad.json", "{\"scenes\": [");
-    EXPECT_EQ(fresh.readList(folder / "bad.json").rfind((folder / "bad.json").string() + ": bad JSON: ", 0), 0u);
+    EXPECT_EQ(fresh.readList(folder / "bad.json").error().rfind((folder / "bad.json").string() + ": bad JSON: ", 0), 0u);
 
     // A listed scene whose file is missing.
     std::filesystem::remove(folder / "Next.json");
-    StageResult missing = library.stageByName(*world, "Next");
-    EXPECT_FALSE(missing.scene);
-    EXPECT_EQ(missing.error, (folder / "Next.json").string() + ": cannot read the scene file");
+    Result<StagedScene> missing = library.stageByName(*world, "Next");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), (folder / "Next.json").string() + ": cannot read the scene file");
 }
 
 }  // namespace

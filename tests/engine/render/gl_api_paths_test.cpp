@@ -35,7 +35,7 @@ Status drawPlayScene(GlApiChoice api, Drawn& out) {
     if (!created) return Status::success();
     std::unique_ptr<GlRenderer> renderer = std::move(created).value();
     HeadlessGame game;
-    EXPECT_EQ(game.load("MyGame"), "");
+    EXPECT_EQ(game.load("MyGame").error(), "");
     for (int i = 0; i < 5; ++i) game.world().runFrame(0.02f);
     int width = 0, height = 0;
     window.drawableSize(width, height);

@@ -35,7 +35,7 @@ protected:
         auto created = GlRenderer::create(window.gl());
         ASSERT_TRUE(created) << created.error();
         renderer = std::move(created).value();
-        ASSERT_EQ(game.load("MyGame"), "");
+        ASSERT_EQ(game.load("MyGame").error(), "");
         for (int i = 0; i < 10; ++i) game.world().runFrame(0.02f);  // wheels settled on the ground
     }
 

@@ -25,7 +25,7 @@ bool overlap(const UiPixelRect& a, const UiPixelRect& b) {
 class PlaySceneOverlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(game_.load("MyGame"), "");
+        ASSERT_EQ(game_.load("MyGame").error(), "");
         ui_.setScreen(1280, 720, 96.0f);
         controls_ = game_.world().findPath("Controls");
         ASSERT_NE(controls_, nullptr);

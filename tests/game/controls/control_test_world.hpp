@@ -25,9 +25,9 @@ struct ControlTestWorld {
     }
 
     // Puts the scene in play, replacing the current one; returns "" or the loader's message.
-    std::string enter(StageResult staged) {
-        if (!staged.scene) return staged.error;
-        world.enterScene(std::move(*staged.scene));
+    std::string enter(Result<StagedScene> staged) {
+        if (!staged) return staged.error();
+        world.enterScene(std::move(staged).value());
         return "";
     }
     std::string enterText(const std::string& sceneText) {

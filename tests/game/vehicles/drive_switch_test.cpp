@@ -15,7 +15,7 @@ namespace {
 class DriveSwitchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(game.load("MyGame"), "");
+        ASSERT_EQ(game.load("MyGame").error(), "");
         truck = game.world().findPath("Truck")->getComponent<CarControllerTruck>();
         crane = game.world().findPath("Crane")->getComponent<CarControllerCrane>();
         camera = &game.world().findPath("Main Camera")->transform();
