@@ -9,6 +9,7 @@
 #include "app/game_host.hpp"
 #include "app/scenario_script.hpp"
 #include "app/script_targets.hpp"
+#include "engine/core/bounded_file.hpp"
 #include "engine/settings/settings_location.hpp"
 
 namespace outrigger {
@@ -73,14 +74,12 @@ public:
 
 private:
     bool readScript() {
-        std::ifstream in(options_.scriptFile, std::ios::binary);
-        if (!in) {
-            err_ << options_.scriptFile << ": cannot read the script\n";
+        Result<std::string> text = readBoundedFile(options_.scriptFile, "script");
+        if (!text) {
+            err_ << text.error() << '\n';
             return false;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        Result<Script> parsed = parseScript(text.str(), options_.scriptFile);
+        Result<Script> parsed = parseScript(*text, options_.scriptFile);
         if (!parsed) {
             err_ << parsed.error() << '\n';
             return false;

@@ -8,6 +8,7 @@
 
 #include "engine/audio/headless_audio.hpp"
 #include "engine/core/field_codec.hpp"
+#include "engine/core/json_reader.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless_platform.hpp"
 #include "shared/audio/audio_source.hpp"
@@ -248,13 +249,10 @@ Status ScriptTargets::print(const std::string& target, std::ostream& out, long f
 }
 
 Status ScriptTargets::set(const std::string& target, const std::string& text) {
-    json value;
-    try {
-        value = json::parse(text);
-    } catch (const json::parse_error&) {
-        // A bare word reads as a string, so key names and paths need no quotes.
-        value = text;
-    }
+    // A bare word reads as a string, so key names and paths need no quotes;
+    // so does anything else that is no JSON value (a number past a double too).
+    Result<json> parsed = parseJson(text, "");
+    json value = parsed ? std::move(parsed).value() : json(text);
     if (target.rfind("$audio.", 0) == 0) return setAudioValue(world_, target, value);
     if (target.find(':') != std::string::npos) {
         const Result<ComponentMember> member = findMember(world_, target);

@@ -32,20 +32,26 @@ std::string mebibytes(std::uintmax_t bytes) {
 
 Result<std::string> readBoundedFile(const std::filesystem::path& file, std::string_view what,
                                     std::uintmax_t maximumBytes) {
-    const std::string name = file.string();
+    Result<std::string> read = readBoundedBytes(file, what, maximumBytes);
+    if (!read) return fail(file.string() + ": " + read.error());
+    return read;
+}
+
+Result<std::string> readBoundedBytes(const std::filesystem::path& file, std::string_view what,
+                                     std::uintmax_t maximumBytes) {
     std::error_code error;
     const auto status = std::filesystem::status(file, error);  // follows links to what they name
     if (error || status.type() == std::filesystem::file_type::not_found)
-        return fail(name + ": cannot read the " + std::string(what));
+        return fail("cannot read the " + std::string(what));
     if (status.type() != std::filesystem::file_type::regular)
-        return fail(name + ": cannot read the " + std::string(what) + ": it is " + kindOf(status.type()));
+        return fail("cannot read the " + std::string(what) + ": it is " + kindOf(status.type()));
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     const std::string tooLarge =
-        name + ": the " + std::string(what) + " is larger than " + mebibytes(maximumBytes) + ", the most it may be";
+        "the " + std::string(what) + " is larger than " + mebibytes(maximumBytes) + ", the most it may be";
     if (!error && size > maximumBytes) return fail(tooLarge);
 
     std::ifstream in(file, std::ios::binary);
-    if (!in) return fail(name + ": cannot read the " + std::string(what));
+    if (!in) return fail("cannot read the " + std::string(what));
     // Read in pieces and stop past the limit: the file may grow while we read it.
     std::string text;
     text.reserve(error ? 0 : static_cast<std::size_t>(size));
@@ -55,7 +61,7 @@ Result<std::string> readBoundedFile(const std::filesystem::path& file, std::stri
         text.append(buffer, static_cast<std::size_t>(in.gcount()));
         if (text.size() > maximumBytes) return fail(tooLarge);
     }
-    if (in.bad()) return fail(name + ": cannot read the " + std::string(what));
+    if (in.bad()) return fail("cannot read the " + std::string(what));
     return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_reader.hpp"
 #include "shared/core/scene_object.hpp"
 
 namespace outrigger {
@@ -18,6 +19,12 @@ std::string jsonTypeName(const json& value) {
     if (value.is_number_float()) return "a number with a fraction";
     if (value.is_array() || value.is_object()) return std::string("an ") + value.type_name();
     return std::string("a ") + value.type_name();
+}
+
+// A value from outside as a message shows it: never the whole of a long one.
+std::string shownValue(const json& value) {
+    if (value.is_string()) return json(shortened(value.get_ref<const std::string&>(), 60)).dump();
+    return shortened(value.dump(), 80);
 }
 
 Failure expected(std::string_view what, const json& value) {
@@ -43,7 +50,7 @@ Status readVec3(const json& value, Vec3& out) {
         if (readFloat(value["x"], out.x) && readFloat(value["y"], out.y) && readFloat(value["z"], out.z))
             return Status::success();
     }
-    return fail("expected three numbers [x, y, z], got " + value.dump());
+    return fail("expected three numbers [x, y, z], got " + shownValue(value));
 }
 
 Status readColor(const json& value, Color32& out) {
@@ -72,7 +79,7 @@ Status readColor(const json& value, Color32& out) {
             }
         }
     }
-    return fail("expected a colour [r, g, b, a] of 0..255 or \"#rrggbbaa\", got " + value.dump());
+    return fail("expected a colour [r, g, b, a] of 0..255 or \"#rrggbbaa\", got " + shownValue(value));
 }
 
 // What a reference field's value points at: null and "" point at nothing.
@@ -128,10 +135,10 @@ Status readField(const FieldType& type, void* slot, const json& value, const Obj
         case FieldKind::Int: {
             if (!value.is_number_integer() && !value.is_number_unsigned()) return expected("an integer", value);
             if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max())
-                return fail("integer " + value.dump() + " does not fit in 32 bits");
+                return fail("integer " + shownValue(value) + " does not fit in 32 bits");
             auto number = value.get<std::int64_t>();
             if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
-                return fail("integer " + value.dump() + " does not fit in 32 bits");
+                return fail("integer " + shownValue(value) + " does not fit in 32 bits");
             *static_cast<std::int32_t*>(slot) = static_cast<std::int32_t>(number);
             return Status::success();
         }
@@ -145,7 +152,7 @@ Status readField(const FieldType& type, void* slot, const json& value, const Obj
         case FieldKind::Vec3: return readVec3(value, *static_cast<Vec3*>(slot));
         case FieldKind::Quat: {
             Vec3 euler;
-            if (!readVec3(value, euler)) return fail("expected Euler angles [x, y, z] in degrees, got " + value.dump());
+            if (!readVec3(value, euler)) return fail("expected Euler angles [x, y, z] in degrees, got " + shownValue(value));
             *static_cast<Quat*>(slot) = fromEuler(euler);
             return Status::success();
         }
@@ -158,7 +165,7 @@ Status readField(const FieldType& type, void* slot, const json& value, const Obj
                      value.get<std::int64_t>() < kKeyCodeLimit)
                 code = static_cast<KeyCode>(value.get<std::int64_t>());
             if (!code)
-                return fail("expected a key name such as \"Space\" or \"A\", or a key number, got " + value.dump());
+                return fail("expected a key name such as \"Space\" or \"A\", or a key number, got " + shownValue(value));
             *static_cast<KeyCode*>(slot) = *code;
             return Status::success();
         }
@@ -170,7 +177,7 @@ Status readField(const FieldType& type, void* slot, const json& value, const Obj
             if (!value.is_string()) return expected("a clip name string or null", value);
             std::string name = value.get<std::string>();
             if (!name.empty() && !isValidClipName(name))
-                return fail("clip name " + value.dump() +
+                return fail("clip name " + shownValue(value) +
                             " may not start or end with a blank nor hold control characters");
             *static_cast<AudioClip*>(slot) = AudioClip(std::move(name));
             return Status::success();
@@ -213,10 +220,6 @@ Status readField(const FieldType& type, void* slot, const json& value, const Obj
         }
     }
     return fail("unsupported field kind");
-}
-
-std::string readFieldValue(const FieldType& type, void* slot, const json& value, const ObjectLookup& lookup) {
-    return readField(type, slot, value, lookup).error();
 }
 
 std::string formatFloat(float value) {

@@ -19,8 +19,6 @@ using ObjectLookup = std::function<SceneObject*(std::string_view path)>;
 
 // Stores value into the field at slot, or fails saying what is wrong with the value.
 Status readField(const FieldType& type, void* slot, const nlohmann::json& value, const ObjectLookup& lookup);
-// readField's message, "" when it succeeded: the scene loader's form until it takes Status.
-std::string readFieldValue(const FieldType& type, void* slot, const nlohmann::json& value, const ObjectLookup& lookup);
 
 // The field's value as one line of text: numbers in shortest exact form,
 // strings quoted, vectors as (x, y, z), references as paths.

@@ -151,18 +151,21 @@ Result<nlohmann::json> parseJson(std::string_view text, const std::string& label
     CheckingBuilder builder(maximumDepth);
     const bool parsed = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, true);
     if (parsed) return std::move(builder.document());
+    // An empty label leaves the place alone, for a caller that names the file its own way.
+    const std::string at = label.empty() ? "" : label + ":";
+    const std::string in = label.empty() ? "" : label + ": ";
     switch (builder.problem()) {
         case CheckingBuilder::Problem::TooDeep:
-            return fail(label + ":" + lineAndColumn(text, firstTooDeep(text, maximumDepth)) +
+            return fail(at + lineAndColumn(text, firstTooDeep(text, maximumDepth)) +
                         ": bad JSON: nested deeper than " + std::to_string(maximumDepth) + " levels");
         case CheckingBuilder::Problem::DuplicateKey:
-            return fail(label + ": " + builder.where() + ": the key \"" + shortened(builder.duplicateKey(), 40) +
+            return fail(in + builder.where() + ": the key \"" + shortened(builder.duplicateKey(), 40) +
                         "\" is given twice");
         case CheckingBuilder::Problem::Syntax:
         case CheckingBuilder::Problem::None:
             break;
     }
-    return fail(label + ":" + lineAndColumn(text, builder.errorByte()) + ": bad JSON: " + builder.syntaxMessage());
+    return fail(at + lineAndColumn(text, builder.errorByte()) + ": bad JSON: " + builder.syntaxMessage());
 }
 
 }  // namespace outrigger

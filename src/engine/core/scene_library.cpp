@@ -1,23 +1,18 @@
 #include "engine/core/scene_library.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "engine/core/bounded_file.hpp"
+#include "engine/core/json_reader.hpp"
 
 namespace outrigger {
 
 Status SceneLibrary::readList(const std::filesystem::path& listFile) {
-    std::ifstream in(listFile, std::ios::binary);
-    if (!in) return fail(listFile.string() + ": cannot read the scene list");
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        return fail(listFile.string() + ": bad JSON: " + error.what());
-    }
+    Result<std::string> text = readBoundedFile(listFile, "scene list");
+    if (!text) return text.failure();
+    Result<nlohmann::json> parsed = parseJson(*text, listFile.string());
+    if (!parsed) return parsed.failure();
+    nlohmann::json& document = *parsed;
     if (!document.is_object() || !document.contains("scenes") || !document["scenes"].is_array())
         return fail(listFile.string() + ": expected {\"scenes\": [names...]}");
     std::vector<std::string> names;

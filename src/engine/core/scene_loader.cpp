@@ -1,14 +1,14 @@
 #include "engine/core/scene_loader.hpp"
 
 #include <deque>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_file.hpp"
 #include "engine/core/field_codec.hpp"
+#include "engine/core/json_reader.hpp"
 #include "engine/core/part_paths.hpp"
 
 namespace outrigger {
@@ -20,27 +20,6 @@ using nlohmann::json;
 struct SceneError {
     std::string message;
 };
-
-std::string lineAndColumn(const std::string& text, std::size_t byte) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(column);
-}
-
-std::optional<std::string> readText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // One file's view of the scene: the scene file itself, or one placed part.
 // Paths are the file's own, from its top level, whatever name and place the
@@ -111,8 +90,8 @@ private:
 
     static Vec3 readVec3(const json& value, const Scope& scope, const std::string& where, const std::string& key) {
         Vec3 read{};
-        if (auto problem = readFieldValue(fieldTypeOf<Vec3>(), &read, value, {}); !problem.empty())
-            fail(scope, where, "field \"" + key + "\": " + problem);
+        if (Status done = readField(fieldTypeOf<Vec3>(), &read, value, {}); !done)
+            fail(scope, where, "field \"" + key + "\": " + done.error());
         return read;
     }
 
@@ -258,14 +237,11 @@ private:
         }
 
         Scope& part = openPart(written, scope, where);
-        auto text = readText(part.file);
-        if (!text) fail(scope, where, "cannot read the part file");
-        json& document = documents_.emplace_back();  // kept: pending fields point into it
-        try {
-            document = json::parse(*text);
-        } catch (const json::parse_error& error) {
-            fail(scope, where, lineAndColumn(*text, error.byte) + ": bad JSON: " + error.what());
-        }
+        Result<std::string> text = readBoundedBytes(part.file, "part file");
+        if (!text) fail(scope, where, text.error());
+        Result<json> parsed = parseJson(*text, "");
+        if (!parsed) fail(scope, where, parsed.error());
+        json& document = documents_.emplace_back(std::move(parsed).value());  // kept: pending fields point into it
         checkDocument(document, scope, where, "a part file");
         if (document["objects"].empty()) fail(scope, where, "the part holds no objects");
 
@@ -393,9 +369,8 @@ private:
             for (const auto& [key, value] : pending.fields->items()) {
                 const FieldInfo* field = info.field(key);
                 if (!field) fail(*scope, pending.where, "unknown field \"" + key + "\"");
-                if (auto problem = readFieldValue(*field->type, field->address(*pending.component), value, lookup);
-                    !problem.empty())
-                    fail(*scope, pending.where, "field \"" + key + "\": " + problem);
+                if (Status done = readField(*field->type, field->address(*pending.component), value, lookup); !done)
+                    fail(*scope, pending.where, "field \"" + key + "\": " + done.error());
             }
         }
     }
@@ -411,12 +386,9 @@ private:
 Result<StagedScene> stage(World& world, const std::string& text, const std::string& label,
                           const std::filesystem::path& file, const std::filesystem::path& folder, std::string name,
                           int buildIndex) {
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& error) {
-        return fail(label + ":" + lineAndColumn(text, error.byte) + ": bad JSON: " + error.what());
-    }
+    Result<json> parsed = parseJson(text, label);
+    if (!parsed) return parsed.failure();
+    const json& document = *parsed;
     try {
         Builder builder(world, folder);
         return builder.build(document, label, file, folder, std::move(name), buildIndex);
@@ -433,8 +405,8 @@ Result<StagedScene> stageSceneText(World& world, const std::string& text, const 
 }
 
 Result<StagedScene> stageSceneFile(World& world, const std::filesystem::path& file, std::string name, int buildIndex) {
-    auto text = readText(file);
-    if (!text) return fail(file.string() + ": cannot read the scene file");
+    Result<std::string> text = readBoundedFile(file, "scene file");
+    if (!text) return text.failure();
     const std::filesystem::path normal = std::filesystem::absolute(file).lexically_normal();
     return stage(world, *text, file.string(), normal, normal.parent_path(), std::move(name), buildIndex);
 }

@@ -273,11 +273,13 @@ TEST_F(FieldCodecTest, WrongValuesGiveOneLineSayingWhatWasExpectedAndWhatCame) {
         EXPECT_EQ(c.read(c.text), c.problem);
     }
 
-    // The scene loader's string form says the same, and "" for a value that reads.
+    // A value that reads succeeds with no message.
     Vec3 vector;
-    EXPECT_EQ(readFieldValue(fieldTypeOf<Vec3>(), &vector, json::parse("[1, 2]"), lookup_),
+    EXPECT_EQ(readField(fieldTypeOf<Vec3>(), &vector, json::parse("[1, 2]"), lookup_).error(),
               "expected three numbers [x, y, z], got [1,2]");
-    EXPECT_EQ(readFieldValue(fieldTypeOf<Vec3>(), &vector, json::parse("[1, 2, 3]"), lookup_), "");
+    const Status good = readField(fieldTypeOf<Vec3>(), &vector, json::parse("[1, 2, 3]"), lookup_);
+    EXPECT_TRUE(good.ok());
+    EXPECT_EQ(good.error(), "");
     EXPECT_EQ(vector, (Vec3{1, 2, 3}));
 }
 

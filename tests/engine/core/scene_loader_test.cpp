@@ -406,7 +406,18 @@ TEST_F(SceneLibraryTest, ABrokenListIsRefusedWithTheReason) {
     SceneLibrary fresh;
     EXPECT_EQ(fresh.readList(folder / "none.json").error(), (folder / "none.json").string() + ": cannot read the scene list");
     writeBytes(folder / "bad.json", "{\"scenes\": [");
-    EXPECT_EQ(fresh.readList(folder / "bad.json").error().rfind((folder / "bad.json").string() + ": bad JSON: ", 0), 0u);
+    EXPECT_EQ(fresh.readList(folder / "bad.json").error().rfind((folder / "bad.json").string() + ":1:13: bad JSON: ", 0),
+              0u);
+    // The list is read as strictly as a scene: a name twice through a doubled key, a directory, nesting.
+    writeBytes(folder / "twice.json", R"({"scenes": ["A"], "scenes": ["B"]})");
+    EXPECT_EQ(fresh.readList(folder / "twice.json").error(),
+              (folder / "twice.json").string() + R"(: /: the key "scenes" is given twice)");
+    std::filesystem::create_directory(folder / "dir.json");
+    EXPECT_EQ(fresh.readList(folder / "dir.json").error(),
+              (folder / "dir.json").string() + ": cannot read the scene list: it is a directory");
+    writeBytes(folder / "huge.json", R"({"scenes": [1e999]})");
+    EXPECT_EQ(fresh.readList(folder / "huge.json").error().rfind((folder / "huge.json").string() + ":1:17: bad JSON: ", 0),
+              0u);
 
     // A listed scene whose file is missing.
     std::filesystem::remove(folder / "Next.json");
