@@ -505,7 +505,9 @@ def parts():
         "ground": [obj("Ground", (0, -0.5, 0), [
             comp("MeshRenderer", shape="box", size=[400, 1, 400], color="#6a8c47", texture="grass",
                  textureScale=0.25, smoothness=0.1, castShadows=False),
-            comp("BoxCollider", size=[400, 1, 400], friction=0.9)], tag="Ground")],
+            comp("BoxCollider", size=[400, 1, 400], friction=0.9),
+            # Whatever leaves the ground's edge is stopped by the physics guard before it has fallen far.
+            comp("WorldBounds", center=[0, 100, 0], size=[600, 400, 600])], tag="Ground")],
         # Built at the origin, placed by the scene.
         "ramp": ramp("Ramp", 0, 20, 2.0, 8, 0),
         "obstacles": obstacles,

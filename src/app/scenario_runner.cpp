@@ -69,6 +69,12 @@ public:
         world.shutdown();
         for (const auto& [key, value] : host.settings().all())
             out_ << '[' << frame_ << "] setting " << key << " = " << value << '\n';
+        // A run in which the physics guard had to stop a body did not go as the scene meant.
+        if (const int stopped = host.physics().bodiesPutToRest(); stopped > 0) {
+            err_ << "the physics guard put " << stopped << (stopped == 1 ? " body" : " bodies")
+                 << " to rest in this run (see the log)\n";
+            return 3;
+        }
         return 0;
     }
 

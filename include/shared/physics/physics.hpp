@@ -26,6 +26,19 @@ public:
     // The nearest collider along the ray within maxDistance; direction need not be unit length.
     virtual bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                          bool hitTriggers = true) = 0;
+
+    // The box dynamic bodies must stay inside (a scene sets it with WorldBounds).
+    // A body that leaves it, or whose pose or velocity stops being finite, is
+    // reported once in the log and put to rest where it last was sound.
+    virtual void setWorldBounds(Vec3 low, Vec3 high) = 0;
+    virtual Vec3 worldBoundsLow() const = 0;
+    virtual Vec3 worldBoundsHigh() const = 0;
+    // Bodies put to rest so far.
+    virtual int bodiesPutToRest() const = 0;
 };
+
+// The bounds that hold when a scene sets none: far beyond any level.
+inline constexpr Vec3 kDefaultWorldBoundsLow{-5000.0f, -500.0f, -5000.0f};
+inline constexpr Vec3 kDefaultWorldBoundsHigh{5000.0f, 5000.0f, 5000.0f};
 
 }  // namespace outrigger

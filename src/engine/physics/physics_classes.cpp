@@ -5,6 +5,7 @@
 #include "shared/physics/joints.hpp"
 #include "shared/physics/rigidbody.hpp"
 #include "shared/physics/wheel_collider.hpp"
+#include "shared/physics/world_bounds.hpp"
 
 namespace outrigger {
 
@@ -18,6 +19,7 @@ void registerPhysicsComponents(ClassRegistry& registry) {
     registry.add<ConfigurableJoint>("ConfigurableJoint");
     registry.add<FixedJoint>("FixedJoint");
     registry.add<ConstantForce>("ConstantForce");
+    registry.add<WorldBounds>("WorldBounds");
 }
 
 }  // namespace outrigger

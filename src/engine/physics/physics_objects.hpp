@@ -51,6 +51,8 @@ public:
     btVector3 writtenOrigin{0, 0, 0};
     btQuaternion writtenRotation = btQuaternion::getIdentity();
     bool written = false;
+    // Stopped by the physics guard; game code moving it brings it back.
+    bool putToRest = false;
 
     // The frame of the component's transform, without scale.
     btTransform objectPose() const;

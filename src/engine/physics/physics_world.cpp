@@ -400,6 +400,10 @@ void PhysicsWorld::pushPoses() {
             // Game code moved the body: it jumps there, keeping its velocity.
             record->body->setWorldTransform(comFrame);
             record->body->setInterpolationWorldTransform(comFrame);
+            if (record->putToRest) {
+                record->putToRest = false;
+                record->body->forceActivationState(ACTIVE_TAG);
+            }
             record->body->activate(true);
         }
         refreshChildPoses(*record);
@@ -433,6 +437,7 @@ void PhysicsWorld::step(float seconds) {
     stepWheels(*this, wheelOrder_, seconds);
     for (StepParticipant* participant : participants_) participant->beforeStep(*this, seconds);
     dynamics_->stepSimulation(seconds, 0);
+    guardBodies();
     pullPoses();
     for (WheelState* wheel : wheelOrder_) advanceWheelSpin(*wheel, seconds);
     collectTriggerEvents();

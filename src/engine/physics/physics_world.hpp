@@ -56,6 +56,10 @@ public:
     Vec3 gravity() const override;
     void setGravity(Vec3 gravity) override;
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers = true) override;
+    void setWorldBounds(Vec3 low, Vec3 high) override;
+    Vec3 worldBoundsLow() const override { return boundsLow_; }
+    Vec3 worldBoundsHigh() const override { return boundsHigh_; }
+    int bodiesPutToRest() const override { return putToRest_; }
     // The same, skipping one body's colliders and every trigger (the wheels' cast).
     bool raycastIgnoring(Vec3 origin, Vec3 direction, float maxDistance, const PhysicsBody* ignored, RaycastHit& hit);
     // For many short casts in one place (a vehicle's wheels): the colliders
@@ -89,6 +93,7 @@ public:
     const std::vector<WheelState*>& wheels() const { return wheelOrder_; }
 
 private:
+    void guardBodies();  // physics_guard.cpp
     void rehome(PhysicsShape& shape);
     void rebuild(PhysicsBody& body);
     void insertStatic(PhysicsShape& shape);
@@ -104,6 +109,9 @@ private:
     void collectTriggerEvents();
 
     Log& log_;
+    Vec3 boundsLow_ = kDefaultWorldBoundsLow;
+    Vec3 boundsHigh_ = kDefaultWorldBoundsHigh;
+    int putToRest_ = 0;
     TriggerSink& triggers_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
