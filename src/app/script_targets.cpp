@@ -260,8 +260,11 @@ Status ScriptTargets::set(const std::string& target, const std::string& text) {
         const Result<const FieldInfo*> field = fieldOf(*member);
         if (!field) return field.failure();
         auto lookup = [this](std::string_view path) { return world_.findPath(path); };
-        if (Status read = readField(*(*field)->type, (*field)->address(*member->component), value, lookup); !read)
+        void* slot = (*field)->address(*member->component);
+        if (Status read = readField(*(*field)->type, slot, value, lookup); !read)
             return fail("field \"" + (*field)->name + "\": " + read.error());
+        if (Status sensible = checkFieldRange(**field, slot); !sensible)
+            return fail("field \"" + (*field)->name + "\": " + sensible.error());
         return Status::success();
     }
     const Result<ObjectProperty> found = findProperty(world_, target);

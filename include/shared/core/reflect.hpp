@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -116,10 +118,17 @@ const FieldType& fieldTypeOf() {
     return type;
 }
 
+// The physically sensible values of a number field: each part of a vector,
+// each element of an array. A scene or script giving one outside it is refused.
+struct FieldRange {
+    double low, high;
+};
+
 struct FieldInfo {
     std::string name;
     const FieldType* type;
     std::function<void*(Component&)> address;
+    std::optional<FieldRange> range;
 };
 
 // A value a component shows without it being a field (a body's velocity, a
@@ -160,6 +169,11 @@ public:
     const RoutineInfo* routine(std::string_view name) const;
 
     void addField(FieldInfo field) { fields_.push_back(std::move(field)); }
+    // The field added last, to give it a range (ClassBuilder::within).
+    FieldInfo& lastField() {
+        if (fields_.empty()) throw std::logic_error("a range for no field of " + name_);
+        return fields_.back();
+    }
     void addOperation(OperationInfo operation) { operations_.push_back(std::move(operation)); }
     void addRoutine(RoutineInfo routine) { routines_.push_back(std::move(routine)); }
     void addReadout(ReadoutInfo readout) { readouts_.push_back(std::move(readout)); }
@@ -185,7 +199,13 @@ public:
     ClassBuilder& field(std::string name, M Owner::*member) {
         info_.addField({std::move(name), &fieldTypeOf<M>(), [member](Component& component) -> void* {
                             return &(static_cast<T&>(component).*member);
-                        }});
+                        },
+                        std::nullopt});
+        return *this;
+    }
+    // The range of values that make physical sense for the field just listed.
+    ClassBuilder& within(double low, double high) {
+        info_.lastField().range = FieldRange{low, high};
         return *this;
     }
     // A member of a member, listed flat ("forwardExtremumSlip" for forwardFriction.extremumSlip).
@@ -194,7 +214,8 @@ public:
     ClassBuilder& field(std::string name, Inner Owner::*outer, M Inner::*inner) {
         info_.addField({std::move(name), &fieldTypeOf<M>(), [outer, inner](Component& component) -> void* {
                             return &((static_cast<T&>(component).*outer).*inner);
-                        }});
+                        },
+                        std::nullopt});
         return *this;
     }
     template <class Owner>

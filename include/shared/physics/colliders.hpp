@@ -36,8 +36,8 @@ protected:
     template <class T>
     static void describeCommon(ClassBuilder<T>& c) {
         c.field("isTrigger", &Collider::isTrigger);
-        c.field("friction", &Collider::friction);
-        c.field("bounciness", &Collider::bounciness);
+        c.field("friction", &Collider::friction).within(0, 1e3);
+        c.field("bounciness", &Collider::bounciness).within(0, 1);
     }
 
 private:

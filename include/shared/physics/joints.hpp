@@ -48,8 +48,8 @@ protected:
     static void describeCommon(ClassBuilder<T>& c) {
         c.field("connectedBody", &Joint::connectedBody);
         c.field("enableCollision", &Joint::enableCollision);
-        c.field("breakForce", &Joint::breakForce);
-        c.field("breakTorque", &Joint::breakTorque);
+        c.field("breakForce", &Joint::breakForce).within(0, std::numeric_limits<double>::infinity());
+        c.field("breakTorque", &Joint::breakTorque).within(0, std::numeric_limits<double>::infinity());
     }
 
 private:

@@ -14,7 +14,7 @@ public:
     Vec3 size{1000.0f, 1000.0f, 1000.0f};
 
     static void describe(ClassBuilder<WorldBounds>& c) {
-        c.field("center", &WorldBounds::center).field("size", &WorldBounds::size);
+        c.field("center", &WorldBounds::center).within(-1e6, 1e6).field("size", &WorldBounds::size).within(0, 1e7);
     }
 
 protected:

@@ -222,6 +222,40 @@ Status readField(const FieldType& type, void* slot, const json& value, const Obj
     return fail("unsupported field kind");
 }
 
+namespace {
+Status checkNumbers(const FieldType& type, const void* slot, const FieldRange& range) {
+    auto check = [&](double value) {
+        if (value >= range.low && value <= range.high) return Status::success();
+        return Status(fail(formatFloat(static_cast<float>(value)) + " is outside the sensible range " +
+                           formatFloat(static_cast<float>(range.low)) + " to " +
+                           formatFloat(static_cast<float>(range.high))));
+    };
+    switch (type.kind) {
+        case FieldKind::Float: return check(*static_cast<const float*>(slot));
+        case FieldKind::Int: return check(*static_cast<const std::int32_t*>(slot));
+        case FieldKind::Vec3: {
+            const Vec3& v = *static_cast<const Vec3*>(slot);
+            for (float part : {v.x, v.y, v.z})
+                if (Status ok = check(part); !ok) return ok;
+            return Status::success();
+        }
+        case FieldKind::Array: {
+            const std::size_t size = type.arraySize(slot);
+            for (std::size_t i = 0; i < size; ++i)
+                if (Status ok = checkNumbers(*type.element, type.arrayAt(const_cast<void*>(slot), i), range); !ok)
+                    return fail("element " + std::to_string(i) + ": " + ok.error());
+            return Status::success();
+        }
+        default: return Status::success();
+    }
+}
+}  // namespace
+
+Status checkFieldRange(const FieldInfo& field, const void* slot) {
+    if (!field.range) return Status::success();
+    return checkNumbers(*field.type, slot, *field.range);
+}
+
 std::string formatFloat(float value) {
     if (value == 0.0f) return "0";  // folds -0 into 0 so printed values compare cleanly
     char buffer[32];

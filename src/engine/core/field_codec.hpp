@@ -19,6 +19,8 @@ using ObjectLookup = std::function<SceneObject*(std::string_view path)>;
 
 // Stores value into the field at slot, or fails saying what is wrong with the value.
 Status readField(const FieldType& type, void* slot, const nlohmann::json& value, const ObjectLookup& lookup);
+// Fails if the field has a range and a number in the slot lies outside it.
+Status checkFieldRange(const FieldInfo& field, const void* slot);
 
 // The field's value as one line of text: numbers in shortest exact form,
 // strings quoted, vectors as (x, y, z), references as paths.

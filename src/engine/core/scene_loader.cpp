@@ -369,8 +369,11 @@ private:
             for (const auto& [key, value] : pending.fields->items()) {
                 const FieldInfo* field = info.field(key);
                 if (!field) fail(*scope, pending.where, "unknown field \"" + key + "\"");
-                if (Status done = readField(*field->type, field->address(*pending.component), value, lookup); !done)
+                void* slot = field->address(*pending.component);
+                if (Status done = readField(*field->type, slot, value, lookup); !done)
                     fail(*scope, pending.where, "field \"" + key + "\": " + done.error());
+                if (Status sensible = checkFieldRange(*field, slot); !sensible)
+                    fail(*scope, pending.where, "field \"" + key + "\": " + sensible.error());
             }
         }
     }

@@ -28,27 +28,27 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void BoxCollider::describe(ClassBuilder<BoxCollider>& c) {
     describeCommon(c);
-    c.field("center", &BoxCollider::center);
-    c.field("size", &BoxCollider::size);
+    c.field("center", &BoxCollider::center).within(-1e4, 1e4);
+    c.field("size", &BoxCollider::size).within(0, 1e4);
 }
 
 void SphereCollider::describe(ClassBuilder<SphereCollider>& c) {
     describeCommon(c);
-    c.field("center", &SphereCollider::center);
-    c.field("radius", &SphereCollider::radius);
+    c.field("center", &SphereCollider::center).within(-1e4, 1e4);
+    c.field("radius", &SphereCollider::radius).within(0, 1e4);
 }
 
 void CapsuleCollider::describe(ClassBuilder<CapsuleCollider>& c) {
     describeCommon(c);
-    c.field("center", &CapsuleCollider::center);
-    c.field("radius", &CapsuleCollider::radius);
-    c.field("height", &CapsuleCollider::height);
+    c.field("center", &CapsuleCollider::center).within(-1e4, 1e4);
+    c.field("radius", &CapsuleCollider::radius).within(0, 1e4);
+    c.field("height", &CapsuleCollider::height).within(0, 1e4);
     c.field("direction", &CapsuleCollider::direction);
 }
 
 void MeshCollider::describe(ClassBuilder<MeshCollider>& c) {
     describeCommon(c);
-    c.field("vertices", &MeshCollider::vertices);
+    c.field("vertices", &MeshCollider::vertices).within(-1e5, 1e5);
     c.field("triangles", &MeshCollider::triangles);
 }
 

@@ -49,10 +49,10 @@ void ConstantForce::onDisabled() {
 }
 
 void ConstantForce::describe(ClassBuilder<ConstantForce>& c) {
-    c.field("force", &ConstantForce::force);
-    c.field("relativeForce", &ConstantForce::relativeForce);
-    c.field("torque", &ConstantForce::torque);
-    c.field("relativeTorque", &ConstantForce::relativeTorque);
+    c.field("force", &ConstantForce::force).within(-1e9, 1e9);
+    c.field("relativeForce", &ConstantForce::relativeForce).within(-1e9, 1e9);
+    c.field("torque", &ConstantForce::torque).within(-1e9, 1e9);
+    c.field("relativeTorque", &ConstantForce::relativeTorque).within(-1e9, 1e9);
 }
 
 }  // namespace outrigger

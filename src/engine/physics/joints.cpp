@@ -371,24 +371,24 @@ void Joint::onDisabled() {
 
 void ConfigurableJoint::describe(ClassBuilder<ConfigurableJoint>& c) {
     describeCommon(c);
-    c.field("anchor", &ConfigurableJoint::anchor);
-    c.field("connectedAnchor", &ConfigurableJoint::connectedAnchor);
+    c.field("anchor", &ConfigurableJoint::anchor).within(-1e4, 1e4);
+    c.field("connectedAnchor", &ConfigurableJoint::connectedAnchor).within(-1e4, 1e4);
     c.field("autoConfigureConnectedAnchor", &ConfigurableJoint::autoConfigureConnectedAnchor);
-    c.field("axis", &ConfigurableJoint::axis);
-    c.field("secondaryAxis", &ConfigurableJoint::secondaryAxis);
+    c.field("axis", &ConfigurableJoint::axis).within(-1e3, 1e3);
+    c.field("secondaryAxis", &ConfigurableJoint::secondaryAxis).within(-1e3, 1e3);
     c.field("xMotion", &ConfigurableJoint::xMotion);
     c.field("yMotion", &ConfigurableJoint::yMotion);
     c.field("zMotion", &ConfigurableJoint::zMotion);
     c.field("angularXMotion", &ConfigurableJoint::angularXMotion);
     c.field("angularYMotion", &ConfigurableJoint::angularYMotion);
     c.field("angularZMotion", &ConfigurableJoint::angularZMotion);
-    c.field("linearLimit", &ConfigurableJoint::linearLimit);
-    c.field("linearLimitBounciness", &ConfigurableJoint::linearLimitBounciness);
-    c.field("linearLimitContactDistance", &ConfigurableJoint::linearLimitContactDistance);
-    c.field("lowAngularXLimit", &ConfigurableJoint::lowAngularXLimit);
-    c.field("highAngularXLimit", &ConfigurableJoint::highAngularXLimit);
-    c.field("angularYLimit", &ConfigurableJoint::angularYLimit);
-    c.field("angularZLimit", &ConfigurableJoint::angularZLimit);
+    c.field("linearLimit", &ConfigurableJoint::linearLimit).within(0, 1e4);
+    c.field("linearLimitBounciness", &ConfigurableJoint::linearLimitBounciness).within(0, 1);
+    c.field("linearLimitContactDistance", &ConfigurableJoint::linearLimitContactDistance).within(0, 1e4);
+    c.field("lowAngularXLimit", &ConfigurableJoint::lowAngularXLimit).within(-180, 180);
+    c.field("highAngularXLimit", &ConfigurableJoint::highAngularXLimit).within(-180, 180);
+    c.field("angularYLimit", &ConfigurableJoint::angularYLimit).within(0, 180);
+    c.field("angularZLimit", &ConfigurableJoint::angularZLimit).within(0, 180);
 }
 
 void FixedJoint::describe(ClassBuilder<FixedJoint>& c) { describeCommon(c); }

@@ -160,12 +160,12 @@ void Rigidbody::addRelativeTorque(Vec3 localTorque, ForceMode mode) {
 }
 
 void Rigidbody::describe(ClassBuilder<Rigidbody>& c) {
-    c.field("mass", &Rigidbody::mass);
-    c.field("drag", &Rigidbody::drag);
-    c.field("angularDrag", &Rigidbody::angularDrag);
+    c.field("mass", &Rigidbody::mass).within(0, 1e7);
+    c.field("drag", &Rigidbody::drag).within(0, 1e4);
+    c.field("angularDrag", &Rigidbody::angularDrag).within(0, 1e4);
     c.field("useGravity", &Rigidbody::useGravity);
     c.field("isKinematic", &Rigidbody::isKinematic);
-    c.field("centerOfMass", &Rigidbody::centerOfMass_);
+    c.field("centerOfMass", &Rigidbody::centerOfMass_).within(-1e4, 1e4);
     c.field("centerOfMassSet", &Rigidbody::centerOfMassSet_);
     c.readout("velocity", &Rigidbody::velocity)
         .readout("speed", &Rigidbody::speed)

@@ -57,27 +57,27 @@ Rigidbody* WheelCollider::attachedRigidbody() const {
 }
 
 void WheelCollider::describe(ClassBuilder<WheelCollider>& c) {
-    c.field("center", &WheelCollider::center);
-    c.field("radius", &WheelCollider::radius);
-    c.field("mass", &WheelCollider::mass);
-    c.field("wheelDampingRate", &WheelCollider::wheelDampingRate);
-    c.field("suspensionDistance", &WheelCollider::suspensionDistance);
-    c.field("spring", &WheelCollider::spring);
-    c.field("damper", &WheelCollider::damper);
-    c.field("targetPosition", &WheelCollider::targetPosition);
-    c.field("forwardExtremumSlip", &WheelCollider::forwardFriction, &WheelFrictionCurve::extremumSlip);
-    c.field("forwardExtremumValue", &WheelCollider::forwardFriction, &WheelFrictionCurve::extremumValue);
-    c.field("forwardAsymptoteSlip", &WheelCollider::forwardFriction, &WheelFrictionCurve::asymptoteSlip);
-    c.field("forwardAsymptoteValue", &WheelCollider::forwardFriction, &WheelFrictionCurve::asymptoteValue);
-    c.field("forwardStiffness", &WheelCollider::forwardFriction, &WheelFrictionCurve::stiffness);
-    c.field("sidewaysExtremumSlip", &WheelCollider::sidewaysFriction, &WheelFrictionCurve::extremumSlip);
-    c.field("sidewaysExtremumValue", &WheelCollider::sidewaysFriction, &WheelFrictionCurve::extremumValue);
-    c.field("sidewaysAsymptoteSlip", &WheelCollider::sidewaysFriction, &WheelFrictionCurve::asymptoteSlip);
-    c.field("sidewaysAsymptoteValue", &WheelCollider::sidewaysFriction, &WheelFrictionCurve::asymptoteValue);
-    c.field("sidewaysStiffness", &WheelCollider::sidewaysFriction, &WheelFrictionCurve::stiffness);
-    c.field("motorTorque", &WheelCollider::motorTorque_);
-    c.field("brakeTorque", &WheelCollider::brakeTorque_);
-    c.field("steerAngle", &WheelCollider::steerAngle_);
+    c.field("center", &WheelCollider::center).within(-1e4, 1e4);
+    c.field("radius", &WheelCollider::radius).within(0, 1e3);
+    c.field("mass", &WheelCollider::mass).within(0, 1e5);
+    c.field("wheelDampingRate", &WheelCollider::wheelDampingRate).within(0, 1e6);
+    c.field("suspensionDistance", &WheelCollider::suspensionDistance).within(0, 1e3);
+    c.field("spring", &WheelCollider::spring).within(0, 1e9);
+    c.field("damper", &WheelCollider::damper).within(0, 1e8);
+    c.field("targetPosition", &WheelCollider::targetPosition).within(0, 1);
+    c.field("forwardExtremumSlip", &WheelCollider::forwardFriction, &WheelFrictionCurve::extremumSlip).within(0, 1e3);
+    c.field("forwardExtremumValue", &WheelCollider::forwardFriction, &WheelFrictionCurve::extremumValue).within(0, 1e3);
+    c.field("forwardAsymptoteSlip", &WheelCollider::forwardFriction, &WheelFrictionCurve::asymptoteSlip).within(0, 1e3);
+    c.field("forwardAsymptoteValue", &WheelCollider::forwardFriction, &WheelFrictionCurve::asymptoteValue).within(0, 1e3);
+    c.field("forwardStiffness", &WheelCollider::forwardFriction, &WheelFrictionCurve::stiffness).within(0, 1e3);
+    c.field("sidewaysExtremumSlip", &WheelCollider::sidewaysFriction, &WheelFrictionCurve::extremumSlip).within(0, 1e3);
+    c.field("sidewaysExtremumValue", &WheelCollider::sidewaysFriction, &WheelFrictionCurve::extremumValue).within(0, 1e3);
+    c.field("sidewaysAsymptoteSlip", &WheelCollider::sidewaysFriction, &WheelFrictionCurve::asymptoteSlip).within(0, 1e3);
+    c.field("sidewaysAsymptoteValue", &WheelCollider::sidewaysFriction, &WheelFrictionCurve::asymptoteValue).within(0, 1e3);
+    c.field("sidewaysStiffness", &WheelCollider::sidewaysFriction, &WheelFrictionCurve::stiffness).within(0, 1e3);
+    c.field("motorTorque", &WheelCollider::motorTorque_).within(-1e7, 1e7);
+    c.field("brakeTorque", &WheelCollider::brakeTorque_).within(0, 1e8);
+    c.field("steerAngle", &WheelCollider::steerAngle_).within(-180, 180);
     c.readout("rpm", &WheelCollider::rpm).readout("isGrounded", &WheelCollider::isGrounded);
 }
 
