@@ -18,10 +18,13 @@ bool parseNumber(const std::string& text, Number& out) {
 const char* commandLineUsage() {
     return "usage: outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]\n"
            "                 [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]\n"
+           "                 [--size WIDTHxHEIGHT] [--ask-quit]\n"
            "  --headless        run with no window and no sound device\n"
            "  --fullscreen      the window fills the screen\n"
            "  --screenshot FILE render offscreen (no display needed) for --frames frames (default 60),\n"
            "                    write the last one to FILE as a PNG and exit\n"
+           "  --size WxH        the window's (or the screenshot's) size in pixels (default 1280x720)\n"
+           "  --ask-quit        start with the question to quit open (Escape or the back key asks it)\n"
            "  --scene           a scene of the scene list, or a scene file\n"
            "  --frames N        frames to run (headless; default 60, or up to the script's last frame)\n"
            "  --dt SECONDS      length of every frame (headless; default 1/60)\n"
@@ -59,6 +62,19 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) 
             options.fullscreen = true;
         } else if (argument == "--screenshot") {
             if (Status read = into(options.screenshot); !read) return read.failure();
+        } else if (argument == "--ask-quit") {
+            options.askQuit = true;
+        } else if (argument == "--size") {
+            const Result<std::string> text = value();
+            if (!text) return text.failure();
+            const std::size_t cross = text->find('x');
+            int width = 0, height = 0;
+            if (cross == std::string::npos || !parseNumber(text->substr(0, cross), width) ||
+                !parseNumber(text->substr(cross + 1), height) || width < 64 || height < 64 || width > 8192 ||
+                height > 8192)
+                return fail("--size: \"" + *text + "\" is not WIDTHxHEIGHT in pixels (64 to 8192 each)");
+            options.width = width;
+            options.height = height;
         } else if (argument == "--frames") {
             const Result<std::string> text = value();
             if (!text) return text.failure();

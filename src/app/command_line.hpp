@@ -2,6 +2,7 @@
 // The game's command line:
 //   outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]
 //             [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]
+//             [--size WIDTHxHEIGHT] [--ask-quit]
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct CommandLine {
     std::string settings;
     bool fullscreen = false;
     std::string screenshot;  // render offscreen, write the last frame there, exit
+    int width = 1280;        // of the window, or of the screenshot
+    int height = 720;
+    bool askQuit = false;    // start with the question to quit open
     bool help = false;
 };
 

@@ -33,8 +33,10 @@ public:
 
     int run() {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as fingers, not as a mouse
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key asks, rather than ending the app
         const bool offscreen = !options_.screenshot.empty();
-        if (Status opened = window_.create("Outrigger", 1280, 720, options_.fullscreen, offscreen); !opened) {
+        if (Status opened = window_.create("Outrigger", options_.width, options_.height, options_.fullscreen, offscreen);
+            !opened) {
             err_ << "outrigger: cannot open a window: " << opened.error() << '\n';
             return 1;
         }
@@ -77,6 +79,7 @@ public:
 
         ui_ = std::make_unique<UiSystem>(*world_, options_.assets / "fonts" / "DejaVuSans.ttf");
         devices_ = std::make_unique<DeviceInput>(world_->inputSystem());
+        if (options_.askQuit) ui_->quitPanel().open();
         const int code = offscreen ? screenshot() : play();
         world_->shutdown();
         return code;
@@ -87,6 +90,11 @@ private:
         Uint64 last = SDL_GetPerformanceCounter();
         while (!world_->quitRequested() && !platform_.quitRequested()) {
             pumpEvents();
+            if (ui_->quitPanel().quitChosen()) {
+                world_->postQuit();
+                world_->deliverPlatformEvents();
+                break;
+            }
             const Uint64 now = SDL_GetPerformanceCounter();
             const float seconds =
                 std::min(kLongestFrame, static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()));
@@ -144,9 +152,23 @@ private:
             }
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == kWireframeKey && !event.key.repeat)
                 renderOptions_.colliderWireframe = !renderOptions_.colliderWireframe;
+            if (quitPanelKey(event)) continue;
             pointer(event);
             devices_->handle(event);
         }
+    }
+
+    // Escape and the back key ask whether to quit, Return answers yes; the
+    // game does not see these keys.
+    bool quitPanelKey(const SDL_Event& event) {
+        if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
+        const SDL_Keycode key = event.key.keysym.sym;
+        const bool back = key == SDLK_ESCAPE || key == SDLK_AC_BACK;
+        const bool confirm = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && ui_->quitPanel().isOpen();
+        if (!back && !confirm) return false;
+        if (event.type == SDL_KEYDOWN && !event.key.repeat)
+            ui_->quitPanel().key(back ? QuitPanelKey::Back : QuitPanelKey::Confirm);
+        return true;
     }
 
     // The mouse is finger 0; touches are the fingers after it.

@@ -16,6 +16,8 @@ struct ClientOptions {
     std::filesystem::path sceneList;
     std::filesystem::path assets;
     bool fullscreen = false;
+    int width = 1280, height = 720;    // of the window
+    bool askQuit = false;              // start with the question to quit open
     std::filesystem::path screenshot;  // empty: play in a window
     std::optional<long> frames;        // with a screenshot: how many (default 60)
     float dt = 1.0f / 60.0f;           // with a screenshot: every frame's length

@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
         client.sceneList = sceneList;
         client.assets = assetsFolder();
         client.fullscreen = options.fullscreen;
+        client.width = options.width;
+        client.height = options.height;
+        client.askQuit = options.askQuit;
         client.screenshot = options.screenshot;
         client.frames = options.frames;
         client.dt = options.dt;

@@ -52,7 +52,11 @@ TEST(CommandLine, EachOptionIsRead) {
         {{"--scene", "-"}, [](const CommandLine& o) { return o.scene == "-"; }, "a value with one dash"},
         {{"--fullscreen"}, [](const CommandLine& o) { return o.fullscreen && !o.headless; }, "full screen"},
         {{"--screenshot", "shot.png", "--frames", "30"},
-         [](const CommandLine& o) { return o.screenshot == "shot.png" && o.frames == 30L; }, "a screenshot"},
+         [](const CommandLine& o) { return o.screenshot == "shot.png" && o.frames == 30L; },
+         "a screenshot"},
+        {{}, [](const CommandLine& o) { return o.width == 1280 && o.height == 720 && !o.askQuit; }, "the default size"},
+        {{"--size", "2340x1080"}, [](const CommandLine& o) { return o.width == 2340 && o.height == 1080; }, "a size"},
+        {{"--ask-quit"}, [](const CommandLine& o) { return o.askQuit; }, "the question to quit open"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -77,7 +81,13 @@ TEST(CommandLine, BadLinesGiveAClearError) {
         {{"--frames"}, "--frames needs a value"},
         {{"--dt"}, "--dt needs a value"},
         {{"--screenshot"}, "--screenshot needs a value"},
-        {{"--headless", "--screenshot", "a.png"}, "--screenshot draws a picture and --headless draws nothing: use one of them"},
+        {{"--size"}, "--size needs a value"},
+        {{"--size", "1280"}, R"(--size: "1280" is not WIDTHxHEIGHT in pixels (64 to 8192 each))"},
+        {{"--size", "1280x"}, R"(--size: "1280x" is not WIDTHxHEIGHT in pixels (64 to 8192 each))"},
+        {{"--size", "20x20"}, R"(--size: "20x20" is not WIDTHxHEIGHT in pixels (64 to 8192 each))"},
+        {{"--size", "-1280x720"}, R"(--size: "-1280x720" is not WIDTHxHEIGHT in pixels (64 to 8192 each))"},
+        {{"--headless", "--screenshot", "a.png"},
+         "--screenshot draws a picture and --headless draws nothing: use one of them"},
         {{"--frames", "many"}, R"(--frames: "many" is not a whole number of frames)"},
         {{"--frames", "-5"}, R"(--frames: "-5" is not a whole number of frames)"},
         {{"--frames", "2.5"}, R"(--frames: "2.5" is not a whole number of frames)"},

@@ -119,6 +119,28 @@ TEST_P(Handling, ClimbsTheTenPercentRamp) {
     EXPECT_GT(position().y, 1.8f);  // up on the platform, 2 m above the ground
 }
 
+TEST_P(Handling, TheHandBrakeHoldsItOnTheTenPercentRamp) {
+    // Halfway up the ramp (x = -15, rising along +z from z = 30), facing up it, in both directions.
+    for (const float heading : {0.0f, 180.0f}) {
+        SCOPED_TRACE(heading);
+        vehicle->transform().setPosition({-15.0f, 1.4f, 40.0f});
+        vehicle->transform().setRotation(angleAxis(heading, Vec3::up()));
+        body->setVelocity({});
+        body->setAngularVelocity({});
+        axes(0.0f, 0.0f);
+        game.world().inputSystem().keyDown(keys->handBrake);
+        frames(120);  // lands on its wheels and stops
+        const Vec3 held = position();
+        const Quat turn = vehicle->transform().rotation();
+        frames(600);
+        EXPECT_LT(distance(position(), held), 0.01f);
+        EXPECT_LT(angleBetween(vehicle->transform().rotation(), turn), 0.1f);
+        EXPECT_LT(body->speed(), 0.001f);
+        game.world().inputSystem().keyUp(keys->handBrake);
+        frames(1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothVehicles, Handling, ::testing::Values("Truck", "Crane"));
 
 }  // namespace

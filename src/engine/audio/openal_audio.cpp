@@ -8,6 +8,8 @@
 #include <cmath>
 #include <map>
 
+#include "engine/audio/openal_drivers.hpp"
+
 namespace outrigger {
 namespace {
 
@@ -54,6 +56,7 @@ struct OpenALAudio::Device {
     }
 
     static std::unique_ptr<Device> open(const OpenALOptions& options) {
+        if (!options.loopback) chooseQuietOpenALDrivers();
         auto opened = std::make_unique<Device>();
         const char* name = options.deviceName.empty() ? nullptr : options.deviceName.c_str();
         std::vector<ALCint> attributes;

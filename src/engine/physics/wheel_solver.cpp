@@ -12,7 +12,9 @@ namespace outrigger {
 
 namespace {
 
-constexpr int kIterations = 6;
+// Passes of the solver over all tyres touching the ground: the tyres of one
+// body share its motion, so each pass sees what the others did.
+constexpr int kPasses = 10;
 // Below this contact speed slip is measured against it, so that slip stays
 // finite at a standstill and static friction holds a parked vehicle.
 constexpr float kSlipReferenceSpeed = 0.5f;
@@ -30,65 +32,96 @@ float towardsZero(float value, float by) {
     return std::min(0.0f, value + by);
 }
 
+// One wheel on the ground over one step: what is fixed for the step, and the
+// impulses that the solver's passes accumulate.
+struct Tyre {
+    float radius = 0.5f;
+    float inertia = 1.0f;
+    float spin = 0.0f;  // after motor and bearings, before brake and tyre
+    float maxBrake = 0.0f;
+    float maxForward = 0.0f;
+    float maxSideways = 0.0f;
+    float forwardMass = 0.0f;  // of what the tyre pushes against, at the contact
+    float sidewaysMass = 0.0f;
+    float brake = 0.0f;
+    float forward = 0.0f;
+    float sideways = 0.0f;
+
+    float spinAfter() const { return spin + (brake - forward * radius) / inertia; }
+
+    // The brake holds the wheel when it can: then the tyre stops the contact
+    // within its grip, up to the tyre's static limit. A brake too weak for
+    // that slips at its torque while the tyre drags the wheel towards rolling.
+    // Solves the totals for the contact speeds these impulses are not yet in.
+    void solve(float forwardSpeed, float sidewaysSpeed) {
+        forward = std::clamp(-forwardSpeed * forwardMass, -maxForward, maxForward);
+        brake = forward * radius - spin * inertia;
+        if (std::fabs(brake) > maxBrake) {
+            brake = std::copysign(maxBrake, brake);
+            const float gain = 1.0f / (radius * radius / inertia + 1.0f / forwardMass);
+            const float braked = spin + brake / inertia;
+            forward = std::clamp((braked * radius - forwardSpeed) * gain, -maxForward, maxForward);
+        }
+        sideways = std::clamp(-sidewaysSpeed * sidewaysMass, -maxSideways, maxSideways);
+
+        // Both directions share one patch of grip.
+        if (maxForward > 0.0f && maxSideways > 0.0f) {
+            const float a = forward / maxForward;
+            const float b = sideways / maxSideways;
+            const float used = std::sqrt(a * a + b * b);
+            if (used > 1.0f) {
+                forward /= used;
+                sideways /= used;
+                brake = std::clamp(forward * radius - spin * inertia, -maxBrake, maxBrake);
+            }
+        }
+    }
+};
+
+float inertiaOf(float wheelMass, float radius) { return std::max(0.5f * wheelMass * radius * radius, 1e-3f); }
+
+// Motor and bearings act on the wheel before anything else.
+float spinAfterMotor(float spin, float motorTorque, float dampingRate, float inertia, float dt) {
+    float w = spin + motorTorque * dt / inertia;
+    w -= w * std::min(1.0f, std::max(0.0f, dampingRate) * dt / inertia);
+    return w;
+}
+
+// The tyre's grip over the step at the slip it starts the step with.
+Tyre tyreFor(const TyreInput& in, float dt, TyreOutput& out) {
+    Tyre tyre;
+    tyre.radius = std::max(in.radius, 1e-3f);
+    tyre.inertia = inertiaOf(in.wheelMass, tyre.radius);
+    tyre.spin = spinAfterMotor(in.angularVelocity, in.motorTorque, in.dampingRate, tyre.inertia, dt);
+    const float reference = std::max(std::fabs(in.forwardSpeed), kSlipReferenceSpeed);
+    out.forwardSlip = (tyre.spin * tyre.radius - in.forwardSpeed) / reference;
+    out.sidewaysSlip = in.sidewaysSpeed / reference;
+    tyre.maxForward = gripAt(in.forward, out.forwardSlip) * in.load * dt;
+    tyre.maxSideways = gripAt(in.sideways, out.sidewaysSlip) * in.load * dt;
+    tyre.maxBrake = std::max(0.0f, in.brakeTorque) * dt;
+    tyre.forwardMass = in.forwardMass;
+    tyre.sidewaysMass = in.sidewaysMass;
+    return tyre;
+}
+
+bool onTheGround(const TyreInput& in) { return in.load > 0.0f && in.forwardMass > 0.0f && in.sidewaysMass > 0.0f; }
+
 }  // namespace
 
 TyreOutput solveTyre(const TyreInput& in, float dt) {
     TyreOutput out;
-    const float radius = std::max(in.radius, 1e-3f);
-    const float inertia = std::max(0.5f * in.wheelMass * radius * radius, 1e-3f);
-    float w = in.angularVelocity + in.motorTorque * dt / inertia;
-    w -= w * std::min(1.0f, std::max(0.0f, in.dampingRate) * dt / inertia);
-
-    if (!(in.load > 0.0f) || !(in.forwardMass > 0.0f) || !(in.sidewaysMass > 0.0f)) {
+    if (!onTheGround(in)) {
+        const float radius = std::max(in.radius, 1e-3f);
+        const float inertia = inertiaOf(in.wheelMass, radius);
+        const float w = spinAfterMotor(in.angularVelocity, in.motorTorque, in.dampingRate, inertia, dt);
         out.angularVelocity = towardsZero(w, std::max(0.0f, in.brakeTorque) * dt / inertia);
         return out;
     }
-
-    const float reference = std::max(std::fabs(in.forwardSpeed), kSlipReferenceSpeed);
-    out.forwardSlip = (w * radius - in.forwardSpeed) / reference;
-    out.sidewaysSlip = in.sidewaysSpeed / reference;
-    const float maxForward = gripAt(in.forward, out.forwardSlip) * in.load * dt;
-    const float maxSideways = gripAt(in.sideways, out.sidewaysSlip) * in.load * dt;
-    const float maxBrake = std::max(0.0f, in.brakeTorque) * dt;
-
-    // Brake and tyre against each other by sequential impulses: the brake
-    // holds the wheel, the tyre drags it towards rolling with the ground.
-    const float wheelAfterMotor = w;
-    const float inverseInertia = 1.0f / inertia;
-    const float inverseMass = 1.0f / in.forwardMass;
-    const float tyreGain = 1.0f / (radius * radius * inverseInertia + inverseMass);
-    float brakeImpulse = 0.0f;
-    float forwardImpulse = 0.0f;
-    float contactSpeed = in.forwardSpeed;
-    for (int i = 0; i < kIterations; ++i) {
-        const float brakeTarget = std::clamp(brakeImpulse - w * inertia, -maxBrake, maxBrake);
-        w += (brakeTarget - brakeImpulse) * inverseInertia;
-        brakeImpulse = brakeTarget;
-
-        const float tyreTarget = std::clamp(forwardImpulse + (w * radius - contactSpeed) * tyreGain, -maxForward, maxForward);
-        const float delta = tyreTarget - forwardImpulse;
-        w -= delta * radius * inverseInertia;
-        contactSpeed += delta * inverseMass;
-        forwardImpulse = tyreTarget;
-        // Without a brake the tyre's one step is already the answer.
-        if (maxBrake == 0.0f) break;
-    }
-    float sidewaysImpulse = std::clamp(-in.sidewaysSpeed * in.sidewaysMass, -maxSideways, maxSideways);
-
-    // Both directions share one patch of grip.
-    if (maxForward > 0.0f && maxSideways > 0.0f) {
-        const float a = forwardImpulse / maxForward;
-        const float b = sidewaysImpulse / maxSideways;
-        const float used = std::sqrt(a * a + b * b);
-        if (used > 1.0f) {
-            forwardImpulse /= used;
-            sidewaysImpulse /= used;
-            w = wheelAfterMotor + (brakeImpulse - forwardImpulse * radius) / inertia;
-        }
-    }
-    out.forwardImpulse = forwardImpulse;
-    out.sidewaysImpulse = sidewaysImpulse;
-    out.angularVelocity = w;
+    Tyre tyre = tyreFor(in, dt, out);
+    tyre.solve(in.forwardSpeed, in.sidewaysSpeed);
+    out.forwardImpulse = tyre.forward;
+    out.sidewaysImpulse = tyre.sideways;
+    out.angularVelocity = tyre.spinAfter();
     return out;
 }
 
@@ -109,6 +142,30 @@ btRigidBody* bulletBodyOf(const Rigidbody* component) {
 btVector3 velocityAt(const btRigidBody* body, const btVector3& point) {
     if (!body) return {0, 0, 0};
     return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
+}
+
+// A body's velocity as the tyre passes change it, before Bullet sees the forces.
+struct Motion {
+    btRigidBody* body = nullptr;
+    btVector3 linear{0, 0, 0};
+    btVector3 angular{0, 0, 0};
+
+    btVector3 at(const btVector3& point) const {
+        return linear + angular.cross(point - body->getCenterOfMassPosition());
+    }
+    void push(const btVector3& impulse, const btVector3& point) {
+        linear += impulse * body->getInvMass();
+        angular += body->getInvInertiaTensorWorld() * (point - body->getCenterOfMassPosition()).cross(impulse);
+    }
+};
+
+// The slot of a dynamic body among the motions, made on first use; -1 for none.
+int motionOf(std::vector<Motion>& motions, btRigidBody* body, const btVector3& carried) {
+    if (!body) return -1;
+    for (std::size_t i = 0; i < motions.size(); ++i)
+        if (motions[i].body == body) return static_cast<int>(i);
+    motions.push_back({body, body->getLinearVelocity() + carried, body->getAngularVelocity()});
+    return static_cast<int>(motions.size() - 1);
 }
 
 // A wheel off the ground: motor, bearings and brake act on its spin alone.
@@ -184,24 +241,49 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
         first = last;
     }
 
+    // The bodies carried by wheels move on with this step's pull of gravity,
+    // so that static friction can hold a vehicle still on a slope.
     const btVector3 gravity = physics.bullet().getGravity();
     const float g = static_cast<float>(gravity.length());
+    std::vector<Motion> motions;
+    for (const Contact& contact : contacts) motionOf(motions, contact.wheel->body->body.get(), gravity * dt);
+
+    struct Patch {
+        WheelState* wheel;
+        btVector3 point;
+        Vec3 normal, forward, sideways;
+        float load;
+        int body, ground;  // slots among the motions
+        Collider* collider;
+        Tyre tyre;
+        TyreOutput slips;
+    };
+    std::vector<Patch> patches;
+    patches.reserve(contacts.size());
+    auto relativeAt = [&](const Patch& patch) {
+        btVector3 velocity = motions[static_cast<std::size_t>(patch.body)].at(patch.point);
+        if (patch.ground >= 0) velocity -= motions[static_cast<std::size_t>(patch.ground)].at(patch.point);
+        return fromBullet(velocity);
+    };
+
     for (const Contact& contact : contacts) {
         WheelState& wheel = *contact.wheel;
         WheelCollider& collider = *wheel.component;
         btRigidBody& body = *wheel.body->body;
-        int sharing = 0;
-        for (const Contact& other : contacts)
-            if (other.wheel->body == wheel.body) ++sharing;
         const float bodyMass = body.getInvMass() > 0 ? static_cast<float>(1 / body.getInvMass()) : 0.0f;
         int wheelCount = 0;
         for (const WheelState* other : wheels)
             if (other->body == wheel.body) ++wheelCount;
         const float sprungMass = bodyMass / static_cast<float>(std::max(1, wheelCount));
 
-        const btVector3 point = toBullet(contact.hit.point);
-        const Vec3 normal = contact.hit.normal;
+        Patch patch{
+            &wheel, toBullet(contact.hit.point), contact.hit.normal, {}, {}, 0.0f, -1, -1, contact.hit.collider, {},
+            {}};
         btRigidBody* ground = bulletBodyOf(contact.hit.rigidbody);
+        patch.body = motionOf(motions, &body, {0, 0, 0});
+        patch.ground = ground == &body ? -1 : motionOf(motions, ground, {0, 0, 0});
+        const btVector3 point = patch.point;
+        const Vec3 normal = patch.normal;
         const Vec3 relative = fromBullet(velocityAt(&body, point) - velocityAt(ground, point));
 
         // Suspension: carries the wheel's share of the weight at the target
@@ -214,25 +296,24 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
         float load = sprungMass * g * upright + collider.spring * (sprung - collider.targetPosition * travelRange) +
                      collider.damper * rate;
         if (compression > travelRange) load += 20.0f * collider.spring * (compression - travelRange);
-        load = std::max(0.0f, load);
+        patch.load = std::max(0.0f, load);
 
-        // Tyre: in the contact plane, with gravity's pull of this step included
-        // so that static friction can hold the vehicle still on a slope.
-        Vec3 forward = normalized(contact.forward - normal * dot(contact.forward, normal));
-        if (sqrLength(forward) == 0.0f) forward = normalized(cross(contact.up, normal));
-        const Vec3 sideways = cross(normal, forward);
-        const Vec3 carried = relative + fromBullet(gravity) * dt;
-        const float share = static_cast<float>(std::max(1, sharing));
+        // Tyre: in the contact plane, against all of what it pushes (the other
+        // tyres' share is theirs to settle in the passes below).
+        patch.forward = normalized(contact.forward - normal * dot(contact.forward, normal));
+        if (sqrLength(patch.forward) == 0.0f) patch.forward = normalized(cross(contact.up, normal));
+        patch.sideways = cross(normal, patch.forward);
         auto massAlong = [&](Vec3 direction) {
             btScalar denominator = body.computeImpulseDenominator(point, toBullet(direction));
             if (ground) denominator += ground->computeImpulseDenominator(point, toBullet(direction));
-            return denominator > 0 ? static_cast<float>(1 / denominator) / share : 0.0f;
+            return denominator > 0 ? static_cast<float>(1 / denominator) : 0.0f;
         };
-        TyreInput in{.load = load,
-                     .forwardSpeed = dot(carried, forward),
-                     .sidewaysSpeed = dot(carried, sideways),
-                     .forwardMass = massAlong(forward),
-                     .sidewaysMass = massAlong(sideways),
+        const Vec3 carried = relativeAt(patch);
+        TyreInput in{.load = patch.load,
+                     .forwardSpeed = dot(carried, patch.forward),
+                     .sidewaysSpeed = dot(carried, patch.sideways),
+                     .forwardMass = massAlong(patch.forward),
+                     .sidewaysMass = massAlong(patch.sideways),
                      .angularVelocity = wheel.angularVelocity,
                      .motorTorque = collider.motorTorque(),
                      .brakeTorque = collider.brakeTorque(),
@@ -241,17 +322,59 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
                      .dampingRate = collider.wheelDampingRate,
                      .forward = collider.forwardFriction,
                      .sideways = collider.sidewaysFriction};
-        const TyreOutput out = solveTyre(in, dt);
-        wheel.angularVelocity = out.angularVelocity;
-
-        const Vec3 force = normal * load + (forward * out.forwardImpulse + sideways * out.sidewaysImpulse) / dt;
-        body.applyForce(toBullet(force), point - body.getCenterOfMassPosition());
-        if (ground) {
-            ground->activate(true);
-            ground->applyForce(toBullet(-force), point - ground->getCenterOfMassPosition());
+        if (!onTheGround(in)) {
+            wheel.angularVelocity = solveTyre(in, dt).angularVelocity;
+            patch.tyre.inertia = 0.0f;  // no tyre to solve
+        } else {
+            patch.tyre = tyreFor(in, dt, patch.slips);
         }
-        wheel.hit = WheelHit{contact.hit.point, normal, forward, sideways, load, out.forwardSlip, out.sidewaysSlip,
-                             contact.hit.collider};
+        patches.push_back(patch);
+    }
+
+    // The suspension's push of this step turns the body too (front and rear
+    // carry differently on a slope): the tyres solve against that motion.
+    for (const Patch& patch : patches) {
+        const btVector3 push = toBullet(patch.normal * (patch.load * dt));
+        motions[static_cast<std::size_t>(patch.body)].push(push, patch.point);
+        if (patch.ground >= 0) motions[static_cast<std::size_t>(patch.ground)].push(-push, patch.point);
+    }
+
+    // Sequential impulses over all tyres: each settles its totals for the
+    // contact speeds without its own part, and hands the change to the bodies.
+    for (int pass = 0; pass < kPasses && !patches.empty(); ++pass) {
+        for (Patch& patch : patches) {
+            Tyre& tyre = patch.tyre;
+            if (!(tyre.inertia > 0.0f)) continue;
+            const Vec3 relative = relativeAt(patch);
+            const float forwardBefore = tyre.forward, sidewaysBefore = tyre.sideways;
+            tyre.solve(dot(relative, patch.forward) - forwardBefore / tyre.forwardMass,
+                       dot(relative, patch.sideways) - sidewaysBefore / tyre.sidewaysMass);
+            const btVector3 change = toBullet(patch.forward * (tyre.forward - forwardBefore) +
+                                              patch.sideways * (tyre.sideways - sidewaysBefore));
+            motions[static_cast<std::size_t>(patch.body)].push(change, patch.point);
+            if (patch.ground >= 0) motions[static_cast<std::size_t>(patch.ground)].push(-change, patch.point);
+        }
+    }
+
+    for (const Patch& patch : patches) {
+        WheelState& wheel = *patch.wheel;
+        btRigidBody& body = *wheel.body->body;
+        const Tyre& tyre = patch.tyre;
+        const bool gripping = tyre.inertia > 0.0f;
+        if (gripping) wheel.angularVelocity = tyre.spinAfter();
+        const float forwardImpulse = gripping ? tyre.forward : 0.0f;
+        const float sidewaysImpulse = gripping ? tyre.sideways : 0.0f;
+        const Vec3 force =
+            patch.normal * patch.load + (patch.forward * forwardImpulse + patch.sideways * sidewaysImpulse) / dt;
+        body.applyForce(toBullet(force), patch.point - body.getCenterOfMassPosition());
+        if (patch.ground >= 0) {
+            btRigidBody& ground = *motions[static_cast<std::size_t>(patch.ground)].body;
+            ground.activate(true);
+            ground.applyForce(toBullet(-force), patch.point - ground.getCenterOfMassPosition());
+        }
+        wheel.hit = WheelHit{fromBullet(patch.point),  patch.normal,  patch.forward,
+                             patch.sideways,           patch.load,    patch.slips.forwardSlip,
+                             patch.slips.sidewaysSlip, patch.collider};
     }
 }
 

@@ -58,6 +58,7 @@ void UiSystem::setScreen(int width, int height, float dpi) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     dpi_ = dpi;
+    quitPanel_.setScreen(width, height, dpi);
 }
 
 // ---- layout -----------------------------------------------------------------
@@ -168,6 +169,7 @@ bool UiSystem::captureLive(int finger, int& element) {
 
 bool UiSystem::pointerDown(int finger, float x, float y) {
     if (captures_.contains(finger)) pointerUp(finger, x, y);  // a lost up: the finger starts afresh
+    if (quitPanel_.pointerDown(finger, x, y)) return true;
     const Hit hit = hitTest(x, y);
     if (hit.element < 0) return false;
     if (hit.target) {
@@ -178,6 +180,7 @@ bool UiSystem::pointerDown(int finger, float x, float y) {
 }
 
 void UiSystem::pointerMove(int finger, float x, float y) {
+    if (quitPanel_.ownsFinger(finger)) return;
     int element = -1;
     if (!captureLive(finger, element)) return;
     const UiPixelRect& rect = elements_[static_cast<std::size_t>(element)].pixels;
@@ -185,6 +188,7 @@ void UiSystem::pointerMove(int finger, float x, float y) {
 }
 
 void UiSystem::pointerUp(int finger, float x, float y) {
+    if (quitPanel_.pointerUp(finger, x, y)) return;
     int element = -1;
     if (!captureLive(finger, element)) return;
     const UiPixelRect rect = elements_[static_cast<std::size_t>(element)].pixels;
@@ -347,7 +351,44 @@ const UiDrawList& UiSystem::buildDrawList() {
             }
         }
     }
+    if (quitPanel_.isOpen()) emitQuitPanel();
     return drawList_;
+}
+
+void UiSystem::emitPlain(const UiPixelRect& rect, Color32 color) {
+    UiQuad quad;
+    quad.x0 = rect.left;
+    quad.y0 = rect.top;
+    quad.x1 = rect.right;
+    quad.y1 = rect.bottom;
+    quad.color = color;
+    drawList_.quads.push_back(quad);
+}
+
+void UiSystem::emitCentredText(const UiPixelRect& box, const char* text, int pixelSize, Color32 color) {
+    const UiBakedFont* baked = font_.loaded() ? font_.atSize(pixelSize) : nullptr;
+    if (!baked) return;
+    UiTextLayout laid =
+        layoutText(*baked, text, box, TextAnchor::MiddleCenter, false, color, textureIndex(&baked->atlas));
+    drawList_.quads.insert(drawList_.quads.end(), laid.quads.begin(), laid.quads.end());
+}
+
+void UiSystem::emitQuitPanel() {
+    const QuitPanelLayout& at = quitPanel_.layout();
+    const QuitPanel::Button pressed = quitPanel_.pressed();
+    auto shaded = [](Color32 color, bool down) {
+        if (!down) return color;
+        return Color32{static_cast<std::uint8_t>(color.r * 3 / 4), static_cast<std::uint8_t>(color.g * 3 / 4),
+                       static_cast<std::uint8_t>(color.b * 3 / 4), color.a};
+    };
+    const Color32 white{255, 255, 255, 255};
+    emitPlain(at.shade, Color32{0, 0, 0, 150});
+    emitPlain(at.panel, Color32{38, 44, 54, 240});
+    emitCentredText(at.question, QuitPanel::kQuestion, at.questionPixels, white);
+    emitPlain(at.no, shaded(Color32{84, 96, 112, 255}, pressed == QuitPanel::Button::No));
+    emitCentredText(at.no, QuitPanel::kNo, at.answerPixels, white);
+    emitPlain(at.yes, shaded(Color32{196, 64, 52, 255}, pressed == QuitPanel::Button::Yes));
+    emitCentredText(at.yes, QuitPanel::kYes, at.answerPixels, white);
 }
 
 }  // namespace outrigger

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ui/quit_panel.hpp"
 #include "engine/ui/ui_draw_list.hpp"
 #include "engine/ui/ui_font.hpp"
 #include "engine/ui/ui_sprites.hpp"
@@ -86,6 +87,10 @@ public:
     UiPointerTarget* targetAt(float x, float y);
     bool fontLoaded() const { return font_.loaded(); }
 
+    // The client's question before quitting, drawn over the canvases; while
+    // it is open it takes the fingers that go down.
+    QuitPanel& quitPanel() { return quitPanel_; }
+
 private:
     struct Capture {
         Ref<UiPointerTarget> target;
@@ -109,6 +114,9 @@ private:
     void emitQuad(const UiElement& element, const UiTexture* texture, Color32 color);
     void emitSliced(const UiElement& element, const UiSprite& sprite, Color32 color);
     void emitText(const UiElement& element, const UiText& text);
+    void emitPlain(const UiPixelRect& rect, Color32 color);
+    void emitCentredText(const UiPixelRect& box, const char* text, int pixelSize, Color32 color);
+    void emitQuitPanel();
 
     World& world_;
     UiFont font_;
@@ -121,6 +129,7 @@ private:
     float wheelSteps_ = 0.0f;
     std::vector<std::string> publishedAxes_;
 
+    QuitPanel quitPanel_;
     UiDrawList drawList_;
     std::map<std::string, std::unique_ptr<UiSprite>> sprites_;  // nullptr: a name that is no sprite
     std::map<std::string, std::unique_ptr<UiTexture>> textures_;

@@ -38,6 +38,9 @@ TEST(TyreSolve, Cases) {
     TyreInput locked = rolling(10.0f);
     locked.angularVelocity = 0.0f;
     locked.brakeTorque = 1.0e6f;
+    TyreInput held = rolling(0.0f);  // at rest, this step's pull of a slope on the contact
+    held.forwardSpeed = 0.02f;
+    held.brakeTorque = 6000.0f;
     TyreInput braked = rolling(10.0f);
     braked.brakeTorque = 200.0f;
     TyreInput driven = rolling(0.0f);
@@ -57,6 +60,8 @@ TEST(TyreSolve, Cases) {
         {"free rolling", rolling(10.0f), -1e-3f, 1e-3f, 24.99f, 25.01f},
         // A locked wheel slides: the asymptote's half grip, backwards, and stays locked.
         {"locked", locked, -0.5f * grip - 1e-3f, -0.5f * grip + 1e-3f, -1e-4f, 1e-4f},
+        // A braked wheel at rest grips up to the tyre's static limit: the pull is stopped in full.
+        {"held by its brake", held, -0.02f * 250.0f - 1e-3f, -0.02f * 250.0f + 1e-3f, -1e-4f, 1e-4f},
         // A moderate brake passes its torque through the tyre: brake / radius.
         {"braked", braked, -200.0f / 0.4f * kStep - 0.5f, -200.0f / 0.4f * kStep + 0.5f, 24.0f, 25.0f},
         // Motor torque at a standstill pushes forwards, torque / radius at most.
