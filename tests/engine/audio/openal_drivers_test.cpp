@@ -29,7 +29,7 @@ TEST(OpenALDrivers, FollowTheSoundHardware) {
         {"an OSS device alone", {"dsp"}, false, true, "pulse,oss"},
     };
     for (const Case& c : cases) {
-        test_support::ScratchFolder dev;
+        ScratchFolder dev;
         for (const char* file : c.devices) {
             std::filesystem::create_directories((dev / file).parent_path());
             std::ofstream(dev / file).put('\n');
