@@ -16,7 +16,8 @@ namespace {
 using CraneMotion = CraneTest;
 
 float pitchAfter(float pitch, int raises) {
-    for (int i = 0; i < raises; ++i) pitch = lerp(pitch, CraneController::kWorkingPitch, CraneController::kPitchRate * kStepFrame);
+    for (int i = 0; i < raises; ++i)
+        pitch = lerp(pitch, CraneController::kWorkingPitch, CraneController::kPitchRate * kStepFrame);
     return pitch;
 }
 
@@ -88,25 +89,55 @@ TEST_P(PairedMotion, FirstKeyWinsAndGroupsNeedTheirEnablingKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PairedMotion,
-    ::testing::Values(
-        PairCase{"SlewLeft", [](const Bindings& k) { return std::vector{k.slewLeft}; }, 1},
-        PairCase{"SlewRight", [](const Bindings& k) { return std::vector{k.slewRight}; }, -1},
-        PairCase{"SlewBothLeftWins", [](const Bindings& k) { return std::vector{k.slewLeft, k.slewRight}; }, 1},
-        PairCase{"LuffUp", [](const Bindings& k) { return std::vector{k.luffUp}; }, 1},
-        PairCase{"LuffDown", [](const Bindings& k) { return std::vector{k.luffDown}; }, -1},
-        PairCase{"LuffBothUpWins", [](const Bindings& k) { return std::vector{k.luffDown, k.luffUp}; }, 1},
-        PairCase{"TelescopeEnableAlone", [](const Bindings& k) { return std::vector{k.telescopeEnable}; }, 0},
-        PairCase{"TelescopeOutAlone", [](const Bindings& k) { return std::vector{k.telescopeOut}; }, 0},
-        PairCase{"TelescopeOut", [](const Bindings& k) { return std::vector{k.telescopeOut, k.telescopeEnable}; }, 1},
-        PairCase{"TelescopeIn", [](const Bindings& k) { return std::vector{k.telescopeIn, k.telescopeEnable}; }, -1},
-        PairCase{"TelescopeBothOutWins",
-                 [](const Bindings& k) { return std::vector{k.telescopeIn, k.telescopeOut, k.telescopeEnable}; }, 1},
-        PairCase{"WinchEnableAlone", [](const Bindings& k) { return std::vector{k.winchEnable}; }, 0},
-        PairCase{"WinchInAlone", [](const Bindings& k) { return std::vector{k.winchIn}; }, 0},
-        PairCase{"WinchOut", [](const Bindings& k) { return std::vector{k.winchOut, k.winchEnable}; }, 1},
-        PairCase{"WinchIn", [](const Bindings& k) { return std::vector{k.winchIn, k.winchEnable}; }, -1},
-        PairCase{"WinchBothOutWins", [](const Bindings& k) { return std::vector{k.winchIn, k.winchOut, k.winchEnable}; },
-                 1}),
+    ::testing::Values(PairCase{"SlewLeft", [](const Bindings& k) { return std::vector{k.slewLeft}; }, 1},
+                      PairCase{"SlewRight", [](const Bindings& k) { return std::vector{k.slewRight}; }, -1},
+                      PairCase{"SlewBothLeftWins",
+                               [](const Bindings& k) {
+                                   return std::vector{k.slewLeft, k.slewRight};
+                               },
+                               1},
+                      PairCase{"LuffUp", [](const Bindings& k) { return std::vector{k.luffUp}; }, 1},
+                      PairCase{"LuffDown", [](const Bindings& k) { return std::vector{k.luffDown}; }, -1},
+                      PairCase{"LuffBothUpWins",
+                               [](const Bindings& k) {
+                                   return std::vector{k.luffDown, k.luffUp};
+                               },
+                               1},
+                      PairCase{"TelescopeEnableAlone", [](const Bindings& k) { return std::vector{k.telescopeEnable}; },
+                               0},
+                      PairCase{"TelescopeOutAlone", [](const Bindings& k) { return std::vector{k.telescopeOut}; }, 0},
+                      PairCase{"TelescopeOut",
+                               [](const Bindings& k) {
+                                   return std::vector{k.telescopeOut, k.telescopeEnable};
+                               },
+                               1},
+                      PairCase{"TelescopeIn",
+                               [](const Bindings& k) {
+                                   return std::vector{k.telescopeIn, k.telescopeEnable};
+                               },
+                               -1},
+                      PairCase{"TelescopeBothOutWins",
+                               [](const Bindings& k) {
+                                   return std::vector{k.telescopeIn, k.telescopeOut, k.telescopeEnable};
+                               },
+                               1},
+                      PairCase{"WinchEnableAlone", [](const Bindings& k) { return std::vector{k.winchEnable}; }, 0},
+                      PairCase{"WinchInAlone", [](const Bindings& k) { return std::vector{k.winchIn}; }, 0},
+                      PairCase{"WinchOut",
+                               [](const Bindings& k) {
+                                   return std::vector{k.winchOut, k.winchEnable};
+                               },
+                               1},
+                      PairCase{"WinchIn",
+                               [](const Bindings& k) {
+                                   return std::vector{k.winchIn, k.winchEnable};
+                               },
+                               -1},
+                      PairCase{"WinchBothOutWins",
+                               [](const Bindings& k) {
+                                   return std::vector{k.winchIn, k.winchOut, k.winchEnable};
+                               },
+                               1}),
     [](const auto& param) { return param.param.name; });
 
 TEST_F(CraneMotion, EachMotionThatRunsRaisesThePitchOnce) {
@@ -128,7 +159,7 @@ TEST_F(CraneMotion, TelescopingMovesEverySectionTowardsItsTargetAndReversesAtOnc
     hold(keys.telescopeEnable);
     hold(keys.telescopeOut);
     frames(150);  // 3 s at 0.5 a second: 1.5 towards every forward position
-    EXPECT_NEAR(sections[0]->transform().localPosition().z, 3.5f, 1e-4f);  // a stroke of 2: still on its way
+    EXPECT_NEAR(sections[0]->transform().localPosition().z, 3.5f, 1e-4f);    // a stroke of 2: still on its way
     EXPECT_EQ(sections[1]->transform().localPosition(), crane->forArrow_1);  // strokes of 1 and 0.5: landed exactly
     EXPECT_EQ(sections[2]->transform().localPosition(), crane->forArrow_2);
     EXPECT_EQ(sections[3]->transform().localPosition(), (Vec3{0, 0, 2.0f})) << "equal targets: it never moves";
@@ -146,10 +177,10 @@ TEST_F(CraneMotion, TelescopingMovesEverySectionTowardsItsTargetAndReversesAtOnc
 
 struct LuffCase {
     std::string name;
-    float startX;      // arrow0's local Euler x when the crane starts
+    float startX;  // arrow0's local Euler x when the crane starts
     bool up;
     int frames;
-    float expectedX;   // the kept angle afterwards
+    float expectedX;  // the kept angle afterwards
 };
 
 class Luffing : public CraneTest, public ::testing::WithParamInterface<LuffCase> {};
@@ -336,7 +367,8 @@ TEST_F(CraneMotion, SlewingLeftThenRightReturnsATiltedCarrierToItsStart) {
     frames(100);
     EXPECT_NEAR(angleBetween(start, superstructure->transform().rotation()), 20.0f, 1e-2f);
     // About the world's up, not the carrier's.
-    EXPECT_TRUE(approxEqual(superstructure->transform().up(), angleAxis(20.0f, Vec3::up()) * (start * Vec3::up()), 1e-4f));
+    EXPECT_TRUE(
+        approxEqual(superstructure->transform().up(), angleAxis(20.0f, Vec3::up()) * (start * Vec3::up()), 1e-4f));
     release(keys.slewLeft);
     hold(keys.slewRight);
     frames(100);
@@ -364,7 +396,8 @@ TEST_F(CraneMotion, TheOutriggersMoveEachRowOnItsOwnLatch) {
         hold(outriggerKeys[3 * row]);
         hold(outriggerKeys[3 * row + 2]);
         frame();
-        const Vec3 second = rack ? Vec3{start.x, start.y - speed * kStepFrame, 0} : start;  // supports start at the back
+        const Vec3 second =
+            rack ? Vec3{start.x, start.y - speed * kStepFrame, 0} : start;  // supports start at the back
         EXPECT_TRUE(approxEqual(parts[row]->transform().localPosition(), second, 1e-5f));
         hold(outriggerKeys[3 * row + 1]);
         frames(2);
