@@ -1,6 +1,7 @@
 #include "app/game_classes.hpp"
 
 #include "controls/control_classes.hpp"
+#include "crane/crane_classes.hpp"
 #include "engine/audio/audio_components.hpp"
 #include "engine/diagnostics/frame_probe.hpp"
 #include "engine/physics/physics_classes.hpp"
@@ -18,6 +19,7 @@ void registerGameClasses(ClassRegistry& registry) {
     registerUiComponents(registry);
     registerControlClasses(registry);
     registerVehicleClasses(registry);
+    registerCraneClasses(registry);
 }
 
 }  // namespace outrigger

@@ -138,6 +138,8 @@ private:
     void drop();
     void applyAllowance();
     void placeFrames();
+    void followTravel();
+    btTransform travelledOwnFrame() const { return ownFrame_ * btTransform(btQuaternion::getIdentity(), travel_); }
     bool overBreakingPoint() const;
     void warnOnce(const std::string& message);
 
@@ -151,6 +153,13 @@ private:
     Allowance allowance_;
     // The joint's frame on each side, in that body's object frame (the world's for no body).
     btTransform ownFrame_ = btTransform::getIdentity();
+    // How far this body's frame has travelled from its rest point along the
+    // limited linear axes, in the joint's axes. Bullet's linear rows act at the
+    // frames' origins and take the lever between them as rigid, which a long
+    // travel (a hook far below its boom head) turns into a violent error; so
+    // the frame on this body is carried along to where the other body's frame
+    // is, and the limits are moved back by as much: the range stays the same.
+    btVector3 travel_{0, 0, 0};
     btTransform connectedFrame_ = btTransform::getIdentity();
     // The centres of mass the Bullet frames were made for.
     Vec3 ownCenter_{};
@@ -203,6 +212,7 @@ void JointState::beforeStep(PhysicsWorld& physics, float) {
     if (!constraint_) {
         make(physics, *own, connected);
     } else {
+        followTravel();
         if (!(allowanceOf(joint_) == allowance_)) {
             allowance_ = allowanceOf(joint_);
             applyAllowance();
@@ -229,6 +239,7 @@ void JointState::make(PhysicsWorld& physics, PhysicsBody& own, PhysicsBody* conn
     const btTransform ownObject = own.objectPose();
     const btVector3 anchorWorld = toBullet(joint_.transform().transformPoint(placement_.anchor));
     ownFrame_ = btTransform(jointBasis(placement_.axis, placement_.secondaryAxis), ownObject.invXform(anchorWorld));
+    travel_.setValue(0, 0, 0);
     const btTransform jointWorld = ownObject * ownFrame_;
 
     // On the other side the same axes as they are now, so the current relative pose is the rest pose.
@@ -293,7 +304,9 @@ void JointState::applyAllowance() {
         const ConfigurableJointMotion motion = motionOf(allowance_.motions[static_cast<std::size_t>(axis)]);
         switch (motion) {
             case ConfigurableJointMotion::Locked: constraint.setLimit(axis, 0, 0); break;
-            case ConfigurableJointMotion::Limited: constraint.setLimit(axis, -limit, limit); break;
+            case ConfigurableJointMotion::Limited:
+                constraint.setLimit(axis, -limit - travel_[axis], limit - travel_[axis]);
+                break;
             case ConfigurableJointMotion::Free: constraint.setLimit(axis, 1, -1); break;  // lower above upper: free
         }
         constraint.setBounce(axis, bounce);
@@ -325,7 +338,25 @@ void JointState::applyAllowance() {
 void JointState::placeFrames() {
     ownCenter_ = own_->centerOfMass;
     connectedCenter_ = connected_ ? connected_->centerOfMass : Vec3{};
-    constraint_->setFrames(inComFrame(ownFrame_, ownCenter_), inComFrame(connectedFrame_, connectedCenter_));
+    constraint_->setFrames(inComFrame(travelledOwnFrame(), ownCenter_), inComFrame(connectedFrame_, connectedCenter_));
+}
+
+void JointState::followTravel() {
+    // Where the other body's frame is, in this body's frame at its rest point.
+    const btTransform ownWorld = own_->body->getWorldTransform() * inComFrame(ownFrame_, ownCenter_);
+    const btTransform connectedWorld =
+        connected_ ? connected_->body->getWorldTransform() * inComFrame(connectedFrame_, connectedCenter_)
+                   : connectedFrame_;
+    const btVector3 offset = ownWorld.invXform(connectedWorld.getOrigin());
+    const btScalar limit = nonNegative(allowance_.linearLimit);
+    btVector3 travel(0, 0, 0);
+    for (int axis = 0; axis < 3; ++axis)
+        if (motionOf(allowance_.motions[static_cast<std::size_t>(axis)]) == ConfigurableJointMotion::Limited)
+            travel[axis] = std::clamp<btScalar>(offset[axis], -limit, limit);
+    if (travel == travel_) return;
+    travel_ = travel;
+    placeFrames();
+    applyAllowance();
 }
 
 bool JointState::overBreakingPoint() const {
@@ -335,7 +366,7 @@ bool JointState::overBreakingPoint() const {
         return false;
     // What the last step's solve took to hold this body, as a force and a torque about the anchor.
     const btVector3& force = feedback_.m_appliedForceBodyA;
-    const btVector3 arm = own_->body->getWorldTransform().getBasis() * constraint_->getFrameOffsetA().getOrigin();
+    const btVector3 arm = own_->body->getWorldTransform().getBasis() * inComFrame(ownFrame_, ownCenter_).getOrigin();
     const btVector3 torque = feedback_.m_appliedTorqueBodyA - arm.cross(force);
     return force.length() > maxForce || torque.length() > maxTorque;
 }

@@ -3,6 +3,7 @@
 #include "vehicles/car_controller_crane.hpp"
 #include "vehicles/car_controller_truck.hpp"
 #include "vehicles/drive_switch.hpp"
+#include "vehicles/on_off_truck_crane.hpp"
 #include "vehicles/speedometer.hpp"
 #include "vehicles/ui_speed_tractor.hpp"
 
@@ -14,6 +15,7 @@ void registerVehicleClasses(ClassRegistry& registry) {
     registry.add<UISpeedTractor>("UISpeedTractor");
     registry.add<Speedometer>("Speedometer");
     registry.add<DriveSwitch>("DriveSwitch");
+    registry.add<ONOFFTruckCrane>("ONOFFTruckCrane");
 }
 
 }  // namespace outrigger

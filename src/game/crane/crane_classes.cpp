@@ -1,0 +1,19 @@
+#include "crane/crane_classes.hpp"
+
+#include "crane/crane_controller.hpp"
+#include "crane/crane_ui_handler.hpp"
+#include "crane/hook_crane.hpp"
+#include "crane/info_panel_crane.hpp"
+#include "crane/props.hpp"
+
+namespace outrigger {
+
+void registerCraneClasses(ClassRegistry& registry) {
+    registry.add<InfoPanelCrane>("InfoPanelCrane");
+    registry.add<Crane_UI_Handler>("Crane_UI_Handler");
+    registry.add<CraneController>("CraneController");
+    registry.add<HookCrane>("HookCrane");
+    registry.add<Props>("Props");
+}
+
+}  // namespace outrigger
