@@ -40,7 +40,8 @@ public:
 
     int run() {
         log_.addSink(std::make_shared<StderrLogSink>());
-        log_.addSink(std::make_shared<FileLogSink>(logFileBeside(options_.settingsFile)));
+        if (const auto logFile = logFileFor(options_.settingsFile))
+            log_.addSink(std::make_shared<FileLogSink>(*logFile));
         settings_ = SqliteSettings::open(options_.settingsFile, log_);
 
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as fingers, not as a mouse

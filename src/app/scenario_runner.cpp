@@ -34,7 +34,8 @@ public:
         log_.addSink(std::make_shared<FunctionLogSink>([this](LogLevel level, std::string_view text) {
             out_ << '[' << frame_ << "] " << levelName(level) << ": " << text << '\n';
         }));
-        log_.addSink(std::make_shared<FileLogSink>(logFileBeside(options_.settingsFile)));
+        if (const auto logFile = logFileFor(options_.settingsFile))
+            log_.addSink(std::make_shared<FileLogSink>(*logFile));
         settings_ = SqliteSettings::open(options_.settingsFile, log_);
 
         World world(EngineServices{log_, *settings_, audio_, platform_, classes_});

@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/pending_writes.hpp"
 #include "engine/core/scene_library.hpp"
 #include "engine/physics/physics_world.hpp"
 
 namespace outrigger {
+
+namespace {
+// The settings store holds a frame's writes back to commit them together.
+void commitPendingWrites(Settings& settings) {
+    if (auto* pending = dynamic_cast<PendingWrites*>(&settings)) pending->commitPending();
+}
+}  // namespace
 
 World::World(EngineServices services)
     : services_(services),
@@ -51,6 +59,7 @@ void World::runFrame(float unscaledSeconds) {
 
     finishDestroys();
     performPendingLoad();
+    commitPendingWrites(services_.settings);
 }
 
 // One phase over its list in scene order. Components added meanwhile wait for
@@ -121,6 +130,7 @@ void World::dispatchTriggers() {
 
 void World::postFocus(bool focused) {
     platformEvents_.push_back(focused ? PlatformEvent::FocusGained : PlatformEvent::FocusLost);
+    if (!focused) commitPendingWrites(services_.settings);
 }
 void World::postLowMemory() { platformEvents_.push_back(PlatformEvent::LowMemory); }
 void World::postQuit() { platformEvents_.push_back(PlatformEvent::Quit); }
@@ -330,6 +340,7 @@ void World::tearDownObjects(const std::function<bool(const SceneObject&)>& which
 
 void World::shutdown() {
     tearDownObjects([](const SceneObject&) { return true; });
+    commitPendingWrites(services_.settings);
 }
 
 void World::loadScene(std::string_view name) { pendingLoad_ = PendingLoad{std::string(name), -1}; }
