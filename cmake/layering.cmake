@@ -12,7 +12,7 @@ set(OUTRIGGER_ENGINE_MODULES log settings input core physics audio ui render pla
 set(OUTRIGGER_USES_log "")
 set(OUTRIGGER_USES_settings "")
 set(OUTRIGGER_USES_input "")
-set(OUTRIGGER_USES_core input)
+set(OUTRIGGER_USES_core input settings)
 set(OUTRIGGER_USES_physics core)
 set(OUTRIGGER_USES_audio core)
 set(OUTRIGGER_USES_ui core)

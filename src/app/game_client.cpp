@@ -55,8 +55,9 @@ public:
         renderer_ = std::move(renderer).value();
 
         HostOptions hostOptions;
-        hostOptions.logSinks = {std::make_shared<StderrLogSink>(),
-                                std::make_shared<FileLogSink>(logFileBeside(options_.settingsFile))};
+        hostOptions.logSinks = {std::make_shared<StderrLogSink>()};
+        if (const auto logFile = logFileFor(options_.settingsFile))
+            hostOptions.logSinks.push_back(std::make_shared<FileLogSink>(*logFile));
         hostOptions.settingsFile = options_.settingsFile;
         hostOptions.sceneList = options_.sceneList;
         hostOptions.platform = &platform_;

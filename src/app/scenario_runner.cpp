@@ -25,8 +25,9 @@ public:
         HostOptions hostOptions;
         hostOptions.logSinks = {std::make_shared<FunctionLogSink>([this](LogLevel level, std::string_view text) {
                                     out_ << '[' << frame_ << "] " << levelName(level) << ": " << text << '\n';
-                                }),
-                                std::make_shared<FileLogSink>(logFileBeside(options_.settingsFile))};
+                                })};
+        if (const auto logFile = logFileFor(options_.settingsFile))
+            hostOptions.logSinks.push_back(std::make_shared<FileLogSink>(*logFile));
         hostOptions.settingsFile = options_.settingsFile;
         hostOptions.sceneList = options_.sceneList;
         GameHost host(std::move(hostOptions));

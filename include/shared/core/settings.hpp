@@ -15,7 +15,8 @@ public:
     // A missing key reads 0.
     virtual std::int32_t getInt(std::string_view key) const = 0;
     virtual std::int32_t getInt(std::string_view key, std::int32_t fallback) const = 0;
-    // The value is on disk when this returns.
+    // Reads see the value at once; it is on disk when the frame ends, together
+    // with every other change of that frame.
     virtual void setInt(std::string_view key, std::int32_t value) = 0;
     virtual bool hasKey(std::string_view key) const = 0;
     virtual void deleteKey(std::string_view key) = 0;

@@ -4,11 +4,18 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "engine/settings/pending_writes.hpp"
 #include "engine/core/scene_library.hpp"
 
 namespace outrigger {
 
 using A = EngineAccess;
+namespace {
+// The settings store holds a frame's writes back to commit them together.
+void commitPendingWrites(Settings& settings) {
+    if (auto* pending = dynamic_cast<PendingWrites*>(&settings)) pending->commitPending();
+}
+}  // namespace
 
 World::World(EngineServices services)
     : services_(services),
@@ -60,6 +67,7 @@ void World::runFrame(float unscaledSeconds) {
 
     finishDestroys();
     performPendingLoad();
+    commitPendingWrites(services_.settings);
 }
 
 // One phase over its list in scene order. Components added meanwhile wait for
@@ -130,6 +138,7 @@ void World::dispatchTriggers() {
 
 void World::postFocus(bool focused) {
     platformEvents_.push_back(focused ? PlatformEvent::FocusGained : PlatformEvent::FocusLost);
+    if (!focused) commitPendingWrites(services_.settings);
 }
 void World::postLowMemory() { platformEvents_.push_back(PlatformEvent::LowMemory); }
 void World::postQuit() { platformEvents_.push_back(PlatformEvent::Quit); }
@@ -339,6 +348,7 @@ void World::tearDownObjects(const std::function<bool(const SceneObject&)>& which
 
 void World::shutdown() {
     tearDownObjects([](const SceneObject&) { return true; });
+    commitPendingWrites(services_.settings);
 }
 
 void World::loadScene(std::string_view name) { pendingLoad_ = PendingLoad{std::string(name), -1}; }

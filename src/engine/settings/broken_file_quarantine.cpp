@@ -22,9 +22,19 @@ bool anythingAt(const std::filesystem::path& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
+bool regularFileAt(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ignored));
+}
+
 }  // namespace
 
 Result<std::filesystem::path> moveBrokenFileAside(const std::filesystem::path& file) {
+    // Whatever else is there (a folder with someone's files in it, a device, a
+    // link) is not ours to move.
+    if (!regularFileAt(file)) {
+        return fail("it is not a regular file");
+    }
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         const std::filesystem::path target = withSuffix(file, (".corrupt-" + std::to_string(attempt)).c_str());
         // rename() would overwrite, so the whole set of names must be free.
@@ -43,7 +53,7 @@ Result<std::filesystem::path> moveBrokenFileAside(const std::filesystem::path& f
         // A stale companion left beside a fresh file would be read as its journal.
         for (const char* suffix : {"-wal", "-shm"}) {
             const auto companion = withSuffix(file, suffix);
-            if (anythingAt(companion)) {
+            if (regularFileAt(companion)) {
                 std::error_code companionError;
                 std::filesystem::rename(companion, withSuffix(target, suffix), companionError);
                 if (companionError) {

@@ -28,22 +28,21 @@ constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 using Problem = SettingsDatabase::Problem;
 
 // A locked, unreachable or failing disk doesn't mean the file is bad, so
-// those must not get a perfectly good settings file moved aside.
+// those must not get a perfectly good settings file moved aside. What is at
+// the path has been checked before: it is a regular file, or nothing.
 Problem classify(int code, const std::filesystem::path& file) {
     switch (code & 0xff) {
-        case SQLITE_CANTOPEN: {
-            // Something that isn't a file sitting at the path is in the way.
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM: {
+            // A file that is there but can't be written, or whose folder can't
+            // take the journal beside it, may still be read.
             std::error_code error;
-            const auto status = std::filesystem::symlink_status(file, error);
-            const bool inTheWay =
-                !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-            return inTheWay ? Problem::BrokenFile : Problem::Unavailable;
+            return std::filesystem::is_regular_file(file, error) ? Problem::ReadOnly : Problem::Unavailable;
         }
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
         case SQLITE_NOMEM:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
         case SQLITE_AUTH:
         case SQLITE_IOERR:
         case SQLITE_FULL:
@@ -204,6 +203,105 @@ SettingsDatabase::Row readRow(sqlite3_stmt* statement) {
     return row;
 }
 
+// Reads every row of the settings table, if there is one.
+Result<std::vector<SettingsDatabase::Row>> readRows(Verdict& verdict, sqlite3* connection) {
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(connection, kSelectAll, -1, &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    if (code != SQLITE_OK) {
+        return verdict.sqliteFailure(connection, code, "reading the settings");
+    }
+    std::vector<SettingsDatabase::Row> rows;
+    while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
+        rows.push_back(readRow(raw));
+    }
+    if (code != SQLITE_DONE) {
+        return verdict.sqliteFailure(connection, code, "reading the settings");
+    }
+    return rows;
+}
+
+bool hasSettingsTable(Verdict& verdict, sqlite3* connection, Status& status) {
+    const auto found = query(verdict, connection, "SELECT name FROM sqlite_schema WHERE name = 'settings'",
+                             "looking for the settings table");
+    status = found.status();
+    return found && !found->empty();
+}
+
+// Everything is checked before anything is written, so a file that gets
+// moved aside keeps exactly the bytes it had. The first statement is also
+// where a file that isn't a database at all shows up.
+Status checkContents(Verdict& verdict, sqlite3* connection) {
+    const auto integrity = query(verdict, connection, "PRAGMA integrity_check", "checking integrity");
+    if (!integrity) {
+        return integrity.failure();
+    }
+    if (integrity->size() != 1 || integrity->front() != "ok") {
+        return verdict.brokenFile("integrity check failed: " + (integrity->empty() ? "no result" : integrity->front()));
+    }
+    return checkLayout(verdict, connection);
+}
+
+// "file:" URI of a path, for the query parameters plain names can't carry.
+std::string sqliteUri(const std::filesystem::path& file, std::string_view parameters) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    uri += '?';
+    uri += parameters;
+    return uri;
+}
+
+Status openConnection(Verdict& verdict, const char* name, int flags, sqlite3*& connection) {
+    const int code = sqlite3_open_v2(name, &connection, flags, nullptr);
+    // Even a failed open hands back a handle, which the caller must close.
+    if (code != SQLITE_OK) {
+        return verdict.sqliteFailure(connection, code, "opening");
+    }
+    sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+    // A file that fails the checks must not be changed by the checkpoint that
+    // closing normally does; switched back on once the file is accepted.
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return Status::success();
+}
+
+Result<SettingsDatabase::Opened> readWithUri(Verdict& verdict, const std::string& uri) {
+    sqlite3* raw = nullptr;
+    const Status opened =
+        openConnection(verdict, uri.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, raw);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(raw, sqlite3_close_v2);
+    if (!opened) {
+        return opened.failure();
+    }
+    if (Status checked = checkContents(verdict, raw); !checked) {
+        return checked.failure();
+    }
+    SettingsDatabase::Opened result;
+    Status looked;
+    const bool hasTable = hasSettingsTable(verdict, raw, looked);
+    if (!looked) {
+        return looked.failure();
+    }
+    if (hasTable) {
+        auto rows = readRows(verdict, raw);
+        if (!rows) {
+            return rows.failure();
+        }
+        result.rows = std::move(*rows);
+    }
+    const auto mode = query(verdict, raw, "PRAGMA journal_mode", "reading the journal mode");
+    result.journalMode = mode && !mode->empty() ? mode->front() : std::string();
+    return result;
+}
+
 }  // namespace
 
 void SettingsDatabase::ConnectionCloser::operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
@@ -222,34 +320,34 @@ Result<SettingsDatabase::Opened> SettingsDatabase::open(const std::filesystem::p
     }
 
     std::unique_ptr<SettingsDatabase> database(new SettingsDatabase());
-    {
-        sqlite3* raw = nullptr;
-        const int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        // Even a failed open hands back a handle that must be closed.
-        database->connection_.reset(raw);
-        if (code != SQLITE_OK) {
-            return verdict.sqliteFailure(raw, code, "opening");
-        }
+    // No link is followed: the caller has resolved the path, and anything
+    // swapped in since must not be written through.
+    sqlite3* raw = nullptr;
+    const Status opened =
+        openConnection(verdict, file.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, raw);
+    database->connection_.reset(raw);
+    if (!opened) {
+        return opened.failure();
     }
     sqlite3* connection = database->connection_.get();
-    sqlite3_busy_timeout(connection, kBusyTimeoutMs);
-    // A file that fails the checks must not be changed by the checkpoint that
-    // closing normally does; switched back on once the file is accepted.
-    sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (sqlite3_db_readonly(connection, "main") == 1) {
+        problem = Problem::ReadOnly;
+        return fail("the file cannot be written");
+    }
 
-    // Everything is checked before anything is written, so a file that gets
-    // moved aside keeps exactly the bytes it had. The first statement is also
-    // where a file that isn't a database at all shows up.
-    const auto integrity = query(verdict, connection, "PRAGMA integrity_check", "checking integrity");
-    if (!integrity) {
-        return integrity.failure();
+    if (Status checked = checkContents(verdict, connection); !checked) {
+        return checked.failure();
     }
-    if (integrity->size() != 1 || integrity->front() != "ok") {
-        return verdict.brokenFile("integrity check failed: " + (integrity->empty() ? "no result" : integrity->front()));
+    // Whether a write can be begun at all: a -wal or -shm that can't be written
+    // shows only here. A writer busy elsewhere is no reason to stop.
+    if (Status probe = execute(verdict, connection, "BEGIN IMMEDIATE", "starting a write");
+        !probe && problem == Problem::ReadOnly) {
+        return probe.failure();
     }
-    if (Status layout = checkLayout(verdict, connection); !layout) {
-        return layout.failure();
+    if (sqlite3_get_autocommit(connection) == 0) {
+        static_cast<void>(execute(verdict, connection, "ROLLBACK", "ending the trial write"));
     }
+    problem = Problem::None;
 
     const auto mode = query(verdict, connection, "PRAGMA journal_mode=WAL", "switching to WAL");
     if (!mode) {
@@ -265,33 +363,71 @@ Result<SettingsDatabase::Opened> SettingsDatabase::open(const std::filesystem::p
     }
 
     const auto prepare = [&](const char* sql, Statement& into) -> Status {
-        sqlite3_stmt* raw = nullptr;
-        const int code = sqlite3_prepare_v3(connection, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-        into.reset(raw);
+        sqlite3_stmt* statement = nullptr;
+        const int code = sqlite3_prepare_v3(connection, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        into.reset(statement);
         if (code != SQLITE_OK) {
             return verdict.sqliteFailure(connection, code, std::string("preparing ") + sql);
         }
         return Status::success();
     };
-    Statement selectAll;
-    for (auto [sql, into] : {std::pair{kSelectAll, &selectAll}, std::pair{kUpsert, &database->upsert_},
-                             std::pair{kDelete, &database->delete_}}) {
+    for (auto [sql, into] : {std::pair{kUpsert, &database->upsert_}, std::pair{kDelete, &database->delete_}}) {
         if (Status prepared = prepare(sql, *into); !prepared) {
             return prepared.failure();
         }
     }
-
-    int code = SQLITE_OK;
-    while ((code = sqlite3_step(selectAll.get())) == SQLITE_ROW) {
-        result.rows.push_back(readRow(selectAll.get()));
+    auto rows = readRows(verdict, connection);
+    if (!rows) {
+        return rows.failure();
     }
-    if (code != SQLITE_DONE) {
-        return verdict.sqliteFailure(connection, code, "reading the settings");
-    }
+    result.rows = std::move(*rows);
 
     sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     result.database = std::move(database);
     return result;
+}
+
+Result<SettingsDatabase::Opened> SettingsDatabase::read(const std::filesystem::path& file, Problem& problem) {
+    problem = Problem::None;
+    Verdict verdict(file, problem);
+    if (Status header = checkHeader(verdict); !header) {
+        return header.failure();
+    }
+    // With no write-ahead log holding changes the file alone is the store, and
+    // read as unchangeable nothing is made beside it. Otherwise the log must be
+    // read too, through its -shm.
+    std::error_code error;
+    const auto walSize = std::filesystem::file_size(std::filesystem::path(file.string() + "-wal"), error);
+    const bool logHoldsChanges = !error && walSize > 0;
+    Result<Opened> result = readWithUri(verdict, sqliteUri(file, logHoldsChanges ? "mode=ro" : "mode=ro&immutable=1"));
+    if (!result && problem == Problem::ReadOnly) {
+        problem = Problem::Unavailable;  // nothing is left to try
+    }
+    return result;
+}
+
+Status SettingsDatabase::commit(const Changes& changes) {
+    sqlite3* connection = connection_.get();
+    const auto run = [connection](const char* sql) -> Status {
+        if (sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return fail(sqlite3_errmsg(connection));
+        }
+        return Status::success();
+    };
+    // IMMEDIATE takes the write lock now, so the commit can't fail on a reader turned writer.
+    Status written = run("BEGIN IMMEDIATE");
+    for (auto change = changes.begin(); written && change != changes.end(); ++change) {
+        written = change->second ? store(change->first, *change->second) : erase(change->first);
+    }
+    if (written) {
+        // With synchronous=FULL the whole transaction is on disk when this returns.
+        written = run("COMMIT");
+    }
+    if (!written && sqlite3_get_autocommit(connection) == 0) {
+        // Failing too leaves nothing else to undo: SQLite rolls back by itself then.
+        static_cast<void>(run("ROLLBACK"));
+    }
+    return written;
 }
 
 Status SettingsDatabase::store(std::string_view key, std::int32_t value) {
@@ -313,7 +449,6 @@ Status SettingsDatabase::erase(std::string_view key) {
 }
 
 Status SettingsDatabase::runWrite(sqlite3_stmt* statement) {
-    // Autocommit: the change is committed, and synced, when step returns.
     const int code = sqlite3_step(statement);
     Status written;
     if (code != SQLITE_DONE) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +26,7 @@ public:
         None,
         BrokenFile,   // the file itself is bad: not a database, damaged, wrong layout
         Unavailable,  // the file may be fine but can't be used now: locked, no access, disk error
+        ReadOnly,     // the file is there but it, or its folder, cannot be written: it may still be read
     };
 
     struct Row {
@@ -33,21 +36,28 @@ public:
     };
 
     struct Opened {
-        std::unique_ptr<SettingsDatabase> database;
+        std::unique_ptr<SettingsDatabase> database;  // none when only read
         std::string journalMode;  // "wal" unless the file system can't do it
         std::vector<Row> rows;
     };
 
-    // On failure, problem says whether the file itself is to blame; on success it is None.
+    // What one frame changed: a value to store, or none to delete the key.
+    using Changes = std::map<std::string, std::optional<std::int32_t>, std::less<>>;
+
+    // Opens (or creates) the file for reading and writing. On failure, problem
+    // says whether the file itself is to blame; on success it is None.
     static Result<Opened> open(const std::filesystem::path& file, Problem& problem);
+    // Reads an existing file without changing it or anything beside it, for
+    // when open() found it read-only. The result has rows but no database.
+    static Result<Opened> read(const std::filesystem::path& file, Problem& problem);
 
     ~SettingsDatabase();
     SettingsDatabase(const SettingsDatabase&) = delete;
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
-    // Each fails, with SQLite's reason, when the write did not reach the file.
-    Status store(std::string_view key, std::int32_t value);
-    Status erase(std::string_view key);
+    // All of the changes in one transaction, on disk when it returns; on
+    // failure none of them, with SQLite's reason.
+    Status commit(const Changes& changes);
 
 private:
     struct ConnectionCloser {
@@ -60,6 +70,8 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
     SettingsDatabase() = default;
+    Status store(std::string_view key, std::int32_t value);
+    Status erase(std::string_view key);
     Status runWrite(sqlite3_stmt* statement);
 
     // Declared first so the statements are finalized before the connection closes.

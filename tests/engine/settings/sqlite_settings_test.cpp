@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,7 @@
 
 #include "engine/log/log_hub.hpp"
 #include "engine/settings/memory_settings.hpp"
+#include "engine/settings/unwritable_path.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace outrigger {
@@ -72,6 +76,13 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+// What the world does when a frame ends.
+void endFrame(Settings& settings) {
+    auto* pending = dynamic_cast<PendingWrites*>(&settings);
+    ASSERT_NE(pending, nullptr) << "not a store that holds writes back";
+    pending->commitPending();
+}
 
 class SqliteSettingsTest : public ::testing::Test {
 protected:
@@ -184,11 +195,12 @@ struct KilledWrite {
     std::string name;
     std::optional<std::int32_t> before;  // stored by an earlier, clean run
     std::optional<std::int32_t> write;   // what the killed run sets; empty = it deletes
+    bool frameEnded;                     // whether the killed run's frame ended before the kill
 };
 
 class SqliteSettingsDurability : public SqliteSettingsTest, public ::testing::WithParamInterface<KilledWrite> {};
 
-TEST_P(SqliteSettingsDurability, WriteIsOnDiskWhenSetReturns) {
+TEST_P(SqliteSettingsDurability, WriteIsOnDiskWhenTheFrameEndsAndNotBefore) {
     const KilledWrite& c = GetParam();
     const std::string key = "key " + c.name;
     if (c.before) {
@@ -206,6 +218,9 @@ TEST_P(SqliteSettingsDurability, WriteIsOnDiskWhenSetReturns) {
         } else {
             settings->deleteKey(key);
         }
+        if (c.frameEnded) {
+            dynamic_cast<PendingWrites&>(*settings).commitPending();
+        }
         // No destructors, no checkpoint, no chance to flush anything else.
         kill(getpid(), SIGKILL);
         _exit(1);
@@ -214,20 +229,83 @@ TEST_P(SqliteSettingsDurability, WriteIsOnDiskWhenSetReturns) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
+    const std::optional<std::int32_t> expected = c.frameEnded ? c.write : c.before;
     auto reopened = openOnDisk();
-    EXPECT_EQ(reopened->hasKey(key), c.write.has_value());
-    EXPECT_EQ(reopened->getInt(key, -7), c.write.value_or(-7));
+    EXPECT_EQ(reopened->hasKey(key), expected.has_value());
+    EXPECT_EQ(reopened->getInt(key, -7), expected.value_or(-7));
     EXPECT_EQ(warnings(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(KilledRightAfter, SqliteSettingsDurability,
-                         ::testing::Values(KilledWrite{"NewKey", std::nullopt, 42}, KilledWrite{"Overwrite", 1, 2},
-                                           KilledWrite{"OverwriteWithZero", 5, 0},
-                                           KilledWrite{"Largest", std::nullopt,
-                                                       std::numeric_limits<std::int32_t>::max()},
-                                           KilledWrite{"Smallest", 3, std::numeric_limits<std::int32_t>::min()},
-                                           KilledWrite{"Delete", 8, std::nullopt}),
-                         [](const ::testing::TestParamInfo<KilledWrite>& testCase) { return testCase.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    KilledRightAfter, SqliteSettingsDurability,
+    ::testing::Values(KilledWrite{"NewKey", std::nullopt, 42, true}, KilledWrite{"Overwrite", 1, 2, true},
+                      KilledWrite{"OverwriteWithZero", 5, 0, true},
+                      KilledWrite{"Largest", std::nullopt, std::numeric_limits<std::int32_t>::max(), true},
+                      KilledWrite{"Smallest", 3, std::numeric_limits<std::int32_t>::min(), true},
+                      KilledWrite{"Delete", 8, std::nullopt, true},
+                      KilledWrite{"NewKeyInAnOpenFrame", std::nullopt, 42, false},
+                      KilledWrite{"OverwriteInAnOpenFrame", 1, 2, false},
+                      KilledWrite{"DeleteInAnOpenFrame", 8, std::nullopt, false}),
+    [](const ::testing::TestParamInfo<KilledWrite>& testCase) { return testCase.param.name; });
+
+// ---- one transaction a frame ----
+
+TEST_F(SqliteSettingsTest, AFrameIsCommittedWholeWhenItEnds) {
+    auto settings = openOnDisk();
+    settings->setInt("Coincount", 100);
+    settings->setInt("Level2", 1);
+    settings->setInt("Level2", 2);  // the last write of the frame is the one kept
+    settings->setInt("gone", 3);
+    settings->deleteKey("gone");
+    EXPECT_EQ(settings->getInt("Level2"), 2);  // reads see writes at once
+    EXPECT_FALSE(settings->hasKey("gone"));
+
+    RawDatabase raw(file_);
+    EXPECT_THAT(raw.column("SELECT key FROM settings"), IsEmpty()) << "written before the frame ended";
+    endFrame(*settings);
+    EXPECT_THAT(raw.column("SELECT key || '=' || value FROM settings ORDER BY key"),
+                ElementsAre("Coincount=100", "Level2=2"));
+
+    endFrame(*settings);  // an idle frame changes nothing
+    settings->setInt("Coincount", 300);
+    settings.reset();  // going away commits what is held
+    EXPECT_THAT(raw.column("SELECT value FROM settings WHERE key = 'Coincount'"), ElementsAre("300"));
+}
+
+TEST_F(SqliteSettingsTest, AFrameThatCannotBeCommittedLeavesNoneOfItsChanges) {
+    auto settings = openOnDisk();
+    settings->setInt("Coincount", 100);
+    settings->setInt("Level2", 1);
+    endFrame(*settings);
+    {
+        RawDatabase raw(file_);
+        raw.exec(
+            "CREATE TRIGGER no_level3 BEFORE INSERT ON settings WHEN NEW.key = 'Level3' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+
+    // A win: coins first, then the unlock that fails.
+    settings->setInt("Coincount", 300);
+    settings->deleteKey("Level2");
+    settings->setInt("Level3", 1);
+    endFrame(*settings);
+
+    EXPECT_TRUE(capture_->contains(LogLevel::Warning, {"'Coincount' = 300", "could not save", "refused"}))
+        << warnings();
+    EXPECT_TRUE(capture_->contains(LogLevel::Warning, {"'Level2'", "could not delete"})) << warnings();
+    EXPECT_TRUE(capture_->contains(LogLevel::Warning, {"'Level3' = 1", "could not save"})) << warnings();
+    EXPECT_THAT(settings->all(), ElementsAre(Pair("Coincount", 300), Pair("Level3", 1)));
+    RawDatabase raw(file_);
+    EXPECT_THAT(raw.column("SELECT key || '=' || value FROM settings ORDER BY key"),
+                ElementsAre("Coincount=100", "Level2=1"));
+
+    // Later frames are committed as usual.
+    capture_->clear();
+    settings->setInt("Level4", 1);
+    endFrame(*settings);
+    EXPECT_EQ(warnings(), "");
+    EXPECT_THAT(raw.column("SELECT value FROM settings WHERE key = 'Level4'"), ElementsAre("1"));
+}
 
 // ---- broken files ----
 
@@ -270,11 +348,6 @@ void makeTruncatedDatabase(const fs::path& file) {
     }
     ASSERT_FALSE(fs::exists(fs::path(file.string() + "-wal"))) << "expected everything checkpointed";
     fs::resize_file(file, fs::file_size(file) / 2);
-}
-
-void makeDirectory(const fs::path& file) {
-    fs::create_directory(file);
-    writeBytes(file / "inside.txt", "keep me");
 }
 
 void makeForeignTable(const std::string& createSql, const fs::path& file) {
@@ -321,7 +394,6 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenInput{"GarbageBehindAValidHeader", makeGarbageBehindAValidHeader, "not a database"},
         BrokenInput{"TooShortForAHeader", [](const fs::path& file) { writeBytes(file, "SQLite"); }, "not a database"},
         BrokenInput{"TruncatedDatabase", makeTruncatedDatabase, "malformed"},
-        BrokenInput{"DirectoryInTheWay", makeDirectory, "unable to open"},
         BrokenInput{
             "WrongColumns",
             [](const fs::path& file) { makeForeignTable("CREATE TABLE settings(name TEXT, amount REAL)", file); },
@@ -342,6 +414,246 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "table layout"}),
     [](const ::testing::TestParamInfo<BrokenInput>& testCase) { return testCase.param.name; });
+
+// ---- only a regular file ----
+
+// Everything under a folder: names, kinds, contents (hashed) and link targets.
+std::string treeSnapshot(const fs::path& folder) {
+    std::vector<std::string> lines;
+    // By hand, so that no link is ever followed (a link loop must not throw).
+    std::function<void(const fs::path&)> visit = [&](const fs::path& at) {
+        for (const auto& entry : fs::directory_iterator(at)) {
+            std::error_code error;
+            const auto status = fs::symlink_status(entry.path(), error);
+            std::string line = entry.path().lexically_relative(folder).string() + " " +
+                               std::to_string(static_cast<int>(status.type()));
+            if (fs::is_symlink(status)) {
+                line += " -> " + fs::read_symlink(entry.path()).string();
+            } else if (fs::is_regular_file(status)) {
+                line += " = " + std::to_string(std::hash<std::string>{}(readBytes(entry.path())));
+            } else if (fs::is_directory(status)) {
+                visit(entry.path());
+            }
+            lines.push_back(line);
+        }
+    };
+    visit(folder);
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const auto& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+struct InTheWay {
+    std::string name;
+    std::function<fs::path(const fs::path& folder)> make;  // returns the settings path
+    std::string what;                                      // expected in the warning
+};
+
+class SqliteSettingsInTheWay : public SqliteSettingsTest, public ::testing::WithParamInterface<InTheWay> {};
+
+TEST_P(SqliteSettingsInTheWay, IsRefusedAndLeftUntouched) {
+    file_ = GetParam().make(folder_.path());
+    const std::string before = treeSnapshot(folder_.path());
+    const auto kindBefore = fs::symlink_status(file_).type();
+
+    auto settings = open();
+
+    EXPECT_NE(dynamic_cast<MemorySettings*>(settings.get()), nullptr);
+    EXPECT_TRUE(capture_->contains(
+        LogLevel::Warning, {"'" + file_.string() + "' is " + GetParam().what, "left it untouched", "not be saved"}))
+        << warnings();
+    EXPECT_EQ(capture_->lines().size(), 1u) << warnings();
+    settings->setInt("Coincount", 200);
+    EXPECT_EQ(settings->getInt("Coincount"), 200);
+    settings.reset();
+    EXPECT_EQ(treeSnapshot(folder_.path()), before);
+    EXPECT_EQ(fs::symlink_status(file_).type(), kindBefore);
+    for (const char* suffix : {"-wal", "-shm", "-journal", ".corrupt-1"}) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file_.string() + suffix))) << suffix;
+    }
+}
+
+fs::path unixSocketAt(const fs::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    EXPECT_LT(path.string().size(), sizeof address.sun_path);
+    path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+    return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotARegularFile, SqliteSettingsInTheWay,
+    ::testing::Values(InTheWay{"Directory",
+                               [](const fs::path& folder) {
+                                   fs::create_directory(folder / "settings.db");
+                                   writeBytes(folder / "settings.db" / "inside.txt", "keep me");
+                                   return folder / "settings.db";
+                               },
+                               "a directory"},
+                      InTheWay{"Device", [](const fs::path&) { return fs::path("/dev/null"); }, "a character device"},
+                      InTheWay{"NamedPipe",
+                               [](const fs::path& folder) {
+                                   mkfifo((folder / "settings.db").c_str(), 0600);
+                                   return folder / "settings.db";
+                               },
+                               "a named pipe"},
+                      InTheWay{"Socket", [](const fs::path& folder) { return unixSocketAt(folder / "settings.db"); },
+                               "a socket"},
+                      InTheWay{"DanglingLink",
+                               [](const fs::path& folder) {
+                                   fs::create_symlink(folder / "gone.db", folder / "settings.db");
+                                   return folder / "settings.db";
+                               },
+                               "a symbolic link to nothing"},
+                      InTheWay{"LinkLoop",
+                               [](const fs::path& folder) {
+                                   fs::create_symlink(folder / "other.db", folder / "settings.db");
+                                   fs::create_symlink(folder / "settings.db", folder / "other.db");
+                                   return folder / "settings.db";
+                               },
+                               "a symbolic link loop"},
+                      InTheWay{"LinkToADirectory",
+                               [](const fs::path& folder) {
+                                   fs::create_directory(folder / "saves");
+                                   writeBytes(folder / "saves" / "inside.txt", "keep me");
+                                   fs::create_symlink(folder / "saves", folder / "settings.db");
+                                   return folder / "settings.db";
+                               },
+                               "a symbolic link to a directory"},
+                      InTheWay{"FolderName", [](const fs::path& folder) { return fs::path(folder.string() + "/"); },
+                               "a folder name, not a file name"}),
+    [](const ::testing::TestParamInfo<InTheWay>& testCase) { return testCase.param.name; });
+
+TEST_F(SqliteSettingsTest, ALinkToARegularFileStandsForThatFile) {
+    const fs::path target = folder_ / "real" / "store.db";
+    fs::create_directory(folder_ / "real");
+    {
+        LogHub quiet;
+        SqliteSettings::open(target, quiet)->setInt("Coincount", 100);
+    }
+    fs::create_symlink(target, file_);
+    {
+        auto settings = openOnDisk();
+        EXPECT_EQ(settings->getInt("Coincount"), 100);
+        settings->setInt("Coincount", 300);
+        endFrame(*settings);
+        EXPECT_TRUE(fs::exists(folder_ / "real" / "store.db-wal")) << "the journal belongs beside the target";
+    }
+    EXPECT_EQ(RawDatabase(target).column("SELECT value FROM settings"), std::vector<std::string>{"300"});
+    EXPECT_THAT(siblingsOfFile(), ElementsAre("real", "settings.db"));
+    EXPECT_TRUE(fs::is_symlink(file_));
+
+    // A broken target is what gets moved aside; the link keeps pointing at the fresh store.
+    makeGarbage(target);
+    auto settings = openOnDisk();
+    EXPECT_TRUE(fs::exists(folder_ / "real" / "store.db.corrupt-1")) << warnings();
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_EQ(fs::read_symlink(file_), target);
+    settings->setInt("lap", 1);
+    settings.reset();
+    EXPECT_EQ(RawDatabase(target).column("SELECT key FROM settings"), std::vector<std::string>{"lap"});
+}
+
+// ---- read-only ----
+
+struct ReadOnlyPlace {
+    std::string name;
+    bool lockFile;
+    bool lockFolder;
+    bool killedWriterLeftItsLog;  // the last frame is only in the -wal, beside a -shm
+    bool lockLog;                 // the -wal and -shm too (with the folder alone locked, the
+                                  // ones there still take writes: that store is not read-only)
+};
+
+class SqliteSettingsReadOnly : public SqliteSettingsTest, public ::testing::WithParamInterface<ReadOnlyPlace> {};
+
+TEST_P(SqliteSettingsReadOnly, ReadsTheStoreAndKeepsChangesForThisRunOnly) {
+    const ReadOnlyPlace& c = GetParam();
+    {
+        auto settings = openOnDisk();
+        settings->setInt("Coincount", 1200);
+        settings->setInt("Level2", 1);
+    }
+    std::int32_t coins = 1200;
+    if (c.killedWriterLeftItsLog) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            LogHub quiet;
+            auto settings = SqliteSettings::open(file_, quiet);
+            settings->setInt("Coincount", 1400);
+            dynamic_cast<PendingWrites&>(*settings).commitPending();
+            kill(getpid(), SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_GT(fs::file_size(file_.string() + "-wal"), 0u);
+        coins = 1400;
+    }
+    const std::string before = treeSnapshot(folder_.path());
+    std::vector<std::unique_ptr<testing::Unwritable>> locks;
+    const auto lock = [&](const fs::path& path) {
+        locks.push_back(std::make_unique<testing::Unwritable>(path));
+        return locks.back()->applied();
+    };
+    if (c.lockLog && (!lock(file_.string() + "-wal") || !lock(file_.string() + "-shm"))) {
+        GTEST_SKIP() << locks.back()->why();
+    }
+    if ((c.lockFile && !lock(file_)) || (c.lockFolder && !lock(folder_.path()))) {
+        GTEST_SKIP() << locks.back()->why();
+    }
+
+    {
+        auto settings = open();
+        EXPECT_NE(dynamic_cast<MemorySettings*>(settings.get()), nullptr);
+        EXPECT_TRUE(
+            capture_->contains(LogLevel::Warning, {file_.string(), "cannot be written", "changes will not be kept"}))
+            << warnings();
+        EXPECT_EQ(capture_->lines().size(), 1u) << warnings();
+        EXPECT_THAT(settings->all(), ElementsAre(Pair("Coincount", coins), Pair("Level2", 1)));
+        settings->setInt("Coincount", 9999);
+        settings->setInt("Level3", 1);
+        EXPECT_EQ(settings->getInt("Coincount"), 9999);
+        EXPECT_EQ(settings->getInt("Level3"), 1);
+    }
+    EXPECT_EQ(treeSnapshot(folder_.path()), before) << "something changed in the read-only place";
+
+    locks.clear();
+    capture_->clear();
+    EXPECT_THAT(openOnDisk()->all(), ElementsAre(Pair("Coincount", coins), Pair("Level2", 1)));
+    EXPECT_EQ(warnings(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SqliteSettingsReadOnly,
+                         ::testing::Values(ReadOnlyPlace{"File", true, false, false, false},
+                                           ReadOnlyPlace{"Folder", false, true, false, false},
+                                           ReadOnlyPlace{"FileAndFolder", true, true, false, false},
+                                           ReadOnlyPlace{"FolderAndALogLeftByAKilledRun", false, true, true, true},
+                                           ReadOnlyPlace{"FileFolderAndALogLeftByAKilledRun", true, true, true, true}),
+                         [](const ::testing::TestParamInfo<ReadOnlyPlace>& testCase) { return testCase.param.name; });
+
+TEST_F(SqliteSettingsTest, LeavesABrokenFileInAFolderThatCannotBeWrittenAlone) {
+    makeGarbage(file_);
+    const std::string before = treeSnapshot(folder_.path());
+    testing::Unwritable locked(folder_.path());
+    if (!locked.applied()) {
+        GTEST_SKIP() << locked.why();
+    }
+
+    auto settings = open();
+
+    EXPECT_NE(dynamic_cast<MemorySettings*>(settings.get()), nullptr);
+    EXPECT_TRUE(capture_->contains(LogLevel::Warning, {file_.string(), "not a database", "could not be moved aside"}))
+        << warnings();
+    EXPECT_EQ(treeSnapshot(folder_.path()), before);
+}
 
 TEST_F(SqliteSettingsTest, ZeroLengthFileIsAnEmptyStore) {
     writeBytes(file_, "");
@@ -375,6 +687,7 @@ TEST_F(SqliteSettingsTest, MovesABrokenFileToTheFirstFreeNameWithItsCompanions) 
     EXPECT_EQ(readBytes(folder_ / "settings.db.corrupt-3-shm"), "old shm");
     EXPECT_TRUE(capture_->contains(LogLevel::Warning, {(folder_ / "settings.db.corrupt-3").string()})) << warnings();
     settings->setInt("lap", 1);
+    endFrame(*settings);
     EXPECT_EQ(openOnDisk()->getInt("lap"), 1);
 }
 
@@ -461,6 +774,7 @@ TEST_F(SqliteSettingsTest, ReadsValuesThatAreNotThirtyTwoBitIntegersAsZero) {
     }
     // Still a working store afterwards.
     settings->setInt("real", 9);
+    endFrame(*settings);
     EXPECT_EQ(openOnDisk()->getInt("real"), 9);
 }
 
@@ -477,6 +791,7 @@ TEST_P(SqliteSettingsFailingWrites, WarnAndStillHoldForThisRun) {
     auto settings = openOnDisk();
     settings->setInt("existing", 1);
     settings->setInt("doomed", 2);
+    endFrame(*settings);
     {
         RawDatabase raw(file_);
         raw.exec(GetParam().sql);
@@ -485,6 +800,7 @@ TEST_P(SqliteSettingsFailingWrites, WarnAndStillHoldForThisRun) {
     EXPECT_NO_THROW(settings->setInt("volume", 7));
     EXPECT_NO_THROW(settings->setInt("existing", 5));
     EXPECT_NO_THROW(settings->deleteKey("doomed"));
+    EXPECT_NO_THROW(endFrame(*settings));
 
     EXPECT_TRUE(capture_->contains(LogLevel::Warning, {"'volume'", "could not save"})) << warnings();
     EXPECT_TRUE(capture_->contains(LogLevel::Warning, {"'existing'", "could not save"})) << warnings();

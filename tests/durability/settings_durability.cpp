@@ -1,0 +1,257 @@
+// Kills the game at random moments while it stores progress, and checks after
+// every kill that the settings store is whole and holds each frame's writes
+// all together or not at all.
+//
+//   outrigger_settings_durability [TRIALS] [SEED]
+//
+// Each trial runs the game headless on a script that stores every progress
+// key in every frame, the values naming the trial and the frame, and kills it
+// with SIGKILL after a random delay. What the store then holds must pass
+// SQLite's integrity check, have every key from one and the same frame, and
+// never go back to an older frame than the last trial left. SIGKILL loses no
+// page the kernel already has; a power cut is not what this checks.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<const char*, 5> kKeys{"Coincount", "LevelSelected", "Level2", "count1", "Player"};
+constexpr int kFrames = 400;
+constexpr std::int64_t kPerTrial = 100000;  // a stored value is trial * kPerTrial + frame
+constexpr long kMostTrials = 20000;         // so that every value fits in 32 bits
+
+struct Observation {
+    bool ok = false;
+    std::string problem;
+    std::optional<std::int64_t> stamp;  // the value every key holds; none when no key is there
+};
+
+Observation inspect(const fs::path& store) {
+    Observation seen;
+    sqlite3* db = nullptr;
+    // Read-write, as the game opens it: a -wal left by the kill is recovered.
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        seen.problem = std::string("cannot open the store: ") + sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return seen;
+    }
+    const auto firstColumn = [db](const std::string& sql, std::vector<std::optional<std::int64_t>>* numbers,
+                                  std::string* text) -> bool {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+            return false;
+        }
+        int code = 0;
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+            if (text != nullptr) {
+                const auto* value = sqlite3_column_text(statement, 0);
+                *text += value != nullptr ? reinterpret_cast<const char*>(value) : "";
+            }
+            if (numbers != nullptr) {
+                numbers->push_back(sqlite3_column_type(statement, 0) == SQLITE_INTEGER
+                                       ? std::optional<std::int64_t>(sqlite3_column_int64(statement, 0))
+                                       : std::nullopt);
+            }
+        }
+        sqlite3_finalize(statement);
+        return code == SQLITE_DONE;
+    };
+    std::string integrity;
+    if (!firstColumn("PRAGMA integrity_check", nullptr, &integrity) || integrity != "ok") {
+        seen.problem = "integrity check: " + (integrity.empty() ? std::string(sqlite3_errmsg(db)) : integrity);
+        sqlite3_close(db);
+        return seen;
+    }
+    std::string tables;
+    if (!firstColumn("SELECT name FROM sqlite_schema WHERE name = 'settings'", nullptr, &tables)) {
+        seen.problem = std::string("cannot read the schema: ") + sqlite3_errmsg(db);
+    } else if (!tables.empty()) {
+        std::vector<std::optional<std::int64_t>> values;
+        for (const char* key : kKeys) {
+            std::vector<std::optional<std::int64_t>> value;
+            if (!firstColumn(std::string("SELECT value FROM settings WHERE key = '") + key + "'", &value, nullptr)) {
+                seen.problem = std::string("cannot read ") + key + ": " + sqlite3_errmsg(db);
+                break;
+            }
+            values.push_back(value.empty() ? std::nullopt : value.front());
+        }
+        if (seen.problem.empty()) {
+            seen.stamp = values.front();
+            for (std::size_t i = 1; i < values.size(); ++i) {
+                if (values[i] != values.front()) {
+                    seen.problem = std::string("torn frame: ") + kKeys[0] + " = " +
+                                   (values[0] ? std::to_string(*values[0]) : "missing") + ", " + kKeys[i] + " = " +
+                                   (values[i] ? std::to_string(*values[i]) : "missing");
+                    break;
+                }
+            }
+        }
+    }
+    sqlite3_close(db);
+    seen.ok = seen.problem.empty();
+    return seen;
+}
+
+pid_t startGame(const fs::path& scene, const fs::path& script, const fs::path& store) {
+    std::vector<std::string> words{OUTRIGGER_BINARY, "--headless",    "--scene",    scene.string(),
+                                   "--script",       script.string(), "--settings", store.string()};
+    std::vector<char*> argv;
+    for (auto& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    const int failed = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    return failed != 0 ? -1 : child;
+}
+
+void sleepMicroseconds(long micros) {
+    timespec delay{micros / 1000000, (micros % 1000000) * 1000};
+    while (nanosleep(&delay, &delay) != 0) {}
+}
+
+// Everything a trial needs, in a folder of its own that goes away afterwards.
+class Scratch {
+public:
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "outrigger-durability-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        if (!path_.empty()) {
+            fs::remove_all(path_, ignored);
+        }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long trials = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000;
+    const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : std::random_device{}();
+    if (trials < 1 || trials > kMostTrials) {
+        std::cerr << "usage: outrigger_settings_durability [TRIALS (1 to " << kMostTrials << ")] [SEED]\n";
+        return 2;
+    }
+    Scratch scratch;
+    if (scratch.path().empty()) {
+        std::cerr << "settings durability: cannot make a scratch folder\n";
+        return 2;
+    }
+    const fs::path scene = scratch.path() / "empty.json";
+    const fs::path script = scratch.path() / "progress.script";
+    const fs::path store = scratch.path() / "settings.db";
+    std::ofstream(scene) << "{ \"objects\": [] }\n";
+
+    std::mt19937 random(seed);
+    std::int64_t lastStamp = -1;  // what the store held after the previous trial
+    long torn = 0, killedAfterCommit = 0, killedBeforeCommit = 0, finished = 0;
+    long longestRun = 0;
+    for (long trial = 0; trial <= trials; ++trial) {
+        {
+            std::ofstream out(script);
+            for (int frame = 1; frame <= kFrames; ++frame) {
+                for (const char* key : kKeys) {
+                    out << "at " << frame << " store " << key << ' ' << trial * kPerTrial + frame << '\n';
+                }
+            }
+        }
+        const auto started = std::chrono::steady_clock::now();
+        const pid_t child = startGame(scene, script, store);
+        if (child < 0) {
+            std::cerr << "settings durability: cannot start " << OUTRIGGER_BINARY << "\n";
+            return 2;
+        }
+        // Trial 0 runs to its end: how long a whole run takes sets the range of the kill moments.
+        if (trial > 0) {
+            sleepMicroseconds(std::uniform_int_distribution<long>(0, longestRun)(random));
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (trial == 0) {
+            longestRun = static_cast<long>(
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+                    .count());
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                std::cerr << "settings durability: the game failed on the script (status " << status << ")\n";
+                return 2;
+            }
+        }
+
+        const Observation seen = inspect(store);
+        std::string problem = seen.problem;
+        if (seen.ok) {
+            const std::int64_t stamp = seen.stamp.value_or(-1);
+            if (stamp < lastStamp) {
+                problem = "went back from " + std::to_string(lastStamp) + " to " + std::to_string(stamp);
+            } else if (stamp != lastStamp && stamp / kPerTrial != trial) {
+                problem = "holds " + std::to_string(stamp) + ", from no frame of this trial";
+            }
+            if (trial > 0 && problem.empty()) {
+                if (WIFEXITED(status)) {
+                    ++finished;
+                } else if (stamp / kPerTrial == trial) {
+                    ++killedAfterCommit;
+                } else {
+                    ++killedBeforeCommit;
+                }
+            }
+            lastStamp = stamp;
+        }
+        if (!problem.empty()) {
+            ++torn;
+            std::cerr << "trial " << trial << ": " << problem << "\n";
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(scratch.path())) {
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) {
+            ++torn;
+            std::cerr << "settings durability: the game moved its store aside as broken: " << entry.path() << "\n";
+        }
+    }
+
+    std::cout << "settings durability: " << trials << " trials, " << torn << " torn (seed " << seed
+              << "; killed after a commit of the run: " << killedAfterCommit
+              << ", before its first commit: " << killedBeforeCommit << ", finished before the kill: " << finished
+              << ")\n";
+    return torn == 0 ? 0 : 1;
+}
