@@ -7,7 +7,7 @@
 
 #include "app/command_line.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 using Arguments = std::vector<std::string>;
@@ -122,4 +122,4 @@ TEST(CommandLine, UsageNamesEveryOption) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

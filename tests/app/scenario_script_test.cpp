@@ -11,7 +11,7 @@
 #include "app/script_targets.hpp"
 #include "engine/core/core_test_world.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 using Words = std::vector<std::string>;
@@ -266,4 +266,4 @@ TEST_F(ScriptActionTest, TargetsWithBlanksInTheirNamesCanBeSet) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

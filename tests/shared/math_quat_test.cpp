@@ -12,7 +12,7 @@
 #include "math_test_support.hpp"
 #include "shared/math.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 using testing::bitwiseEqual;
@@ -449,4 +449,4 @@ TEST(MathQuat, FromToRotation) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

@@ -10,7 +10,7 @@
 #include "math_test_support.hpp"
 #include "shared/math.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 using testing::bits;
@@ -261,4 +261,4 @@ TEST(MathColor32, DefaultsConstantsAndLerp) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

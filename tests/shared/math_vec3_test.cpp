@@ -7,7 +7,7 @@
 #include "math_test_support.hpp"
 #include "shared/math.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 using testing::bitwiseEqual;
@@ -212,4 +212,4 @@ TEST(MathVec3, LerpAndMoveTowards) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

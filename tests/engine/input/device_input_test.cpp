@@ -6,7 +6,7 @@
 #include "engine/input/key_axis.hpp"
 #include "engine/input/sdl_key_map.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 TEST(SdlKeyMap, SymbolsBecomeOurCodes) {
@@ -130,4 +130,4 @@ TEST(DeviceInput, LosingFocusLetsGoOfEverything) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

@@ -4,7 +4,7 @@
 
 #include "engine/input/input_system.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 struct Frames {
@@ -136,4 +136,4 @@ TEST(InputSystem, AxesKeepTheirValueAndUnknownOnesReadZero) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

@@ -16,7 +16,7 @@
 
 #include "support/scratch_folder.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 using testing::readBytes;
@@ -173,4 +173,4 @@ TEST(FileLogSink, ReportsAnUnopenableFileOnceAndDropsLines) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

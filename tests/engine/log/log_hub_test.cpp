@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 using ::testing::ElementsAre;
@@ -191,4 +191,4 @@ TEST(StderrLogSink, PrefixesEachLineWithItsLevel) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

@@ -10,7 +10,7 @@
 #include "engine/platform/device_platform.hpp"
 #include "engine/platform/platform_events.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 class Listener : public Component {
@@ -124,4 +124,4 @@ TEST(DevicePlatform, AnswersFromTheMachineUnlessForced) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

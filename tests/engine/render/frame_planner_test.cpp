@@ -14,7 +14,7 @@
 #include "shared/render/line_renderer.hpp"
 #include "shared/render/mesh_renderer.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 class FramePlanning : public ::testing::Test {
@@ -215,4 +215,4 @@ TEST_F(FramePlanning, ColliderOutlinesOnlyOnRequest) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

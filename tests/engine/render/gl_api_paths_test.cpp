@@ -11,7 +11,7 @@
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/gl_window.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 struct Drawn {
@@ -62,4 +62,4 @@ TEST(GlApiPaths, EsAndDesktopCoreDrawTheSamePicture) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

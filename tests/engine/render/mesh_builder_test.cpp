@@ -10,7 +10,7 @@
 
 #include "engine/render/mesh_builder.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 struct ShapeCase {
@@ -141,4 +141,4 @@ TEST(MeshShapeDetails, ShapeNames) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

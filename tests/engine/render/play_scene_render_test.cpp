@@ -15,7 +15,7 @@
 #include "engine/render/png_writer.hpp"
 #include "engine/ui/ui_draw_list.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 constexpr int kWidth = 640;
@@ -149,4 +149,4 @@ TEST_F(PlaySceneRender, TheInterfaceDrawsOnTopWithItsTexturesAndTurns) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

@@ -5,7 +5,7 @@
 
 #include "engine/render/render_math.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 TEST(RenderMath, PerspectiveMapsTheNearAndFarPlanesAndTheEdgesOfTheView) {
@@ -65,4 +65,4 @@ TEST(RenderMath, SrgbDecoding) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

@@ -12,7 +12,7 @@
 #include "engine/settings/sqlite_settings.hpp"
 #include "support/scratch_folder.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 class ProgressWriter : public Component {
@@ -80,4 +80,4 @@ TEST_F(FrameCommit, ShutdownCommitsWhatTheLastHooksWrote) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

@@ -13,7 +13,7 @@
 #include "engine/settings/sqlite_settings.hpp"
 #include "support/scratch_folder.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 using ::testing::ElementsAre;
@@ -134,4 +134,4 @@ INSTANTIATE_TEST_SUITE_P(Stores, SettingsContract,
                          [](const ::testing::TestParamInfo<Store>& testCase) { return testCase.param.name; });
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

@@ -14,7 +14,7 @@
 #include "engine/settings/unwritable_path.hpp"
 #include "support/scratch_folder.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -189,4 +189,4 @@ TEST(SettingsLocation, WritesNoLogFileWhenTheDataFolderIsASystemFolder) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

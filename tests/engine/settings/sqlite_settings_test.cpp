@@ -24,7 +24,7 @@
 #include "engine/settings/unwritable_path.hpp"
 #include "support/scratch_folder.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -822,4 +822,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Sabotage>& testCase) { return testCase.param.name; });
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

@@ -8,7 +8,7 @@
 
 #include "engine/input/input_system.hpp"
 
-namespace outrigger {
+namespace outrigger::testing {
 
 void PrintTo(PairDirection direction, std::ostream* out) {
     switch (direction) {
@@ -111,4 +111,4 @@ TEST(FirstHeldDirection, ReadsHeldKeysNotTaps) {
 }
 
 }  // namespace
-}  // namespace outrigger
+}  // namespace outrigger::testing

@@ -10,7 +10,7 @@
 
 #include "game/crane/crane_test_world.hpp"
 
-namespace outrigger::crane_test {
+namespace outrigger::testing {
 namespace {
 
 using CraneMotion = CraneTest;
@@ -459,4 +459,4 @@ TEST_F(CraneMotion, TheCylinderHalvesFaceEachOtherAfterEveryFrame) {
 }
 
 }  // namespace
-}  // namespace outrigger::crane_test
+}  // namespace outrigger::testing

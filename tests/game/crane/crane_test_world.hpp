@@ -27,7 +27,7 @@
 #include "vehicles/car_controller_crane.hpp"
 #include "vehicles/on_off_truck_crane.hpp"
 
-namespace outrigger::crane_test {
+namespace outrigger::testing {
 
 // The game's fixed step: a frame of this length runs exactly one physics step.
 inline constexpr float kStepFrame = 0.02f;
@@ -329,4 +329,4 @@ private:
     }
 };
 
-}  // namespace outrigger::crane_test
+}  // namespace outrigger::testing

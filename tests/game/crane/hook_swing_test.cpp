@@ -9,7 +9,7 @@
 
 #include "game/crane/crane_test_world.hpp"
 
-namespace outrigger::crane_test {
+namespace outrigger::testing {
 namespace {
 
 float horizontalDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -117,4 +117,4 @@ INSTANTIATE_TEST_SUITE_P(Loads, HookSwingWithLoad,
                          [](const auto& param) { return std::to_string(static_cast<int>(param.param.mass)) + "kg"; });
 
 }  // namespace
-}  // namespace outrigger::crane_test
+}  // namespace outrigger::testing

@@ -8,7 +8,7 @@
 #include "crane/crane_ui_handler.hpp"
 #include "game/crane/crane_test_world.hpp"
 
-namespace outrigger::crane_test {
+namespace outrigger::testing {
 namespace {
 
 using Panel = CraneTest;
@@ -194,4 +194,4 @@ TEST_F(Panel, TheControlPanelSwitchFillsItsSlotAndSwapsThePanels) {
 }
 
 }  // namespace
-}  // namespace outrigger::crane_test
+}  // namespace outrigger::testing

@@ -8,7 +8,7 @@
 #include "crane/props.hpp"
 #include "game/crane/crane_test_world.hpp"
 
-namespace outrigger::crane_test {
+namespace outrigger::testing {
 namespace {
 
 class CargoHooking : public CraneTest {
@@ -180,4 +180,4 @@ TEST_F(CargoHooking, TwoCargosTouchedAtOnceShareOneSlingLine) {
 }
 
 }  // namespace
-}  // namespace outrigger::crane_test
+}  // namespace outrigger::testing
