@@ -2,7 +2,7 @@
 
 #include "controls/control_classes.hpp"
 #include "crane/crane_classes.hpp"
-#include "engine/audio/audio_components.hpp"
+#include "engine/audio/audio_classes.hpp"
 #include "engine/diagnostics/frame_probe.hpp"
 #include "engine/physics/physics_classes.hpp"
 #include "engine/render/render_classes.hpp"
@@ -12,11 +12,11 @@
 namespace outrigger {
 
 void registerGameClasses(ClassRegistry& registry) {
-    registerDiagnosticComponents(registry);
-    registerPhysicsComponents(registry);
-    registerRenderComponents(registry);
-    registerAudioComponents(registry);
-    registerUiComponents(registry);
+    registerDiagnosticClasses(registry);
+    registerPhysicsClasses(registry);
+    registerRenderClasses(registry);
+    registerAudioClasses(registry);
+    registerUiClasses(registry);
     registerControlClasses(registry);
     registerVehicleClasses(registry);
     registerCraneClasses(registry);

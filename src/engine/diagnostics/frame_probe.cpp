@@ -119,7 +119,7 @@ void Spinner::describe(ClassBuilder<Spinner>& c) {
 
 void Spinner::update() { transform().rotate(axis, degreesPerSecond * time().deltaTime(), Space::World); }
 
-void registerDiagnosticComponents(ClassRegistry& registry) {
+void registerDiagnosticClasses(ClassRegistry& registry) {
     registry.add<FrameProbe>("FrameProbe");
     registry.add<Spinner>("Spinner");
 }

@@ -77,6 +77,6 @@ protected:
     void update() override;
 };
 
-void registerDiagnosticComponents(ClassRegistry& registry);
+void registerDiagnosticClasses(ClassRegistry& registry);
 
 }  // namespace outrigger

@@ -9,7 +9,7 @@
 
 namespace outrigger {
 
-void registerPhysicsComponents(ClassRegistry& registry) {
+void registerPhysicsClasses(ClassRegistry& registry) {
     registry.add<Rigidbody>("Rigidbody");
     registry.add<BoxCollider>("BoxCollider");
     registry.add<SphereCollider>("SphereCollider");

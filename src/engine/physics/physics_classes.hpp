@@ -4,6 +4,6 @@
 namespace outrigger {
 
 // Rigidbody, the colliders, WheelCollider, the joints and ConstantForce.
-void registerPhysicsComponents(ClassRegistry& registry);
+void registerPhysicsClasses(ClassRegistry& registry);
 
 }  // namespace outrigger

@@ -7,7 +7,7 @@
 
 namespace outrigger {
 
-void registerRenderComponents(ClassRegistry& registry) {
+void registerRenderClasses(ClassRegistry& registry) {
     registry.add<MeshRenderer>("MeshRenderer");
     registry.add<Camera>("Camera");
     registry.add<Light>("Light");

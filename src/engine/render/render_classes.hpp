@@ -4,6 +4,6 @@
 namespace outrigger {
 
 // The components that say how objects look.
-void registerRenderComponents(ClassRegistry& registry);
+void registerRenderClasses(ClassRegistry& registry);
 
 }  // namespace outrigger

@@ -9,7 +9,7 @@
 
 namespace outrigger {
 
-void registerUiComponents(ClassRegistry& registry) {
+void registerUiClasses(ClassRegistry& registry) {
     registry.add<Canvas>("Canvas");
     registry.add<UiRect>("UiRect");
     registry.add<UiImage>("UiImage");

@@ -5,6 +5,6 @@ namespace outrigger {
 
 // The user interface's components: canvases, rectangles, images, texts,
 // buttons and the on-screen touch controls.
-void registerUiComponents(ClassRegistry& registry);
+void registerUiClasses(ClassRegistry& registry);
 
 }  // namespace outrigger

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/game_host.hpp"
-#include "engine/audio/audio_components.hpp"
+#include "engine/audio/audio_classes.hpp"
 #include "engine/core/scene_loader.hpp"
 #include "shared/audio/audio_source.hpp"
 
@@ -27,7 +27,7 @@ struct AudioTestWorld {
 
     static HostOptions hostOptions() {
         HostOptions options;
-        options.classes = registerAudioComponents;
+        options.classes = registerAudioClasses;
         options.extraClasses = [](ClassRegistry& classes) { classes.add<ClipShelf>("ClipShelf"); };
         return options;
     }

@@ -31,7 +31,7 @@ public:
     // The physics components and the listener; warnings and errors caught.
     HostOptions hostOptions() {
         HostOptions options;
-        options.classes = registerPhysicsComponents;
+        options.classes = registerPhysicsClasses;
         options.extraClasses = [](ClassRegistry& classes) { classes.add<TriggerListener>("TriggerListener"); };
         options.logSinks = {capture};
         return options;

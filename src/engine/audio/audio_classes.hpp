@@ -4,6 +4,6 @@
 namespace outrigger {
 
 // The sound components that scene files may name: "AudioSource".
-void registerAudioComponents(ClassRegistry& registry);
+void registerAudioClasses(ClassRegistry& registry);
 
 }  // namespace outrigger
