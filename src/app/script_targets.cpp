@@ -220,6 +220,22 @@ Result<KeyCode> ScriptTargets::resolveKey(const std::string& word) const {
     return fail("\"" + word + "\" is neither a key name, a key number nor a binding field of the scene");
 }
 
+// $cursor.*, $input.*, $instance.*: what game code reads of the input, and the class-wide slots.
+Result<std::string> ScriptTargets::inputValue(const std::string& target) const {
+    const std::string name = target.substr(1);
+    const Input& input = world_.input();
+    if (name == "cursor.lockState") return std::string(input.cursorLock() == CursorLock::Locked ? "Locked" : "None");
+    if (name == "cursor.visible") return std::string(input.cursorVisible() ? "true" : "false");
+    if (name.rfind("input.held.", 0) == 0) {
+        const Result<KeyCode> code = resolveKey(name.substr(11));
+        if (!code) return code.failure();
+        return std::string(input.held(*code) ? "true" : "false");
+    }
+    if (name.rfind("input.axis.", 0) == 0) return formatFloat(input.axis(name.substr(11)));
+    if (name.rfind("instance.", 0) == 0) return instanceSlotValue(world_, name.substr(9));
+    return fail("unknown value \"" + target + "\"");
+}
+
 Status ScriptTargets::print(const std::string& target, std::ostream& out, long frame) {
     std::string value;
     if (target.rfind('$', 0) == 0) {
@@ -240,22 +256,11 @@ Status ScriptTargets::print(const std::string& target, std::ostream& out, long f
         else if (name == "platform.memory") value = std::to_string(platform_.systemMemoryMegabytes());
         else if (name == "platform.focused") value = platform_.focused() ? "true" : "false";
         else if (name.rfind("settings.", 0) == 0) value = std::to_string(world_.settings().getInt(name.substr(9)));
-        else if (name == "cursor.lockState")
-            value = world_.input().cursorLock() == CursorLock::Locked ? "Locked" : "None";
-        else if (name == "cursor.visible")
-            value = world_.input().cursorVisible() ? "true" : "false";
-        else if (name.rfind("input.held.", 0) == 0) {
-            const Result<KeyCode> code = resolveKey(name.substr(11));
-            if (!code) return code.failure();
-            value = world_.input().held(*code) ? "true" : "false";
-        } else if (name.rfind("input.axis.", 0) == 0) {
-            value = formatFloat(world_.input().axis(name.substr(11)));
-        } else if (name.rfind("instance.", 0) == 0) {
-            const Result<std::string> held = instanceSlotValue(world_, name.substr(9));
-            if (!held) return held.failure();
-            value = *held;
-        } else
-            return fail("unknown value \"" + target + "\"");
+        else {
+            Result<std::string> other = inputValue(target);
+            if (!other) return other.failure();
+            value = std::move(other).value();
+        }
     } else if (target.find(':') != std::string::npos) {
         const Result<ComponentMember> member = findMember(world_, target);
         if (!member) return member.failure();

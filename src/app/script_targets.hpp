@@ -29,6 +29,7 @@ public:
 private:
     Result<KeyCode> resolveKey(const std::string& word) const;
     Status print(const std::string& target, std::ostream& out, long frame);
+    Result<std::string> inputValue(const std::string& target) const;
     Status set(const std::string& target, const std::string& value);
 
     World& world_;
