@@ -20,7 +20,7 @@ struct CommandLine {
     std::string settings;
     bool fullscreen = false;
     std::string screenshot;  // render offscreen, write the last frame there, exit
-    int width = 1280;        // of the window, or of the screenshot
+    int width = 1280;        // of the window, the screenshot or the headless screen
     int height = 720;
     bool askQuit = false;    // start with the question to quit open
     bool help = false;

@@ -3,8 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "app/game_host.hpp"
@@ -17,6 +18,7 @@
 #include "engine/render/png_writer.hpp"
 #include "engine/render/rendering_camera.hpp"
 #include "engine/settings/settings_location.hpp"
+#include "engine/ui/pointer_input.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "shared/render/camera.hpp"
 
@@ -80,6 +82,7 @@ public:
 
         ui_ = std::make_unique<UiSystem>(*world_, options_.assets / "fonts" / "DejaVuSans.ttf");
         devices_ = std::make_unique<DeviceInput>(world_->inputSystem());
+        pointers_ = std::make_unique<PointerInput>(*ui_, world_->inputSystem());
         if (options_.askQuit) ui_->quitPanel().open();
         const int code = offscreen ? screenshot() : play();
         world_->shutdown();
@@ -135,7 +138,7 @@ private:
         window_.drawableSize(width, height);
         ui_->setScreen(width, height, dpi());
         devices_->beginFrame(seconds);
-        ui_->beginFrame();
+        pointers_->beginFrame();
         world_->runFrame(seconds);
         listen();
         platform_.refresh();
@@ -148,7 +151,7 @@ private:
         while (SDL_PollEvent(&event)) {
             if (forwardPlatformEvent(event, *world_, platform_, devices_.get())) {
                 if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                    ui_->releaseAllPointers();
+                    pointers_->releaseAll();
                 continue;
             }
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == kWireframeKey && !event.key.repeat)
@@ -172,24 +175,32 @@ private:
         return true;
     }
 
-    // The mouse is finger 0; touches are the fingers after it.
+    // SDL's mouse and finger events as PointerInput takes them: drawable pixels.
     void pointer(const SDL_Event& event) {
         float scaleX = 1.0f, scaleY = 1.0f;
         pixelScale(scaleX, scaleY);
+        auto button = [](Uint8 sdl) -> std::optional<MouseButton> {
+            if (sdl == SDL_BUTTON_LEFT) return MouseButton::Left;
+            if (sdl == SDL_BUTTON_RIGHT) return MouseButton::Right;
+            if (sdl == SDL_BUTTON_MIDDLE) return MouseButton::Middle;
+            return std::nullopt;
+        };
         switch (event.type) {
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT)
-                    ui_->pointerDown(0, static_cast<float>(event.button.x) * scaleX, static_cast<float>(event.button.y) * scaleY);
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT)
-                    ui_->pointerUp(0, static_cast<float>(event.button.x) * scaleX, static_cast<float>(event.button.y) * scaleY);
+                if (auto pressed = button(event.button.button))
+                    pointers_->mouseButton(*pressed, event.type == SDL_MOUSEBUTTONDOWN,
+                                           static_cast<float>(event.button.x) * scaleX,
+                                           static_cast<float>(event.button.y) * scaleY);
                 break;
             case SDL_MOUSEMOTION:
-                if (event.motion.state & SDL_BUTTON_LMASK)
-                    ui_->pointerMove(0, static_cast<float>(event.motion.x) * scaleX, static_cast<float>(event.motion.y) * scaleY);
+                pointers_->mouseMoved(static_cast<float>(event.motion.x) * scaleX,
+                                      static_cast<float>(event.motion.y) * scaleY,
+                                      static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
                 break;
-            case SDL_MOUSEWHEEL: ui_->wheel(event.wheel.preciseY != 0 ? event.wheel.preciseY : static_cast<float>(event.wheel.y)); break;
+            case SDL_MOUSEWHEEL:
+                pointers_->wheel(event.wheel.preciseY != 0 ? event.wheel.preciseY : static_cast<float>(event.wheel.y));
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -197,29 +208,14 @@ private:
                 window_.drawableSize(width, height);
                 const float x = event.tfinger.x * static_cast<float>(width);
                 const float y = event.tfinger.y * static_cast<float>(height);
-                const int finger = fingerNumber(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
-                if (event.type == SDL_FINGERDOWN) ui_->pointerDown(finger, x, y);
-                if (event.type == SDL_FINGERMOTION) ui_->pointerMove(finger, x, y);
-                if (event.type == SDL_FINGERUP) {
-                    ui_->pointerUp(finger, x, y);
-                    fingers_.erase(event.tfinger.fingerId);
-                }
+                const std::int64_t id = event.tfinger.fingerId;
+                if (event.type == SDL_FINGERDOWN) pointers_->fingerDown(id, x, y);
+                if (event.type == SDL_FINGERMOTION) pointers_->fingerMoved(id, x, y);
+                if (event.type == SDL_FINGERUP) pointers_->fingerUp(id, x, y);
                 break;
             }
             default: break;
         }
-    }
-
-    int fingerNumber(SDL_FingerID id, bool fresh) {
-        if (auto found = fingers_.find(id); found != fingers_.end()) return found->second;
-        int number = 1;
-        for (bool taken = true; taken; ++number) {
-            taken = false;
-            for (const auto& [other, used] : fingers_) taken = taken || used == number;
-            if (!taken) break;
-        }
-        if (fresh) fingers_[id] = number;
-        return number;
     }
 
     void pixelScale(float& x, float& y) const {
@@ -274,8 +270,8 @@ private:
     World* world_ = nullptr;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<DeviceInput> devices_;
+    std::unique_ptr<PointerInput> pointers_;
     RenderOptions renderOptions_;
-    std::map<SDL_FingerID, int> fingers_;
     bool cursorLocked_ = false;
 };
 

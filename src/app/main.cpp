@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
     runner.frames = options.frames;
     runner.dt = options.dt;
     runner.scriptFile = options.script;
+    runner.width = options.width;
+    runner.height = options.height;
     runner.settingsFile = settingsFile;
     runner.sceneList = sceneList;
     return runHeadless(runner, std::cout, std::cerr);

@@ -11,6 +11,8 @@
 #include "app/script_targets.hpp"
 #include "engine/core/bounded_file.hpp"
 #include "engine/settings/settings_location.hpp"
+#include "engine/ui/pointer_input.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace outrigger {
 namespace {
@@ -41,6 +43,12 @@ public:
         }
         World& world = host.world();
         platform_ = &host.headlessPlatform();
+        // No font: nothing is drawn, and layout and pointers need none.
+        UiSystem ui(world, {});
+        ui.setScreen(options_.width, options_.height, options_.dpi);
+        PointerInput pointers(ui, world.inputSystem());
+        pointers_ = &pointers;
+        pointers.mouseMoved(static_cast<float>(options_.width) / 2, static_cast<float>(options_.height) / 2, 0, 0);
 
         const long frames = options_.frames.value_or(std::max(60L, script_.lastFrame()));
         std::size_t next = 0;
@@ -51,6 +59,7 @@ public:
             pressedLastFrame.clear();
             for (; next < script_.actions.size() && script_.actions[next].frame == frame; ++next)
                 if (!perform(world, script_.actions[next], pressedLastFrame)) return 1;
+            pointers.beginFrame();
             world.runFrame(options_.dt);
             if (platform_->quitRequested() && !world.quitRequested()) {
                 world.postQuit();
@@ -96,7 +105,7 @@ private:
     }
 
     bool perform(World& world, const ScriptAction& action, std::vector<KeyCode>& pressed) {
-        const Status done = ScriptTargets(world, *platform_).perform(action, pressed, out_, frame_);
+        const Status done = ScriptTargets(world, *platform_, pointers_).perform(action, pressed, out_, frame_);
         if (done) return true;
         err_ << script_.file << ":" << action.line << ": " << done.error() << '\n';
         return false;
@@ -108,6 +117,7 @@ private:
     Script script_;
     long frame_ = 0;
     HeadlessPlatform* platform_ = nullptr;
+    PointerInput* pointers_ = nullptr;
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // Runs a scene with no window and no sound device, frame by frame with a
 // fixed frame length, applying a scenario script's actions and printing the
-// log, the printed values and, at the end, the stored settings.
+// log, the printed values and, at the end, the stored settings. Its screen
+// has a size but shows nothing: the user interface lays out its canvases on
+// it and takes the script's touches and mouse as the game client's window does.
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -9,11 +11,16 @@
 
 namespace outrigger {
 
+// The headless screen's pixels per inch: a desktop monitor's.
+inline constexpr float kHeadlessDpi = 96.0f;
+
 struct RunnerOptions {
     std::string scene;              // a name of the scene list, or a scene file
     std::optional<long> frames;     // default: 60, or up to the script's last frame
     float dt = 1.0f / 60.0f;
     std::string scriptFile;         // empty: no script
+    int width = 1280, height = 720;  // of the screen, in pixels
+    float dpi = kHeadlessDpi;
     std::filesystem::path settingsFile;
     std::filesystem::path sceneList;
 };

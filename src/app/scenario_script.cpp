@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -40,6 +41,9 @@ constexpr ActionForm kActions[] = {
     {"quit", ActionKind::Quit, 0, 0, "quit"},
     {"store", ActionKind::Store, 2, 2, "store KEY VALUE"},
     {"trigger", ActionKind::Trigger, 3, 3, "trigger enter|exit OBJECT OTHER"},
+    // Each kind of pointer action checks its own words (checkPointer).
+    {"touch", ActionKind::Touch, 1, 4, "touch down|move|up FINGER ..."},
+    {"mouse", ActionKind::Mouse, 1, 4, "mouse down|up|move|wheel ..."},
 };
 
 // The finite number the whole word holds, read as the runner reads it (std::stof would
@@ -76,6 +80,80 @@ std::size_t afterWords(const std::string& text, std::size_t count) {
     return i;
 }
 
+// A place on the screen: "X Y" in pixels, or "on CONTROL".
+Status checkPlace(const std::vector<std::string>& words, std::size_t first, const std::string& usage) {
+    if (words.size() != first + 2) return fail("expected " + usage);
+    if (words[first] == "on") return Status::success();
+    for (std::size_t i = first; i < first + 2; ++i)
+        if (!isNumber(words[i])) return fail("\"" + words[i] + "\" is not a coordinate (a finite number of pixels)");
+    return Status::success();
+}
+
+bool isFinger(const std::string& text) {
+    return isInteger(text) && std::stol(text) >= 0 && std::stol(text) < kScriptFingers;
+}
+
+bool isMouseButton(const std::string& text) { return text == "left" || text == "right" || text == "middle"; }
+
+// touch down|move FINGER X Y, touch down|move FINGER on CONTROL, touch up FINGER;
+// mouse down BUTTON [X Y | on CONTROL], mouse move X Y | on CONTROL, mouse up BUTTON, mouse wheel STEPS.
+Status checkPointer(ActionKind kind, const std::vector<std::string>& words) {
+    const std::string& verb = words[0];
+    if (kind == ActionKind::Touch) {
+        if (verb != "down" && verb != "move" && verb != "up")
+            return fail("touch takes down, move or up, not \"" + verb + "\"");
+        const std::string usage = verb == "up"
+                                      ? "\"touch up FINGER\""
+                                      : "\"touch " + verb + " FINGER X Y\" or \"touch " + verb + " FINGER on CONTROL\"";
+        if (words.size() < 2) return fail("expected " + usage);
+        if (!isFinger(words[1]))
+            return fail("\"" + words[1] + "\" is not a finger number (0 to " + std::to_string(kScriptFingers - 1) +
+                        ")");
+        if (verb == "up") return words.size() == 2 ? Status::success() : Status(fail("expected " + usage));
+        return checkPlace(words, 2, usage);
+    }
+    if (verb == "move") return checkPlace(words, 1, "\"mouse move X Y\" or \"mouse move on CONTROL\"");
+    if (verb == "wheel") {
+        if (words.size() != 2) return fail("expected \"mouse wheel STEPS\"");
+        return isNumber(words[1]) ? Status::success()
+                                  : Status(fail("wheel steps \"" + words[1] + "\" are not a number"));
+    }
+    if (verb != "down" && verb != "up") return fail("mouse takes down, up, move or wheel, not \"" + verb + "\"");
+    const std::string usage = verb == "up" ? "\"mouse up BUTTON\""
+                                           : "\"mouse down BUTTON\", \"mouse down BUTTON X Y\" or "
+                                             "\"mouse down BUTTON on CONTROL\"";
+    if (words.size() < 2) return fail("expected " + usage);
+    if (!isMouseButton(words[1])) return fail("a mouse button is left, right or middle, not \"" + words[1] + "\"");
+    if (words.size() == 2) return Status::success();
+    if (verb == "up") return fail("expected " + usage);
+    return checkPlace(words, 2, usage);
+}
+
+// In the order they run, a finger or button goes up only after it went down,
+// and down only once until then.
+Status checkPointerOrder(const std::vector<ScriptAction>& actions, int& badLine) {
+    std::map<std::string, int> downSince;  // "finger 1", "the left button" -> line
+    for (const ScriptAction& action : actions) {
+        if (action.kind != ActionKind::Touch && action.kind != ActionKind::Mouse) continue;
+        const std::string& verb = action.words[0];
+        if (verb != "down" && verb != "up" && !(verb == "move" && action.kind == ActionKind::Touch)) continue;
+        const std::string what =
+            action.kind == ActionKind::Touch ? "finger " + action.words[1] : "the " + action.words[1] + " button";
+        badLine = action.line;
+        auto found = downSince.find(what);
+        if (verb == "down") {
+            if (found != downSince.end())
+                return fail(what + " is already down (since line " + std::to_string(found->second) + ")");
+            downSince[what] = action.line;
+        } else if (found == downSince.end()) {
+            return fail(what + " is not down");
+        } else if (verb == "up") {
+            downSince.erase(found);
+        }
+    }
+    return Status::success();
+}
+
 // Checks the words of one action beyond their count.
 Status checkWords(const ActionForm& form, const std::vector<std::string>& words) {
     auto need = [&](bool ok, const std::string& what) { return ok ? Status::success() : Status(fail(what)); };
@@ -105,6 +183,8 @@ Status checkWords(const ActionForm& form, const std::vector<std::string>& words)
                         "trigger takes enter or exit, not \"" + words[0] + "\"");
         case ActionKind::Call:
             return need(words[0].find(':') != std::string::npos, "\"" + words[0] + "\" must be OBJECT:CLASS");
+        case ActionKind::Touch:
+        case ActionKind::Mouse: return checkPointer(form.kind, words);
         default: return Status::success();
     }
 }
@@ -203,6 +283,9 @@ Result<Script> parseScript(const std::string& text, const std::string& file) {
         auto key = [](long frame) { return frame == ScriptAction::kAtEnd ? LONG_MAX : frame; };
         return key(a.frame) < key(b.frame);
     });
+    int badLine = 0;
+    if (Status ordered = checkPointerOrder(script.actions, badLine); !ordered)
+        return fail(file + ":" + std::to_string(badLine) + ": " + ordered.error());
     return script;
 }
 

@@ -10,8 +10,11 @@ namespace outrigger {
 
 enum class ActionKind {
     Hold, Release, Press, Axis, Call, Set, Print, Load, Activate, Enable, TimeScale, Volume,
-    Reachability, Battery, Memory, Focus, LowMemory, Quit, Store, Trigger,
+    Reachability, Battery, Memory, Focus, LowMemory, Quit, Store, Trigger, Touch, Mouse,
 };
+
+// Fingers a script can put on the screen at once, numbered from 0.
+inline constexpr int kScriptFingers = 10;
 
 struct ScriptAction {
     static constexpr long kAtEnd = -1;  // "at end": after the last frame

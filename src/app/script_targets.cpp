@@ -6,11 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/script_pointers.hpp"
 #include "engine/audio/headless_audio.hpp"
 #include "engine/core/field_codec.hpp"
 #include "engine/core/json_reader.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless_platform.hpp"
+#include "engine/ui/pointer_input.hpp"
 #include "shared/audio/audio_source.hpp"
 
 namespace outrigger {
@@ -192,6 +194,18 @@ Status setAudioValue(World& world, const std::string& target, const json& value)
     return Status::success();
 }
 
+// $instance.CLASS.SLOT: the component a class-wide slot holds, or null.
+Result<std::string> instanceSlotValue(const World& world, const std::string& name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos) return fail("\"$instance." + name + "\" must be $instance.CLASS.SLOT");
+    const std::string className = name.substr(0, dot), slotName = name.substr(dot + 1);
+    const ClassInfo* info = world.classes().find(className);
+    if (!info) return fail("no class \"" + className + "\"");
+    const InstanceSlotInfo* slot = info->instanceSlot(slotName);
+    if (!slot) return fail(className + " has no class-wide slot \"" + slotName + "\"");
+    return formatFieldValue(*slot->type, slot->slot);
+}
+
 }  // namespace
 
 Result<KeyCode> ScriptTargets::resolveKey(const std::string& word) const {
@@ -204,6 +218,22 @@ Result<KeyCode> ScriptTargets::resolveKey(const std::string& word) const {
                 return *static_cast<const KeyCode*>(field->address(*component));
         }
     return fail("\"" + word + "\" is neither a key name, a key number nor a binding field of the scene");
+}
+
+// $cursor.*, $input.*, $instance.*: what game code reads of the input, and the class-wide slots.
+Result<std::string> ScriptTargets::inputValue(const std::string& target) const {
+    const std::string name = target.substr(1);
+    const Input& input = world_.input();
+    if (name == "cursor.lockState") return std::string(input.cursorLock() == CursorLock::Locked ? "Locked" : "None");
+    if (name == "cursor.visible") return std::string(input.cursorVisible() ? "true" : "false");
+    if (name.rfind("input.held.", 0) == 0) {
+        const Result<KeyCode> code = resolveKey(name.substr(11));
+        if (!code) return code.failure();
+        return std::string(input.held(*code) ? "true" : "false");
+    }
+    if (name.rfind("input.axis.", 0) == 0) return formatFloat(input.axis(name.substr(11)));
+    if (name.rfind("instance.", 0) == 0) return instanceSlotValue(world_, name.substr(9));
+    return fail("unknown value \"" + target + "\"");
 }
 
 Status ScriptTargets::print(const std::string& target, std::ostream& out, long frame) {
@@ -226,8 +256,11 @@ Status ScriptTargets::print(const std::string& target, std::ostream& out, long f
         else if (name == "platform.memory") value = std::to_string(platform_.systemMemoryMegabytes());
         else if (name == "platform.focused") value = platform_.focused() ? "true" : "false";
         else if (name.rfind("settings.", 0) == 0) value = std::to_string(world_.settings().getInt(name.substr(9)));
-        else
-            return fail("unknown value \"" + target + "\"");
+        else {
+            Result<std::string> other = inputValue(target);
+            if (!other) return other.failure();
+            value = std::move(other).value();
+        }
     } else if (target.find(':') != std::string::npos) {
         const Result<ComponentMember> member = findMember(world_, target);
         if (!member) return member.failure();
@@ -345,6 +378,8 @@ Status ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCode>& 
         case ActionKind::Focus:
             platform_.setFocused(words[0] == "true");
             world_.postFocus(words[0] == "true");
+            // As in the game client: a lost focus takes every finger and button away.
+            if (words[0] == "false" && pointers_) pointers_->releaseAll();
             return Status::success();
         case ActionKind::LowMemory:
             world_.postLowMemory();
@@ -363,6 +398,10 @@ Status ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCode>& 
             world_.queueTrigger(*receiver, *other, words[0] == "enter");
             return Status::success();
         }
+        case ActionKind::Touch:
+        case ActionKind::Mouse:
+            if (!pointers_) return fail("this run has no screen for touches and the mouse");
+            return performPointerAction(action, world_, *pointers_);
     }
     return fail("unknown action");
 }

@@ -64,6 +64,19 @@ TEST(ScenarioScript, EachKindOfActionParsesIntoItsWords) {
         {"at 13 store Level3 -2147483648", ActionKind::Store, 13, {"Level3", "-2147483648"}},
         {"at 14 trigger enter Zone Truck", ActionKind::Trigger, 14, {"enter", "Zone", "Truck"}},
         {"at 14 trigger exit Zone \"Truck/Cab\"", ActionKind::Trigger, 14, {"exit", "Zone", "Truck/Cab"}},
+        {"at 8 print $cursor.lockState", ActionKind::Print, 8, {"$cursor.lockState"}},
+        {"at 8 print $instance.Cntrl_OnOff._instance", ActionKind::Print, 8, {"$instance.Cntrl_OnOff._instance"}},
+        {"at 8 print \"$input.axis.Mouse X\"", ActionKind::Print, 8, {"$input.axis.Mouse X"}},
+        {"at 15 touch down 0 640 360", ActionKind::Touch, 15, {"down", "0", "640", "360"}},
+        {"at 15 touch down 9 -5.5 1e3", ActionKind::Touch, 15, {"down", "9", "-5.5", "1e3"}},
+        {"at 15 touch down 1 on Controls/Gas", ActionKind::Touch, 15, {"down", "1", "on", "Controls/Gas"}},
+        {"at 15 touch down 1 on \"Main Canvas/Go\"", ActionKind::Touch, 15, {"down", "1", "on", "Main Canvas/Go"}},
+        {"at 16 mouse down left", ActionKind::Mouse, 16, {"down", "left"}},
+        {"at 16 mouse down right 100 200", ActionKind::Mouse, 16, {"down", "right", "100", "200"}},
+        {"at 16 mouse down middle on Controls/Horn", ActionKind::Mouse, 16, {"down", "middle", "on", "Controls/Horn"}},
+        {"at 16 mouse move 120 200", ActionKind::Mouse, 16, {"move", "120", "200"}},
+        {"at 16 mouse move on Controls/Gas", ActionKind::Mouse, 16, {"move", "on", "Controls/Gas"}},
+        {"at 16 mouse wheel -1.5", ActionKind::Mouse, 16, {"wheel", "-1.5"}},
         {"at end print $scene.name", ActionKind::Print, ScriptAction::kAtEnd, {"$scene.name"}},
         {"after 4 quit", ActionKind::Quit, 4, {}},
         {"\tat  15\tpress   A  \r", ActionKind::Press, 15, {"A"}},
@@ -141,6 +154,42 @@ TEST(ScenarioScript, BadLinesAreRefusedWithFileAndLine) {
         {"at 5 trigger touch Zone Truck", R"(trigger takes enter or exit, not "touch")"},
         {"at 5 trigger enter Zone", R"(expected "trigger enter|exit OBJECT OTHER")"},
         {"at 5 print \"Main Camera.position", "a quote is not closed"},
+        {"at 5 touch", R"(expected "touch down|move|up FINGER ...")"},
+        {"at 5 touch tap 0 1 2", R"(touch takes down, move or up, not "tap")"},
+        {"at 5 touch down", R"(expected "touch down FINGER X Y" or "touch down FINGER on CONTROL")"},
+        {"at 5 touch down 0", R"(expected "touch down FINGER X Y" or "touch down FINGER on CONTROL")"},
+        {"at 5 touch down 0 640", R"(expected "touch down FINGER X Y" or "touch down FINGER on CONTROL")"},
+        {"at 5 touch move 0 on", R"(expected "touch move FINGER X Y" or "touch move FINGER on CONTROL")"},
+        {"at 5 touch down 0 1 2 3 4", R"(expected "touch down|move|up FINGER ...")"},
+        {"at 5 touch down 10 640 360", R"("10" is not a finger number (0 to 9))"},
+        {"at 5 touch down -1 640 360", R"("-1" is not a finger number (0 to 9))"},
+        {"at 5 touch down one 640 360", R"("one" is not a finger number (0 to 9))"},
+        {"at 5 touch down 1.5 640 360", R"("1.5" is not a finger number (0 to 9))"},
+        {"at 5 touch down 0 left 360", R"("left" is not a coordinate (a finite number of pixels))"},
+        {"at 5 touch down 0 640 nan", R"("nan" is not a coordinate (a finite number of pixels))"},
+        {"at 5 touch down 0 inf 360", R"("inf" is not a coordinate (a finite number of pixels))"},
+        {"at 5 touch down 0 1e39 360", R"("1e39" is not a coordinate (a finite number of pixels))"},
+        {"at 5 touch up 0 640 360", R"(expected "touch up FINGER")"},
+        {"at 5 touch up", R"(expected "touch up FINGER")"},
+        {"at 5 touch up 0", "finger 0 is not down"},
+        {"at 5 touch move 3 10 10", "finger 3 is not down"},
+        {"at 5 mouse", R"(expected "mouse down|up|move|wheel ...")"},
+        {"at 5 mouse click left", R"(mouse takes down, up, move or wheel, not "click")"},
+        {"at 5 mouse down",
+         R"(expected "mouse down BUTTON", "mouse down BUTTON X Y" or "mouse down BUTTON on CONTROL")"},
+        {"at 5 mouse down left 100",
+         R"(expected "mouse down BUTTON", "mouse down BUTTON X Y" or "mouse down BUTTON on CONTROL")"},
+        {"at 5 mouse down back 1 2", R"(a mouse button is left, right or middle, not "back")"},
+        {"at 5 mouse down left 1 inf", R"("inf" is not a coordinate (a finite number of pixels))"},
+        {"at 5 mouse up left 1 2", R"(expected "mouse up BUTTON")"},
+        {"at 5 mouse up", R"(expected "mouse up BUTTON")"},
+        {"at 5 mouse up left", "the left button is not down"},
+        {"at 5 mouse move 1", R"(expected "mouse move X Y" or "mouse move on CONTROL")"},
+        {"at 5 mouse move on", R"(expected "mouse move X Y" or "mouse move on CONTROL")"},
+        {"at 5 mouse move 1 2 3", R"(expected "mouse move X Y" or "mouse move on CONTROL")"},
+        {"at 5 mouse move x 2", R"("x" is not a coordinate (a finite number of pixels))"},
+        {"at 5 mouse wheel", R"(expected "mouse wheel STEPS")"},
+        {"at 5 mouse wheel up", R"(wheel steps "up" are not a number)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -149,6 +198,35 @@ TEST(ScenarioScript, BadLinesAreRefusedWithFileAndLine) {
         const Result<Script> parsed = parseScript(text, "scripts/bad.script");
         EXPECT_FALSE(parsed);
         EXPECT_EQ(parsed.error(), "scripts/bad.script:4: " + c.problem);
+    }
+}
+
+// Fingers and buttons go down and up in the order the actions run, frame by
+// frame, not line by line; the line named is the one out of order.
+TEST(ScenarioScript, FingersAndButtonsGoUpOnlyAfterTheyWentDown) {
+    struct Case {
+        const char* text;
+        std::string problem;  // "" when it parses
+    };
+    const std::vector<Case> cases = {
+        {"at 1 touch down 0 1 1\nat 2 touch move 0 2 2\nat 3 touch up 0\nat 4 touch down 0 on A\n", ""},
+        {"at 1 touch down 0 1 1\nat 1 touch down 1 1 1\nat 2 touch up 1\nat 2 touch up 0\n", ""},
+        {"at 5 touch up 0\nat 2 touch down 0 1 1\n", ""},
+        {"at 1 mouse move 5 5\nat 2 mouse down left\nat 2 mouse down right\nat 3 mouse up left\n", ""},
+        {"at 1 touch down 0 1 1\nat 1 mouse down left\nat 2 mouse up left\nat end touch up 0\n", ""},
+        {"at 1 touch down 0 1 1\nat 2 touch up 0\nat 3 touch up 0\n", "t.script:3: finger 0 is not down"},
+        {"at 3 touch up 0\nat 2 touch down 0 1 1\nat 1 touch move 0 1 1\n", "t.script:3: finger 0 is not down"},
+        {"at 1 touch down 2 1 1\nat 2 touch down 2 on A\n", "t.script:2: finger 2 is already down (since line 1)"},
+        {"at end touch down 4 1 1\nat 9 touch down 4 1 1\n", "t.script:1: finger 4 is already down (since line 2)"},
+        {"at 1 touch down 0 1 1\nat 2 touch up 1\n", "t.script:2: finger 1 is not down"},
+        {"at 1 mouse down left\nafter 1 mouse down left 3 3\n",
+         "t.script:2: the left button is already down (since line 1)"},
+        {"at 1 mouse down left\nat 2 mouse up right\n", "t.script:2: the right button is not down"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Result<Script> parsed = parseScript(c.text, "t.script");
+        EXPECT_EQ(parsed ? "" : parsed.error(), c.problem);
     }
 }
 

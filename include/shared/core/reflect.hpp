@@ -8,6 +8,7 @@
 //       c.field("degreesPerSecond", &Spinner::degreesPerSecond);
 //       c.operation("Reverse", &Spinner::Reverse);
 //       c.routine("Wobble", &Spinner::Wobble);
+//       c.instanceSlot("current", &Spinner::current);  // a static Ref<Spinner>
 //   }
 #include <cstddef>
 #include <cstdint>
@@ -140,6 +141,14 @@ struct ReadoutInfo {
     std::function<void(const Component&, const std::function<void(const void*)>& use)> read;
 };
 
+// A class-wide reference a class keeps to one of its instances (a static
+// Ref<T>): read-only, printed by the runner ("$instance.CLASS.SLOT").
+struct InstanceSlotInfo {
+    std::string name;
+    const FieldType* type;  // a component reference
+    const void* slot;
+};
+
 struct OperationInfo {
     std::string name;
     std::function<void(Component&)> call;
@@ -163,10 +172,12 @@ public:
     const std::vector<OperationInfo>& operations() const { return operations_; }
     const std::vector<RoutineInfo>& routines() const { return routines_; }
     const std::vector<ReadoutInfo>& readouts() const { return readouts_; }
+    const std::vector<InstanceSlotInfo>& instanceSlots() const { return instanceSlots_; }
     const FieldInfo* field(std::string_view name) const;
     const ReadoutInfo* readout(std::string_view name) const;
     const OperationInfo* operation(std::string_view name) const;
     const RoutineInfo* routine(std::string_view name) const;
+    const InstanceSlotInfo* instanceSlot(std::string_view name) const;
 
     void addField(FieldInfo field) { fields_.push_back(std::move(field)); }
     // The field added last, to give it a range (ClassBuilder::within).
@@ -177,6 +188,7 @@ public:
     void addOperation(OperationInfo operation) { operations_.push_back(std::move(operation)); }
     void addRoutine(RoutineInfo routine) { routines_.push_back(std::move(routine)); }
     void addReadout(ReadoutInfo readout) { readouts_.push_back(std::move(readout)); }
+    void addInstanceSlot(InstanceSlotInfo slot) { instanceSlots_.push_back(std::move(slot)); }
 
 private:
     std::string name_;
@@ -186,6 +198,7 @@ private:
     std::vector<OperationInfo> operations_;
     std::vector<RoutineInfo> routines_;
     std::vector<ReadoutInfo> readouts_;
+    std::vector<InstanceSlotInfo> instanceSlots_;
 };
 
 template <class T>
@@ -232,6 +245,12 @@ public:
                               const V value = (static_cast<const T&>(component).*getter)();
                               use(&value);
                           }});
+        return *this;
+    }
+    template <class C>
+        requires std::derived_from<C, Component>
+    ClassBuilder& instanceSlot(std::string name, const Ref<C>* slot) {
+        info_.addInstanceSlot({std::move(name), &fieldTypeOf<Ref<C>>(), slot});
         return *this;
     }
     template <class Owner>

@@ -15,11 +15,6 @@ void DeviceInput::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN: key(event.key, true); break;
         case SDL_KEYUP: key(event.key, false); break;
-        case SDL_MOUSEMOTION:
-            mouseX_ += static_cast<float>(event.motion.xrel) * kMouseAxisPerPixel;
-            mouseY_ -= static_cast<float>(event.motion.yrel) * kMouseAxisPerPixel;  // up is positive
-            break;
-        case SDL_MOUSEWHEEL: wheel_ += event.wheel.preciseY != 0 ? event.wheel.preciseY * 0.1f : event.wheel.y * 0.1f; break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) gamepads_.push_back(pad);
             break;
@@ -76,10 +71,6 @@ float DeviceInput::stick(SDL_GameControllerAxis axis) const {
 void DeviceInput::beginFrame(float seconds) {
     input_.setAxis("Horizontal", horizontal_.update(right_, left_, seconds), InputSource::Keyboard);
     input_.setAxis("Vertical", vertical_.update(up_, down_, seconds), InputSource::Keyboard);
-    input_.setAxis("Mouse X", mouseX_, InputSource::Mouse);
-    input_.setAxis("Mouse Y", mouseY_, InputSource::Mouse);
-    input_.setAxis("Mouse ScrollWheel", wheel_, InputSource::Mouse);
-    mouseX_ = mouseY_ = wheel_ = 0.0f;
     if (!gamepads_.empty()) {
         // Left stick steers; the right trigger drives, the left one reverses; the right stick looks.
         input_.setAxis("Horizontal", stick(SDL_CONTROLLER_AXIS_LEFTX), InputSource::Gamepad);

@@ -1,6 +1,6 @@
 #pragma once
-// The keyboard, the mouse's motion and wheel, and gamepads as sources of the
-// input contract. Clicks and touches go to the user interface instead, whose
+// The keyboard and gamepads as sources of the input contract. The mouse and
+// touches go through PointerInput (engine/ui) to the user interface, whose
 // on-screen controls feed the same input system.
 #include <SDL2/SDL.h>
 
@@ -13,8 +13,6 @@ namespace outrigger {
 
 class DeviceInput {
 public:
-    // Unity-like: an axis unit per ten pixels of mouse travel.
-    static constexpr float kMouseAxisPerPixel = 0.1f;
     static constexpr float kStickDeadZone = 0.15f;
 
     explicit DeviceInput(InputSystem& input) : input_(input) {}
@@ -36,7 +34,6 @@ private:
     InputSystem& input_;
     KeyAxis horizontal_, vertical_;
     bool left_ = false, right_ = false, up_ = false, down_ = false;
-    float mouseX_ = 0, mouseY_ = 0, wheel_ = 0;
     std::vector<SDL_GameController*> gamepads_;
 };
 

@@ -48,7 +48,7 @@ bool catchesPointers(const SceneObject& object) {
 }  // namespace
 
 UiSystem::UiSystem(World& world, const std::filesystem::path& fontFile) : world_(world) {
-    if (!font_.load(fontFile))
+    if (!fontFile.empty() && !font_.load(fontFile))
         world_.log().warning("UI: no font at \"" + fontFile.string() + "\"; texts are not drawn");
 }
 

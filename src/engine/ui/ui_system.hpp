@@ -7,6 +7,9 @@
 //   ui.setScreen(width, height, dpi);          // drawable pixels; when they change
 //   ui.pointerDown(finger, x, y); ...          // as events arrive, pixels, y down
 //   ui.beginFrame();                           // just before world.runFrame(dt)
+//
+// (PointerInput, pointer_input.hpp, makes the pointer calls and beginFrame
+// from mouse and touch events.)
 //   world.runFrame(dt);
 //   renderer.render(world, ui.buildDrawList(), width, height, options);
 #include <cstdint>
@@ -49,6 +52,7 @@ public:
     static constexpr float kScrollPerWheelStep = 0.1f;
 
     // The font is DejaVu Sans (assets/fonts/DejaVuSans.ttf); without it texts are not drawn.
+    // An empty path loads none, quietly: the headless runner draws nothing.
     UiSystem(World& world, const std::filesystem::path& fontFile);
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;

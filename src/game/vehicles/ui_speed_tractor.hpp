@@ -25,7 +25,10 @@ public:
     // What the last report worked out; minSpeed until the first one.
     float readout() const { return readout_; }
 
-    static void describe(ClassBuilder<UISpeedTractor>& c) { c.readout("readout", &UISpeedTractor::readout); }
+    static void describe(ClassBuilder<UISpeedTractor>& c) {
+        c.readout("readout", &UISpeedTractor::readout);
+        c.instanceSlot("thisSpeed", &UISpeedTractor::thisSpeed);
+    }
 
 protected:
     void onStarted() override;

@@ -16,6 +16,9 @@ const FieldInfo* ClassInfo::field(std::string_view name) const { return findByNa
 const OperationInfo* ClassInfo::operation(std::string_view name) const { return findByName(operations_, name); }
 const RoutineInfo* ClassInfo::routine(std::string_view name) const { return findByName(routines_, name); }
 const ReadoutInfo* ClassInfo::readout(std::string_view name) const { return findByName(readouts_, name); }
+const InstanceSlotInfo* ClassInfo::instanceSlot(std::string_view name) const {
+    return findByName(instanceSlots_, name);
+}
 
 const ClassInfo* ClassRegistry::find(std::string_view name) const {
     for (const auto& info : classes_)

@@ -1,5 +1,5 @@
-// The keyboard and mouse as sources of the input contract: SDL's key symbols
-// as our codes, the smoothed driving axes, mouse motion and wheel per frame.
+// The keyboard as a source of the input contract: SDL's key symbols as our
+// codes and the smoothed driving axes (the mouse: tests/engine/ui/pointer_input_test.cpp).
 #include <gtest/gtest.h>
 
 #include "engine/input/device_input.hpp"
@@ -93,27 +93,6 @@ TEST(DeviceInput, ArrowsAndWasdDriveTheAxesAndComeBackToExactlyZero) {
     for (int i = 0; i < 30; ++i) d.frame();
     EXPECT_EQ(d.snapshot.axis("Vertical"), 0.0f);
     EXPECT_EQ(d.snapshot.axis("Horizontal"), 0.0f);
-}
-
-TEST(DeviceInput, MouseMotionAndWheelCountForOneFrame) {
-    Devices d;
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.xrel = 30;
-    motion.motion.yrel = -10;
-    d.devices.handle(motion);
-    d.devices.handle(motion);
-    SDL_Event wheel{};
-    wheel.type = SDL_MOUSEWHEEL;
-    wheel.wheel.y = -1;
-    d.devices.handle(wheel);
-    d.frame();
-    EXPECT_NEAR(d.snapshot.axis("Mouse X"), 6.0f, 1e-5f);
-    EXPECT_NEAR(d.snapshot.axis("Mouse Y"), 2.0f, 1e-5f);  // up is positive
-    EXPECT_LT(d.snapshot.axis("Mouse ScrollWheel"), 0.0f);
-    d.frame();
-    EXPECT_EQ(d.snapshot.axis("Mouse X"), 0.0f);
-    EXPECT_EQ(d.snapshot.axis("Mouse ScrollWheel"), 0.0f);
 }
 
 TEST(DeviceInput, LosingFocusLetsGoOfEverything) {
