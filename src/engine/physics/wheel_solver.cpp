@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/physics/bullet_convert.hpp"
@@ -15,6 +16,8 @@ namespace {
 // Passes of the solver over all tyres touching the ground: the tyres of one
 // body share its motion, so each pass sees what the others did.
 constexpr int kPasses = 10;
+// Contact speed, m/s, below which a pass's changes count as settled.
+constexpr float kSettled = 1e-4f;
 // Below this contact speed slip is measured against it, so that slip stays
 // finite at a standstill and static friction holds a parked vehicle.
 constexpr float kSlipReferenceSpeed = 0.5f;
@@ -43,11 +46,30 @@ struct Tyre {
     float maxSideways = 0.0f;
     float forwardMass = 0.0f;  // of what the tyre pushes against, at the contact
     float sidewaysMass = 0.0f;
+    // Made once for the step by prepare(), so that the passes do not divide.
+    float inverseInertia = 1.0f;
+    float inverseForwardMass = 0.0f;
+    float inverseSidewaysMass = 0.0f;
+    float momentum = 0.0f;           // of the spinning wheel
+    float brakedGain = 0.0f;         // impulse per contact speed with the wheel braked at its limit
+    float inverseMaxForward = 0.0f;  // 0 when there is no grip that way
+    float inverseMaxSideways = 0.0f;
     float brake = 0.0f;
     float forward = 0.0f;
     float sideways = 0.0f;
 
-    float spinAfter() const { return spin + (brake - forward * radius) / inertia; }
+    void prepare() {
+        inverseInertia = 1.0f / inertia;
+        inverseForwardMass = 1.0f / forwardMass;
+        inverseSidewaysMass = 1.0f / sidewaysMass;
+        momentum = spin * inertia;
+        brakedGain = 1.0f / (radius * radius * inverseInertia + inverseForwardMass);
+        constexpr float tiny = std::numeric_limits<float>::min();  // keeps the inverses finite
+        inverseMaxForward = maxForward >= tiny ? 1.0f / maxForward : 0.0f;
+        inverseMaxSideways = maxSideways >= tiny ? 1.0f / maxSideways : 0.0f;
+    }
+
+    float spinAfter() const { return spin + (brake - forward * radius) * inverseInertia; }
 
     // The brake holds the wheel when it can: then the tyre stops the contact
     // within its grip, up to the tyre's static limit. A brake too weak for
@@ -55,25 +77,23 @@ struct Tyre {
     // Solves the totals for the contact speeds these impulses are not yet in.
     void solve(float forwardSpeed, float sidewaysSpeed) {
         forward = std::clamp(-forwardSpeed * forwardMass, -maxForward, maxForward);
-        brake = forward * radius - spin * inertia;
+        brake = forward * radius - momentum;
         if (std::fabs(brake) > maxBrake) {
             brake = std::copysign(maxBrake, brake);
-            const float gain = 1.0f / (radius * radius / inertia + 1.0f / forwardMass);
-            const float braked = spin + brake / inertia;
-            forward = std::clamp((braked * radius - forwardSpeed) * gain, -maxForward, maxForward);
+            const float braked = spin + brake * inverseInertia;
+            forward = std::clamp((braked * radius - forwardSpeed) * brakedGain, -maxForward, maxForward);
         }
         sideways = std::clamp(-sidewaysSpeed * sidewaysMass, -maxSideways, maxSideways);
 
         // Both directions share one patch of grip.
-        if (maxForward > 0.0f && maxSideways > 0.0f) {
-            const float a = forward / maxForward;
-            const float b = sideways / maxSideways;
-            const float used = std::sqrt(a * a + b * b);
-            if (used > 1.0f) {
-                forward /= used;
-                sideways /= used;
-                brake = std::clamp(forward * radius - spin * inertia, -maxBrake, maxBrake);
-            }
+        const float a = forward * inverseMaxForward;
+        const float b = sideways * inverseMaxSideways;
+        const float used = a * a + b * b;
+        if (used > 1.0f && inverseMaxForward > 0.0f && inverseMaxSideways > 0.0f) {
+            const float within = 1.0f / std::sqrt(used);
+            forward *= within;
+            sideways *= within;
+            brake = std::clamp(forward * radius - momentum, -maxBrake, maxBrake);
         }
     }
 };
@@ -101,6 +121,7 @@ Tyre tyreFor(const TyreInput& in, float dt, TyreOutput& out) {
     tyre.maxBrake = std::max(0.0f, in.brakeTorque) * dt;
     tyre.forwardMass = in.forwardMass;
     tyre.sidewaysMass = in.sidewaysMass;
+    tyre.prepare();
     return tyre;
 }
 
@@ -144,29 +165,84 @@ btVector3 velocityAt(const btRigidBody* body, const btVector3& point) {
     return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
 }
 
-// A body's velocity as the tyre passes change it, before Bullet sees the forces.
+// A body's velocity as the tyre passes change it, before Bullet sees the
+// forces, in plain floats, with what turns an impulse into a change of it.
 struct Motion {
     btRigidBody* body = nullptr;
-    btVector3 linear{0, 0, 0};
-    btVector3 angular{0, 0, 0};
+    Vec3 linear, angular;
+    Vec3 centre;
+    float inverseMass = 0.0f;
+    btMatrix3x3 inverseInertia;
 
-    btVector3 at(const btVector3& point) const {
-        return linear + angular.cross(point - body->getCenterOfMassPosition());
-    }
-    void push(const btVector3& impulse, const btVector3& point) {
-        linear += impulse * body->getInvMass();
-        angular += body->getInvInertiaTensorWorld() * (point - body->getCenterOfMassPosition()).cross(impulse);
+    Vec3 turnBy(Vec3 arm) const { return fromBullet(inverseInertia * toBullet(arm)); }
+    void push(Vec3 impulse, Vec3 point) {
+        linear += impulse * inverseMass;
+        angular += turnBy(cross(point - centre, impulse));
     }
 };
 
 // The slot of a dynamic body among the motions, made on first use; -1 for none.
-int motionOf(std::vector<Motion>& motions, btRigidBody* body, const btVector3& carried) {
+int motionOf(std::vector<Motion>& motions, btRigidBody* body, Vec3 carried) {
     if (!body) return -1;
     for (std::size_t i = 0; i < motions.size(); ++i)
         if (motions[i].body == body) return static_cast<int>(i);
-    motions.push_back({body, body->getLinearVelocity() + carried, body->getAngularVelocity()});
+    motions.push_back({body, fromBullet(body->getLinearVelocity()) + carried, fromBullet(body->getAngularVelocity()),
+                       fromBullet(body->getCenterOfMassPosition()), static_cast<float>(body->getInvMass()),
+                       body->getInvInertiaTensorWorld()});
     return static_cast<int>(motions.size() - 1);
 }
+
+// One direction at a contact as one body sees it, fixed for the step: the
+// lever arm (r x d) through which the body's spin adds to the contact's speed
+// along d, and the change of the body's velocity and spin per unit impulse.
+struct Lever {
+    Vec3 arm, push, turn;
+
+    Lever() = default;
+    Lever(const Motion& motion, Vec3 point, Vec3 direction)
+        : arm(cross(point - motion.centre, direction)),
+          push(direction * motion.inverseMass),
+          turn(motion.turnBy(arm)) {}
+    float speed(const Motion& motion, Vec3 direction) const {
+        return dot(motion.linear, direction) + dot(motion.angular, arm);
+    }
+    // The inverse of the mass that the contact meets along the direction.
+    float compliance(const Motion& motion) const { return motion.inverseMass + dot(arm, turn); }
+    void apply(Motion& motion, float impulse) const {
+        motion.linear += push * impulse;
+        motion.angular += turn * impulse;
+    }
+};
+
+// A tyre in the solver's passes: its directions as its body and the ground
+// under it see them, and its impulses.
+struct Row {
+    int body, ground;  // slots among the motions; -1 for static ground
+    Vec3 forward, sideways;
+    Lever bodyForward, bodySideways, groundForward, groundSideways;
+    Tyre tyre;
+
+    // The contact's speeds with the impulses as they stand.
+    float forwardSpeed(const std::vector<Motion>& motions) const {
+        float speed = bodyForward.speed(motions[static_cast<std::size_t>(body)], forward);
+        if (ground >= 0) speed -= groundForward.speed(motions[static_cast<std::size_t>(ground)], forward);
+        return speed;
+    }
+    float sidewaysSpeed(const std::vector<Motion>& motions) const {
+        float speed = bodySideways.speed(motions[static_cast<std::size_t>(body)], sideways);
+        if (ground >= 0) speed -= groundSideways.speed(motions[static_cast<std::size_t>(ground)], sideways);
+        return speed;
+    }
+    void apply(std::vector<Motion>& motions, float forwardImpulse, float sidewaysImpulse) const {
+        Motion& carrier = motions[static_cast<std::size_t>(body)];
+        bodyForward.apply(carrier, forwardImpulse);
+        bodySideways.apply(carrier, sidewaysImpulse);
+        if (ground < 0) return;
+        Motion& under = motions[static_cast<std::size_t>(ground)];
+        groundForward.apply(under, -forwardImpulse);
+        groundSideways.apply(under, -sidewaysImpulse);
+    }
+};
 
 // A wheel off the ground: motor, bearings and brake act on its spin alone.
 void spinFree(WheelState& wheel, float dt) {
@@ -246,25 +322,22 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
     const btVector3 gravity = physics.bullet().getGravity();
     const float g = static_cast<float>(gravity.length());
     std::vector<Motion> motions;
-    for (const Contact& contact : contacts) motionOf(motions, contact.wheel->body->body.get(), gravity * dt);
+    for (const Contact& contact : contacts)
+        motionOf(motions, contact.wheel->body->body.get(), fromBullet(gravity) * dt);
 
     struct Patch {
         WheelState* wheel;
-        btVector3 point;
-        Vec3 normal, forward, sideways;
+        Vec3 point, normal, forward, sideways;
         float load;
         int body, ground;  // slots among the motions
         Collider* collider;
-        Tyre tyre;
+        int row;  // among the rows, -1 for a tyre without grip
         TyreOutput slips;
     };
     std::vector<Patch> patches;
+    std::vector<Row> rows;
     patches.reserve(contacts.size());
-    auto relativeAt = [&](const Patch& patch) {
-        btVector3 velocity = motions[static_cast<std::size_t>(patch.body)].at(patch.point);
-        if (patch.ground >= 0) velocity -= motions[static_cast<std::size_t>(patch.ground)].at(patch.point);
-        return fromBullet(velocity);
-    };
+    rows.reserve(contacts.size());
 
     for (const Contact& contact : contacts) {
         WheelState& wheel = *contact.wheel;
@@ -276,15 +349,14 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
             if (other->body == wheel.body) ++wheelCount;
         const float sprungMass = bodyMass / static_cast<float>(std::max(1, wheelCount));
 
-        Patch patch{
-            &wheel, toBullet(contact.hit.point), contact.hit.normal, {}, {}, 0.0f, -1, -1, contact.hit.collider, {},
-            {}};
+        Patch& patch = patches.emplace_back(
+            Patch{&wheel, contact.hit.point, contact.hit.normal, {}, {}, 0.0f, -1, -1, contact.hit.collider, -1, {}});
         btRigidBody* ground = bulletBodyOf(contact.hit.rigidbody);
-        patch.body = motionOf(motions, &body, {0, 0, 0});
-        patch.ground = ground == &body ? -1 : motionOf(motions, ground, {0, 0, 0});
-        const btVector3 point = patch.point;
+        patch.body = motionOf(motions, &body, {});
+        patch.ground = ground == &body ? -1 : motionOf(motions, ground, {});
+        const Vec3 point = patch.point;
         const Vec3 normal = patch.normal;
-        const Vec3 relative = fromBullet(velocityAt(&body, point) - velocityAt(ground, point));
+        const Vec3 relative = fromBullet(velocityAt(&body, toBullet(point)) - velocityAt(ground, toBullet(point)));
 
         // Suspension: carries the wheel's share of the weight at the target
         // position, springs and damps about it, never pulls.
@@ -303,17 +375,25 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
         patch.forward = normalized(contact.forward - normal * dot(contact.forward, normal));
         if (sqrLength(patch.forward) == 0.0f) patch.forward = normalized(cross(contact.up, normal));
         patch.sideways = cross(normal, patch.forward);
-        auto massAlong = [&](Vec3 direction) {
-            btScalar denominator = body.computeImpulseDenominator(point, toBullet(direction));
-            if (ground) denominator += ground->computeImpulseDenominator(point, toBullet(direction));
-            return denominator > 0 ? static_cast<float>(1 / denominator) : 0.0f;
-        };
-        const Vec3 carried = relativeAt(patch);
+        Row row{patch.body, patch.ground, patch.forward, patch.sideways, {}, {}, {}, {}, {}};
+        const Motion& carrier = motions[static_cast<std::size_t>(patch.body)];
+        row.bodyForward = Lever(carrier, point, row.forward);
+        row.bodySideways = Lever(carrier, point, row.sideways);
+        float forwardCompliance = row.bodyForward.compliance(carrier);
+        float sidewaysCompliance = row.bodySideways.compliance(carrier);
+        if (patch.ground >= 0) {
+            const Motion& under = motions[static_cast<std::size_t>(patch.ground)];
+            row.groundForward = Lever(under, point, row.forward);
+            row.groundSideways = Lever(under, point, row.sideways);
+            forwardCompliance += row.groundForward.compliance(under);
+            sidewaysCompliance += row.groundSideways.compliance(under);
+        }
+        auto massOf = [](float compliance) { return compliance > 0.0f ? 1.0f / compliance : 0.0f; };
         TyreInput in{.load = patch.load,
-                     .forwardSpeed = dot(carried, patch.forward),
-                     .sidewaysSpeed = dot(carried, patch.sideways),
-                     .forwardMass = massAlong(patch.forward),
-                     .sidewaysMass = massAlong(patch.sideways),
+                     .forwardSpeed = row.forwardSpeed(motions),
+                     .sidewaysSpeed = row.sidewaysSpeed(motions),
+                     .forwardMass = massOf(forwardCompliance),
+                     .sidewaysMass = massOf(sidewaysCompliance),
                      .angularVelocity = wheel.angularVelocity,
                      .motorTorque = collider.motorTorque(),
                      .brakeTorque = collider.brakeTorque(),
@@ -322,59 +402,70 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
                      .dampingRate = collider.wheelDampingRate,
                      .forward = collider.forwardFriction,
                      .sideways = collider.sidewaysFriction};
-        if (!onTheGround(in)) {
-            wheel.angularVelocity = solveTyre(in, dt).angularVelocity;
-            patch.tyre.inertia = 0.0f;  // no tyre to solve
+        if (onTheGround(in)) {
+            row.tyre = tyreFor(in, dt, patch.slips);
+            patch.row = static_cast<int>(rows.size());
+            rows.push_back(row);
         } else {
-            patch.tyre = tyreFor(in, dt, patch.slips);
+            wheel.angularVelocity = solveTyre(in, dt).angularVelocity;
         }
-        patches.push_back(patch);
     }
 
     // The suspension's push of this step turns the body too (front and rear
     // carry differently on a slope): the tyres solve against that motion.
     for (const Patch& patch : patches) {
-        const btVector3 push = toBullet(patch.normal * (patch.load * dt));
+        const Vec3 push = patch.normal * (patch.load * dt);
         motions[static_cast<std::size_t>(patch.body)].push(push, patch.point);
         if (patch.ground >= 0) motions[static_cast<std::size_t>(patch.ground)].push(-push, patch.point);
     }
 
     // Sequential impulses over all tyres: each settles its totals for the
     // contact speeds without its own part, and hands the change to the bodies.
-    for (int pass = 0; pass < kPasses && !patches.empty(); ++pass) {
-        for (Patch& patch : patches) {
-            Tyre& tyre = patch.tyre;
-            if (!(tyre.inertia > 0.0f)) continue;
-            const Vec3 relative = relativeAt(patch);
+    // The passes end early once no tyre changes its contact's speed by more
+    // than kSettled: the tyres then agree, and more passes would not move them.
+    for (int pass = 0; pass < kPasses; ++pass) {
+        float largest = 0.0f;
+        for (Row& row : rows) {
+            Tyre& tyre = row.tyre;
             const float forwardBefore = tyre.forward, sidewaysBefore = tyre.sideways;
-            tyre.solve(dot(relative, patch.forward) - forwardBefore / tyre.forwardMass,
-                       dot(relative, patch.sideways) - sidewaysBefore / tyre.sidewaysMass);
-            const btVector3 change = toBullet(patch.forward * (tyre.forward - forwardBefore) +
-                                              patch.sideways * (tyre.sideways - sidewaysBefore));
-            motions[static_cast<std::size_t>(patch.body)].push(change, patch.point);
-            if (patch.ground >= 0) motions[static_cast<std::size_t>(patch.ground)].push(-change, patch.point);
+            tyre.solve(row.forwardSpeed(motions) - forwardBefore * tyre.inverseForwardMass,
+                       row.sidewaysSpeed(motions) - sidewaysBefore * tyre.inverseSidewaysMass);
+            const float forwardChange = tyre.forward - forwardBefore;
+            const float sidewaysChange = tyre.sideways - sidewaysBefore;
+            largest = std::max({largest, std::fabs(forwardChange) * tyre.inverseForwardMass,
+                                std::fabs(sidewaysChange) * tyre.inverseSidewaysMass});
+            row.apply(motions, forwardChange, sidewaysChange);
         }
+        if (!(largest > kSettled)) break;
     }
 
     for (const Patch& patch : patches) {
         WheelState& wheel = *patch.wheel;
         btRigidBody& body = *wheel.body->body;
-        const Tyre& tyre = patch.tyre;
-        const bool gripping = tyre.inertia > 0.0f;
-        if (gripping) wheel.angularVelocity = tyre.spinAfter();
-        const float forwardImpulse = gripping ? tyre.forward : 0.0f;
-        const float sidewaysImpulse = gripping ? tyre.sideways : 0.0f;
+        float forwardImpulse = 0.0f, sidewaysImpulse = 0.0f;
+        if (patch.row >= 0) {
+            const Tyre& tyre = rows[static_cast<std::size_t>(patch.row)].tyre;
+            wheel.angularVelocity = tyre.spinAfter();
+            forwardImpulse = tyre.forward;
+            sidewaysImpulse = tyre.sideways;
+        }
         const Vec3 force =
             patch.normal * patch.load + (patch.forward * forwardImpulse + patch.sideways * sidewaysImpulse) / dt;
-        body.applyForce(toBullet(force), patch.point - body.getCenterOfMassPosition());
+        const btVector3 point = toBullet(patch.point);
+        body.applyForce(toBullet(force), point - body.getCenterOfMassPosition());
         if (patch.ground >= 0) {
             btRigidBody& ground = *motions[static_cast<std::size_t>(patch.ground)].body;
             ground.activate(true);
-            ground.applyForce(toBullet(-force), patch.point - ground.getCenterOfMassPosition());
+            ground.applyForce(toBullet(-force), point - ground.getCenterOfMassPosition());
         }
-        wheel.hit = WheelHit{fromBullet(patch.point),  patch.normal,  patch.forward,
-                             patch.sideways,           patch.load,    patch.slips.forwardSlip,
-                             patch.slips.sidewaysSlip, patch.collider};
+        wheel.hit = WheelHit{patch.point,
+                             patch.normal,
+                             patch.forward,
+                             patch.sideways,
+                             patch.load,
+                             patch.slips.forwardSlip,
+                             patch.slips.sidewaysSlip,
+                             patch.collider};
     }
 }
 
