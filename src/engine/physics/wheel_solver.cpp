@@ -2,149 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/physics/wheel_passes.hpp"
 #include "shared/core/scene_object.hpp"
 
 namespace outrigger {
-
-namespace {
-
-// Passes of the solver over all tyres touching the ground: the tyres of one
-// body share its motion, so each pass sees what the others did.
-constexpr int kPasses = 10;
-// Contact speed, m/s, below which a pass's changes count as settled.
-constexpr float kSettled = 1e-4f;
-// Below this contact speed slip is measured against it, so that slip stays
-// finite at a standstill and static friction holds a parked vehicle.
-constexpr float kSlipReferenceSpeed = 0.5f;
-
-// Grip available at this slip, in units of the load: the full extremum while
-// the tyre grips, the falling curve once it slides.
-float gripAt(const WheelFrictionCurve& curve, float slip) {
-    const float magnitude = std::fabs(slip);
-    const float value = magnitude <= curve.extremumSlip ? curve.extremumValue : curve.evaluate(magnitude);
-    return std::max(0.0f, value * curve.stiffness);
-}
-
-float towardsZero(float value, float by) {
-    if (value > 0.0f) return std::max(0.0f, value - by);
-    return std::min(0.0f, value + by);
-}
-
-// One wheel on the ground over one step: what is fixed for the step, and the
-// impulses that the solver's passes accumulate.
-struct Tyre {
-    float radius = 0.5f;
-    float inertia = 1.0f;
-    float spin = 0.0f;  // after motor and bearings, before brake and tyre
-    float maxBrake = 0.0f;
-    float maxForward = 0.0f;
-    float maxSideways = 0.0f;
-    float forwardMass = 0.0f;  // of what the tyre pushes against, at the contact
-    float sidewaysMass = 0.0f;
-    // Made once for the step by prepare(), so that the passes do not divide.
-    float inverseInertia = 1.0f;
-    float inverseForwardMass = 0.0f;
-    float inverseSidewaysMass = 0.0f;
-    float momentum = 0.0f;           // of the spinning wheel
-    float brakedGain = 0.0f;         // impulse per contact speed with the wheel braked at its limit
-    float inverseMaxForward = 0.0f;  // 0 when there is no grip that way
-    float inverseMaxSideways = 0.0f;
-    float brake = 0.0f;
-    float forward = 0.0f;
-    float sideways = 0.0f;
-
-    void prepare() {
-        inverseInertia = 1.0f / inertia;
-        inverseForwardMass = 1.0f / forwardMass;
-        inverseSidewaysMass = 1.0f / sidewaysMass;
-        momentum = spin * inertia;
-        brakedGain = 1.0f / (radius * radius * inverseInertia + inverseForwardMass);
-        constexpr float tiny = std::numeric_limits<float>::min();  // keeps the inverses finite
-        inverseMaxForward = maxForward >= tiny ? 1.0f / maxForward : 0.0f;
-        inverseMaxSideways = maxSideways >= tiny ? 1.0f / maxSideways : 0.0f;
-    }
-
-    float spinAfter() const { return spin + (brake - forward * radius) * inverseInertia; }
-
-    // The brake holds the wheel when it can: then the tyre stops the contact
-    // within its grip, up to the tyre's static limit. A brake too weak for
-    // that slips at its torque while the tyre drags the wheel towards rolling.
-    // Solves the totals for the contact speeds these impulses are not yet in.
-    void solve(float forwardSpeed, float sidewaysSpeed) {
-        forward = std::clamp(-forwardSpeed * forwardMass, -maxForward, maxForward);
-        brake = forward * radius - momentum;
-        if (std::fabs(brake) > maxBrake) {
-            brake = std::copysign(maxBrake, brake);
-            const float braked = spin + brake * inverseInertia;
-            forward = std::clamp((braked * radius - forwardSpeed) * brakedGain, -maxForward, maxForward);
-        }
-        sideways = std::clamp(-sidewaysSpeed * sidewaysMass, -maxSideways, maxSideways);
-
-        // Both directions share one patch of grip.
-        const float a = forward * inverseMaxForward;
-        const float b = sideways * inverseMaxSideways;
-        const float used = a * a + b * b;
-        if (used > 1.0f && inverseMaxForward > 0.0f && inverseMaxSideways > 0.0f) {
-            const float within = 1.0f / std::sqrt(used);
-            forward *= within;
-            sideways *= within;
-            brake = std::clamp(forward * radius - momentum, -maxBrake, maxBrake);
-        }
-    }
-};
-
-float inertiaOf(float wheelMass, float radius) { return std::max(0.5f * wheelMass * radius * radius, 1e-3f); }
-
-// Motor and bearings act on the wheel before anything else.
-float spinAfterMotor(float spin, float motorTorque, float dampingRate, float inertia, float dt) {
-    float w = spin + motorTorque * dt / inertia;
-    w -= w * std::min(1.0f, std::max(0.0f, dampingRate) * dt / inertia);
-    return w;
-}
-
-// The tyre's grip over the step at the slip it starts the step with.
-Tyre tyreFor(const TyreInput& in, float dt, TyreOutput& out) {
-    Tyre tyre;
-    tyre.radius = std::max(in.radius, 1e-3f);
-    tyre.inertia = inertiaOf(in.wheelMass, tyre.radius);
-    tyre.spin = spinAfterMotor(in.angularVelocity, in.motorTorque, in.dampingRate, tyre.inertia, dt);
-    const float reference = std::max(std::fabs(in.forwardSpeed), kSlipReferenceSpeed);
-    out.forwardSlip = (tyre.spin * tyre.radius - in.forwardSpeed) / reference;
-    out.sidewaysSlip = in.sidewaysSpeed / reference;
-    tyre.maxForward = gripAt(in.forward, out.forwardSlip) * in.load * dt;
-    tyre.maxSideways = gripAt(in.sideways, out.sidewaysSlip) * in.load * dt;
-    tyre.maxBrake = std::max(0.0f, in.brakeTorque) * dt;
-    tyre.forwardMass = in.forwardMass;
-    tyre.sidewaysMass = in.sidewaysMass;
-    tyre.prepare();
-    return tyre;
-}
-
-bool onTheGround(const TyreInput& in) { return in.load > 0.0f && in.forwardMass > 0.0f && in.sidewaysMass > 0.0f; }
-
-}  // namespace
-
-TyreOutput solveTyre(const TyreInput& in, float dt) {
-    TyreOutput out;
-    if (!onTheGround(in)) {
-        const float radius = std::max(in.radius, 1e-3f);
-        const float inertia = inertiaOf(in.wheelMass, radius);
-        const float w = spinAfterMotor(in.angularVelocity, in.motorTorque, in.dampingRate, inertia, dt);
-        out.angularVelocity = towardsZero(w, std::max(0.0f, in.brakeTorque) * dt / inertia);
-        return out;
-    }
-    Tyre tyre = tyreFor(in, dt, out);
-    tyre.solve(in.forwardSpeed, in.sidewaysSpeed);
-    out.forwardImpulse = tyre.forward;
-    out.sidewaysImpulse = tyre.sideways;
-    out.angularVelocity = tyre.spinAfter();
-    return out;
-}
 
 namespace {
 
@@ -153,6 +18,36 @@ struct Contact {
     RaycastHit hit;
     Vec3 up;
     Vec3 forward;
+};
+
+// Where a wheel casts from, and which way.
+struct Cast {
+    WheelState* wheel;
+    Vec3 origin, up, forward;
+    float reach;
+};
+
+// A wheel on the ground over the step: what its forces and hit are made of.
+struct Patch {
+    WheelState* wheel;
+    Vec3 point, normal, forward, sideways;
+    float load;
+    int body, ground;  // slots among the motions
+    Collider* collider;
+    int row;  // among the rows, -1 for a tyre without grip
+    TyreOutput slips;
+};
+
+// The step's lists, kept from one step to the next so that a step with the
+// same wheels allocates nothing. Only ever used within one call.
+struct Scratch {
+    std::vector<Cast> casts;
+    std::vector<Contact> contacts;
+    std::vector<const btCollisionObject*> near;
+    std::vector<std::pair<const PhysicsBody*, int>> wheelCounts;
+    std::vector<WheelMotion> motions;
+    std::vector<Patch> patches;
+    std::vector<TyreRow> rows;
 };
 
 btRigidBody* bulletBodyOf(const Rigidbody* component) {
@@ -165,84 +60,14 @@ btVector3 velocityAt(const btRigidBody* body, const btVector3& point) {
     return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
 }
 
-// A body's velocity as the tyre passes change it, before Bullet sees the
-// forces, in plain floats, with what turns an impulse into a change of it.
-struct Motion {
-    btRigidBody* body = nullptr;
-    Vec3 linear, angular;
-    Vec3 centre;
-    float inverseMass = 0.0f;
-    btMatrix3x3 inverseInertia;
-
-    Vec3 turnBy(Vec3 arm) const { return fromBullet(inverseInertia * toBullet(arm)); }
-    void push(Vec3 impulse, Vec3 point) {
-        linear += impulse * inverseMass;
-        angular += turnBy(cross(point - centre, impulse));
-    }
-};
-
 // The slot of a dynamic body among the motions, made on first use; -1 for none.
-int motionOf(std::vector<Motion>& motions, btRigidBody* body, Vec3 carried) {
+int motionOf(std::vector<WheelMotion>& motions, btRigidBody* body, Vec3 carried) {
     if (!body) return -1;
     for (std::size_t i = 0; i < motions.size(); ++i)
         if (motions[i].body == body) return static_cast<int>(i);
-    motions.push_back({body, fromBullet(body->getLinearVelocity()) + carried, fromBullet(body->getAngularVelocity()),
-                       fromBullet(body->getCenterOfMassPosition()), static_cast<float>(body->getInvMass()),
-                       body->getInvInertiaTensorWorld()});
+    motions.emplace_back(*body, carried);
     return static_cast<int>(motions.size() - 1);
 }
-
-// One direction at a contact as one body sees it, fixed for the step: the
-// lever arm (r x d) through which the body's spin adds to the contact's speed
-// along d, and the change of the body's velocity and spin per unit impulse.
-struct Lever {
-    Vec3 arm, push, turn;
-
-    Lever() = default;
-    Lever(const Motion& motion, Vec3 point, Vec3 direction)
-        : arm(cross(point - motion.centre, direction)),
-          push(direction * motion.inverseMass),
-          turn(motion.turnBy(arm)) {}
-    float speed(const Motion& motion, Vec3 direction) const {
-        return dot(motion.linear, direction) + dot(motion.angular, arm);
-    }
-    // The inverse of the mass that the contact meets along the direction.
-    float compliance(const Motion& motion) const { return motion.inverseMass + dot(arm, turn); }
-    void apply(Motion& motion, float impulse) const {
-        motion.linear += push * impulse;
-        motion.angular += turn * impulse;
-    }
-};
-
-// A tyre in the solver's passes: its directions as its body and the ground
-// under it see them, and its impulses.
-struct Row {
-    int body, ground;  // slots among the motions; -1 for static ground
-    Vec3 forward, sideways;
-    Lever bodyForward, bodySideways, groundForward, groundSideways;
-    Tyre tyre;
-
-    // The contact's speeds with the impulses as they stand.
-    float forwardSpeed(const std::vector<Motion>& motions) const {
-        float speed = bodyForward.speed(motions[static_cast<std::size_t>(body)], forward);
-        if (ground >= 0) speed -= groundForward.speed(motions[static_cast<std::size_t>(ground)], forward);
-        return speed;
-    }
-    float sidewaysSpeed(const std::vector<Motion>& motions) const {
-        float speed = bodySideways.speed(motions[static_cast<std::size_t>(body)], sideways);
-        if (ground >= 0) speed -= groundSideways.speed(motions[static_cast<std::size_t>(ground)], sideways);
-        return speed;
-    }
-    void apply(std::vector<Motion>& motions, float forwardImpulse, float sidewaysImpulse) const {
-        Motion& carrier = motions[static_cast<std::size_t>(body)];
-        bodyForward.apply(carrier, forwardImpulse);
-        bodySideways.apply(carrier, sidewaysImpulse);
-        if (ground < 0) return;
-        Motion& under = motions[static_cast<std::size_t>(ground)];
-        groundForward.apply(under, -forwardImpulse);
-        groundSideways.apply(under, -sidewaysImpulse);
-    }
-};
 
 // A wheel off the ground: motor, bearings and brake act on its spin alone.
 void spinFree(WheelState& wheel, float dt) {
@@ -260,14 +85,20 @@ void spinFree(WheelState& wheel, float dt) {
 }  // namespace
 
 void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, float dt) {
-    // Where each wheel casts from, and which way.
-    struct Cast {
-        WheelState* wheel;
-        Vec3 origin, up, forward;
-        float reach;
-    };
-    std::vector<Cast> casts;
+    thread_local Scratch scratch;
+    std::vector<Cast>& casts = scratch.casts;
+    casts.clear();
+    // How many wheels each body has, for its share of the weight.
+    std::vector<std::pair<const PhysicsBody*, int>>& wheelCounts = scratch.wheelCounts;
+    wheelCounts.clear();
     for (WheelState* wheel : wheels) {
+        auto counted = std::find_if(wheelCounts.begin(), wheelCounts.end(),
+                                    [&](const auto& entry) { return entry.first == wheel->body; });
+        if (counted == wheelCounts.end())
+            wheelCounts.emplace_back(wheel->body, 1);
+        else
+            ++counted->second;
+
         WheelCollider& collider = *wheel->component;
         wheel->grounded = false;
         wheel->travel = collider.suspensionDistance;
@@ -280,13 +111,17 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
         const Transform& frame = collider.transform();
         const Quat turn = fromBullet(poseIn(frame, nullptr).getRotation());
         const Vec3 up = turn * Vec3::up();
+        const Vec3 ahead = turn * Vec3::forward();
+        // Turning by no angle is the identity: the sine and cosine are not needed.
+        const float steer = collider.steerAngle();
         casts.push_back({wheel, frame.transformPoint(collider.center), up,
-                         angleAxis(collider.steerAngle(), up) * (turn * Vec3::forward()), reach});
+                         steer == 0.0f ? ahead : angleAxis(steer, up) * ahead, reach});
     }
 
     // One look at the broad phase per body for all of its wheels, then each wheel's cast among what it found.
-    std::vector<Contact> contacts;
-    std::vector<const btCollisionObject*> near;
+    std::vector<Contact>& contacts = scratch.contacts;
+    contacts.clear();
+    std::vector<const btCollisionObject*>& near = scratch.near;
     for (std::size_t first = 0; first < casts.size();) {
         const PhysicsBody* body = casts[first].wheel->body;
         std::size_t last = first;
@@ -321,32 +156,23 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
     // so that static friction can hold a vehicle still on a slope.
     const btVector3 gravity = physics.bullet().getGravity();
     const float g = static_cast<float>(gravity.length());
-    std::vector<Motion> motions;
+    std::vector<WheelMotion>& motions = scratch.motions;
+    motions.clear();
     for (const Contact& contact : contacts)
         motionOf(motions, contact.wheel->body->body.get(), fromBullet(gravity) * dt);
 
-    struct Patch {
-        WheelState* wheel;
-        Vec3 point, normal, forward, sideways;
-        float load;
-        int body, ground;  // slots among the motions
-        Collider* collider;
-        int row;  // among the rows, -1 for a tyre without grip
-        TyreOutput slips;
-    };
-    std::vector<Patch> patches;
-    std::vector<Row> rows;
-    patches.reserve(contacts.size());
-    rows.reserve(contacts.size());
-
+    std::vector<Patch>& patches = scratch.patches;
+    std::vector<TyreRow>& rows = scratch.rows;
+    patches.clear();
+    rows.clear();
     for (const Contact& contact : contacts) {
         WheelState& wheel = *contact.wheel;
         WheelCollider& collider = *wheel.component;
         btRigidBody& body = *wheel.body->body;
         const float bodyMass = body.getInvMass() > 0 ? static_cast<float>(1 / body.getInvMass()) : 0.0f;
         int wheelCount = 0;
-        for (const WheelState* other : wheels)
-            if (other->body == wheel.body) ++wheelCount;
+        for (const auto& [owner, count] : wheelCounts)
+            if (owner == wheel.body) wheelCount = count;
         const float sprungMass = bodyMass / static_cast<float>(std::max(1, wheelCount));
 
         Patch& patch = patches.emplace_back(
@@ -371,18 +197,23 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
         patch.load = std::max(0.0f, load);
 
         // Tyre: in the contact plane, against all of what it pushes (the other
-        // tyres' share is theirs to settle in the passes below).
+        // tyres' share is theirs to settle in the passes).
         patch.forward = normalized(contact.forward - normal * dot(contact.forward, normal));
         if (sqrLength(patch.forward) == 0.0f) patch.forward = normalized(cross(contact.up, normal));
         patch.sideways = cross(normal, patch.forward);
-        Row row{patch.body, patch.ground, patch.forward, patch.sideways, {}, {}, {}, {}, {}};
-        const Motion& carrier = motions[static_cast<std::size_t>(patch.body)];
+        TyreRow row;
+        row.patch = static_cast<int>(patches.size() - 1);
+        row.body = patch.body;
+        row.ground = patch.ground;
+        row.forward = patch.forward;
+        row.sideways = patch.sideways;
+        const WheelMotion& carrier = motions[static_cast<std::size_t>(patch.body)];
         row.bodyForward = Lever(carrier, point, row.forward);
         row.bodySideways = Lever(carrier, point, row.sideways);
         float forwardCompliance = row.bodyForward.compliance(carrier);
         float sidewaysCompliance = row.bodySideways.compliance(carrier);
         if (patch.ground >= 0) {
-            const Motion& under = motions[static_cast<std::size_t>(patch.ground)];
+            const WheelMotion& under = motions[static_cast<std::size_t>(patch.ground)];
             row.groundForward = Lever(under, point, row.forward);
             row.groundSideways = Lever(under, point, row.sideways);
             forwardCompliance += row.groundForward.compliance(under);
@@ -404,7 +235,6 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
                      .sideways = collider.sidewaysFriction};
         if (onTheGround(in)) {
             row.tyre = tyreFor(in, dt, patch.slips);
-            patch.row = static_cast<int>(rows.size());
             rows.push_back(row);
         } else {
             wheel.angularVelocity = solveTyre(in, dt).angularVelocity;
@@ -419,25 +249,9 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
         if (patch.ground >= 0) motions[static_cast<std::size_t>(patch.ground)].push(-push, patch.point);
     }
 
-    // Sequential impulses over all tyres: each settles its totals for the
-    // contact speeds without its own part, and hands the change to the bodies.
-    // The passes end early once no tyre changes its contact's speed by more
-    // than kSettled: the tyres then agree, and more passes would not move them.
-    for (int pass = 0; pass < kPasses; ++pass) {
-        float largest = 0.0f;
-        for (Row& row : rows) {
-            Tyre& tyre = row.tyre;
-            const float forwardBefore = tyre.forward, sidewaysBefore = tyre.sideways;
-            tyre.solve(row.forwardSpeed(motions) - forwardBefore * tyre.inverseForwardMass,
-                       row.sidewaysSpeed(motions) - sidewaysBefore * tyre.inverseSidewaysMass);
-            const float forwardChange = tyre.forward - forwardBefore;
-            const float sidewaysChange = tyre.sideways - sidewaysBefore;
-            largest = std::max({largest, std::fabs(forwardChange) * tyre.inverseForwardMass,
-                                std::fabs(sidewaysChange) * tyre.inverseSidewaysMass});
-            row.apply(motions, forwardChange, sidewaysChange);
-        }
-        if (!(largest > kSettled)) break;
-    }
+    solveTyreRows(motions, rows);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        patches[static_cast<std::size_t>(rows[i].patch)].row = static_cast<int>(i);
 
     for (const Patch& patch : patches) {
         WheelState& wheel = *patch.wheel;
