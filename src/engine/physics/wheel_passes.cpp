@@ -110,8 +110,9 @@ void solveTyreRows(std::vector<WheelMotion>& motions, std::vector<TyreRow>& rows
             if (motion.group == std::max(a, b)) motion.group = std::min(a, b);
     }
     auto groupOf = [&](const TyreRow& row) { return motions[static_cast<std::size_t>(row.body)].group; };
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const TyreRow& a, const TyreRow& b) { return groupOf(a) < groupOf(b); });
+    // Usually they come body by body already.
+    auto byGroup = [&](const TyreRow& a, const TyreRow& b) { return groupOf(a) < groupOf(b); };
+    if (!std::is_sorted(rows.begin(), rows.end(), byGroup)) std::stable_sort(rows.begin(), rows.end(), byGroup);
 
     for (std::size_t first = 0; first < rows.size();) {
         const int group = groupOf(rows[first]);

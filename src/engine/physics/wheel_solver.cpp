@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/wheel_passes.hpp"
 #include "shared/core/scene_object.hpp"
+#include "shared/core/transform.hpp"
 
 namespace outrigger {
 
@@ -69,6 +70,22 @@ int motionOf(std::vector<WheelMotion>& motions, btRigidBody* body, Vec3 carried)
     return static_cast<int>(motions.size() - 1);
 }
 
+// A point of an object and the object's turn in the world, in one walk up its
+// parents (as transformPoint and rotation() would find them in two).
+struct Frame {
+    Vec3 point;
+    Quat turn;
+};
+Frame worldFrameOf(const Transform& transform, Vec3 local) {
+    Vec3 point = transform.localPosition() + transform.localRotation() * scale(transform.localScale(), local);
+    Quat turn = transform.localRotation();
+    for (const Transform* node = transform.parent(); node; node = node->parent()) {
+        point = node->localPosition() + node->localRotation() * scale(node->localScale(), point);
+        turn = node->localRotation() * turn;
+    }
+    return {point, normalized(turn)};
+}
+
 // A wheel off the ground: motor, bearings and brake act on its spin alone.
 void spinFree(WheelState& wheel, float dt) {
     const WheelCollider& collider = *wheel.component;
@@ -108,14 +125,12 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
             spinFree(*wheel, dt);
             continue;
         }
-        const Transform& frame = collider.transform();
-        const Quat turn = fromBullet(poseIn(frame, nullptr).getRotation());
-        const Vec3 up = turn * Vec3::up();
-        const Vec3 ahead = turn * Vec3::forward();
+        const Frame frame = worldFrameOf(collider.transform(), collider.center);
+        const Vec3 up = frame.turn * Vec3::up();
+        const Vec3 ahead = frame.turn * Vec3::forward();
         // Turning by no angle is the identity: the sine and cosine are not needed.
         const float steer = collider.steerAngle();
-        casts.push_back({wheel, frame.transformPoint(collider.center), up,
-                         steer == 0.0f ? ahead : angleAxis(steer, up) * ahead, reach});
+        casts.push_back({wheel, frame.point, up, steer == 0.0f ? ahead : angleAxis(steer, up) * ahead, reach});
     }
 
     // One look at the broad phase per body for all of its wheels, then each wheel's cast among what it found.
