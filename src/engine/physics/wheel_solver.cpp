@@ -6,124 +6,11 @@
 
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/physics/wheel_passes.hpp"
 #include "shared/core/scene_object.hpp"
+#include "shared/core/transform.hpp"
 
 namespace outrigger {
-
-namespace {
-
-// Passes of the solver over all tyres touching the ground: the tyres of one
-// body share its motion, so each pass sees what the others did.
-constexpr int kPasses = 10;
-// Below this contact speed slip is measured against it, so that slip stays
-// finite at a standstill and static friction holds a parked vehicle.
-constexpr float kSlipReferenceSpeed = 0.5f;
-
-// Grip available at this slip, in units of the load: the full extremum while
-// the tyre grips, the falling curve once it slides.
-float gripAt(const WheelFrictionCurve& curve, float slip) {
-    const float magnitude = std::fabs(slip);
-    const float value = magnitude <= curve.extremumSlip ? curve.extremumValue : curve.evaluate(magnitude);
-    return std::max(0.0f, value * curve.stiffness);
-}
-
-float towardsZero(float value, float by) {
-    if (value > 0.0f) return std::max(0.0f, value - by);
-    return std::min(0.0f, value + by);
-}
-
-// One wheel on the ground over one step: what is fixed for the step, and the
-// impulses that the solver's passes accumulate.
-struct Tyre {
-    float radius = 0.5f;
-    float inertia = 1.0f;
-    float spin = 0.0f;  // after motor and bearings, before brake and tyre
-    float maxBrake = 0.0f;
-    float maxForward = 0.0f;
-    float maxSideways = 0.0f;
-    float forwardMass = 0.0f;  // of what the tyre pushes against, at the contact
-    float sidewaysMass = 0.0f;
-    float brake = 0.0f;
-    float forward = 0.0f;
-    float sideways = 0.0f;
-
-    float spinAfter() const { return spin + (brake - forward * radius) / inertia; }
-
-    // The brake holds the wheel when it can: then the tyre stops the contact
-    // within its grip, up to the tyre's static limit. A brake too weak for
-    // that slips at its torque while the tyre drags the wheel towards rolling.
-    // Solves the totals for the contact speeds these impulses are not yet in.
-    void solve(float forwardSpeed, float sidewaysSpeed) {
-        forward = std::clamp(-forwardSpeed * forwardMass, -maxForward, maxForward);
-        brake = forward * radius - spin * inertia;
-        if (std::fabs(brake) > maxBrake) {
-            brake = std::copysign(maxBrake, brake);
-            const float gain = 1.0f / (radius * radius / inertia + 1.0f / forwardMass);
-            const float braked = spin + brake / inertia;
-            forward = std::clamp((braked * radius - forwardSpeed) * gain, -maxForward, maxForward);
-        }
-        sideways = std::clamp(-sidewaysSpeed * sidewaysMass, -maxSideways, maxSideways);
-
-        // Both directions share one patch of grip.
-        if (maxForward > 0.0f && maxSideways > 0.0f) {
-            const float a = forward / maxForward;
-            const float b = sideways / maxSideways;
-            const float used = std::sqrt(a * a + b * b);
-            if (used > 1.0f) {
-                forward /= used;
-                sideways /= used;
-                brake = std::clamp(forward * radius - spin * inertia, -maxBrake, maxBrake);
-            }
-        }
-    }
-};
-
-float inertiaOf(float wheelMass, float radius) { return std::max(0.5f * wheelMass * radius * radius, 1e-3f); }
-
-// Motor and bearings act on the wheel before anything else.
-float spinAfterMotor(float spin, float motorTorque, float dampingRate, float inertia, float dt) {
-    float w = spin + motorTorque * dt / inertia;
-    w -= w * std::min(1.0f, std::max(0.0f, dampingRate) * dt / inertia);
-    return w;
-}
-
-// The tyre's grip over the step at the slip it starts the step with.
-Tyre tyreFor(const TyreInput& in, float dt, TyreOutput& out) {
-    Tyre tyre;
-    tyre.radius = std::max(in.radius, 1e-3f);
-    tyre.inertia = inertiaOf(in.wheelMass, tyre.radius);
-    tyre.spin = spinAfterMotor(in.angularVelocity, in.motorTorque, in.dampingRate, tyre.inertia, dt);
-    const float reference = std::max(std::fabs(in.forwardSpeed), kSlipReferenceSpeed);
-    out.forwardSlip = (tyre.spin * tyre.radius - in.forwardSpeed) / reference;
-    out.sidewaysSlip = in.sidewaysSpeed / reference;
-    tyre.maxForward = gripAt(in.forward, out.forwardSlip) * in.load * dt;
-    tyre.maxSideways = gripAt(in.sideways, out.sidewaysSlip) * in.load * dt;
-    tyre.maxBrake = std::max(0.0f, in.brakeTorque) * dt;
-    tyre.forwardMass = in.forwardMass;
-    tyre.sidewaysMass = in.sidewaysMass;
-    return tyre;
-}
-
-bool onTheGround(const TyreInput& in) { return in.load > 0.0f && in.forwardMass > 0.0f && in.sidewaysMass > 0.0f; }
-
-}  // namespace
-
-TyreOutput solveTyre(const TyreInput& in, float dt) {
-    TyreOutput out;
-    if (!onTheGround(in)) {
-        const float radius = std::max(in.radius, 1e-3f);
-        const float inertia = inertiaOf(in.wheelMass, radius);
-        const float w = spinAfterMotor(in.angularVelocity, in.motorTorque, in.dampingRate, inertia, dt);
-        out.angularVelocity = towardsZero(w, std::max(0.0f, in.brakeTorque) * dt / inertia);
-        return out;
-    }
-    Tyre tyre = tyreFor(in, dt, out);
-    tyre.solve(in.forwardSpeed, in.sidewaysSpeed);
-    out.forwardImpulse = tyre.forward;
-    out.sidewaysImpulse = tyre.sideways;
-    out.angularVelocity = tyre.spinAfter();
-    return out;
-}
 
 namespace {
 
@@ -132,6 +19,36 @@ struct Contact {
     RaycastHit hit;
     Vec3 up;
     Vec3 forward;
+};
+
+// Where a wheel casts from, and which way.
+struct Cast {
+    WheelState* wheel;
+    Vec3 origin, up, forward;
+    float reach;
+};
+
+// A wheel on the ground over the step: what its forces and hit are made of.
+struct Patch {
+    WheelState* wheel;
+    Vec3 point, normal, forward, sideways;
+    float load;
+    int body, ground;  // slots among the motions
+    Collider* collider;
+    int row;  // among the rows, -1 for a tyre without grip
+    TyreOutput slips;
+};
+
+// The step's lists, kept from one step to the next so that a step with the
+// same wheels allocates nothing. Only ever used within one call.
+struct Scratch {
+    std::vector<Cast> casts;
+    std::vector<Contact> contacts;
+    std::vector<const btCollisionObject*> near;
+    std::vector<std::pair<const PhysicsBody*, int>> wheelCounts;
+    std::vector<WheelMotion> motions;
+    std::vector<Patch> patches;
+    std::vector<TyreRow> rows;
 };
 
 btRigidBody* bulletBodyOf(const Rigidbody* component) {
@@ -144,28 +61,29 @@ btVector3 velocityAt(const btRigidBody* body, const btVector3& point) {
     return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
 }
 
-// A body's velocity as the tyre passes change it, before Bullet sees the forces.
-struct Motion {
-    btRigidBody* body = nullptr;
-    btVector3 linear{0, 0, 0};
-    btVector3 angular{0, 0, 0};
-
-    btVector3 at(const btVector3& point) const {
-        return linear + angular.cross(point - body->getCenterOfMassPosition());
-    }
-    void push(const btVector3& impulse, const btVector3& point) {
-        linear += impulse * body->getInvMass();
-        angular += body->getInvInertiaTensorWorld() * (point - body->getCenterOfMassPosition()).cross(impulse);
-    }
-};
-
 // The slot of a dynamic body among the motions, made on first use; -1 for none.
-int motionOf(std::vector<Motion>& motions, btRigidBody* body, const btVector3& carried) {
+int motionOf(std::vector<WheelMotion>& motions, btRigidBody* body, Vec3 carried) {
     if (!body) return -1;
     for (std::size_t i = 0; i < motions.size(); ++i)
         if (motions[i].body == body) return static_cast<int>(i);
-    motions.push_back({body, body->getLinearVelocity() + carried, body->getAngularVelocity()});
+    motions.emplace_back(*body, carried);
     return static_cast<int>(motions.size() - 1);
+}
+
+// A point of an object and the object's turn in the world, in one walk up its
+// parents (as transformPoint and rotation() would find them in two).
+struct Frame {
+    Vec3 point;
+    Quat turn;
+};
+Frame worldFrameOf(const Transform& transform, Vec3 local) {
+    Vec3 point = transform.localPosition() + transform.localRotation() * scale(transform.localScale(), local);
+    Quat turn = transform.localRotation();
+    for (const Transform* node = transform.parent(); node; node = node->parent()) {
+        point = node->localPosition() + node->localRotation() * scale(node->localScale(), point);
+        turn = node->localRotation() * turn;
+    }
+    return {point, normalized(turn)};
 }
 
 // A wheel off the ground: motor, bearings and brake act on its spin alone.
@@ -184,14 +102,20 @@ void spinFree(WheelState& wheel, float dt) {
 }  // namespace
 
 void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, float dt) {
-    // Where each wheel casts from, and which way.
-    struct Cast {
-        WheelState* wheel;
-        Vec3 origin, up, forward;
-        float reach;
-    };
-    std::vector<Cast> casts;
+    thread_local Scratch scratch;
+    std::vector<Cast>& casts = scratch.casts;
+    casts.clear();
+    // How many wheels each body has, for its share of the weight.
+    std::vector<std::pair<const PhysicsBody*, int>>& wheelCounts = scratch.wheelCounts;
+    wheelCounts.clear();
     for (WheelState* wheel : wheels) {
+        auto counted = std::find_if(wheelCounts.begin(), wheelCounts.end(),
+                                    [&](const auto& entry) { return entry.first == wheel->body; });
+        if (counted == wheelCounts.end())
+            wheelCounts.emplace_back(wheel->body, 1);
+        else
+            ++counted->second;
+
         WheelCollider& collider = *wheel->component;
         wheel->grounded = false;
         wheel->travel = collider.suspensionDistance;
@@ -201,16 +125,18 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
             spinFree(*wheel, dt);
             continue;
         }
-        const Transform& frame = collider.transform();
-        const Quat turn = fromBullet(poseIn(frame, nullptr).getRotation());
-        const Vec3 up = turn * Vec3::up();
-        casts.push_back({wheel, frame.transformPoint(collider.center), up,
-                         angleAxis(collider.steerAngle(), up) * (turn * Vec3::forward()), reach});
+        const Frame frame = worldFrameOf(collider.transform(), collider.center);
+        const Vec3 up = frame.turn * Vec3::up();
+        const Vec3 ahead = frame.turn * Vec3::forward();
+        // Turning by no angle is the identity: the sine and cosine are not needed.
+        const float steer = collider.steerAngle();
+        casts.push_back({wheel, frame.point, up, steer == 0.0f ? ahead : angleAxis(steer, up) * ahead, reach});
     }
 
     // One look at the broad phase per body for all of its wheels, then each wheel's cast among what it found.
-    std::vector<Contact> contacts;
-    std::vector<const btCollisionObject*> near;
+    std::vector<Contact>& contacts = scratch.contacts;
+    contacts.clear();
+    std::vector<const btCollisionObject*>& near = scratch.near;
     for (std::size_t first = 0; first < casts.size();) {
         const PhysicsBody* body = casts[first].wheel->body;
         std::size_t last = first;
@@ -245,46 +171,33 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
     // so that static friction can hold a vehicle still on a slope.
     const btVector3 gravity = physics.bullet().getGravity();
     const float g = static_cast<float>(gravity.length());
-    std::vector<Motion> motions;
-    for (const Contact& contact : contacts) motionOf(motions, contact.wheel->body->body.get(), gravity * dt);
+    std::vector<WheelMotion>& motions = scratch.motions;
+    motions.clear();
+    for (const Contact& contact : contacts)
+        motionOf(motions, contact.wheel->body->body.get(), fromBullet(gravity) * dt);
 
-    struct Patch {
-        WheelState* wheel;
-        btVector3 point;
-        Vec3 normal, forward, sideways;
-        float load;
-        int body, ground;  // slots among the motions
-        Collider* collider;
-        Tyre tyre;
-        TyreOutput slips;
-    };
-    std::vector<Patch> patches;
-    patches.reserve(contacts.size());
-    auto relativeAt = [&](const Patch& patch) {
-        btVector3 velocity = motions[static_cast<std::size_t>(patch.body)].at(patch.point);
-        if (patch.ground >= 0) velocity -= motions[static_cast<std::size_t>(patch.ground)].at(patch.point);
-        return fromBullet(velocity);
-    };
-
+    std::vector<Patch>& patches = scratch.patches;
+    std::vector<TyreRow>& rows = scratch.rows;
+    patches.clear();
+    rows.clear();
     for (const Contact& contact : contacts) {
         WheelState& wheel = *contact.wheel;
         WheelCollider& collider = *wheel.component;
         btRigidBody& body = *wheel.body->body;
         const float bodyMass = body.getInvMass() > 0 ? static_cast<float>(1 / body.getInvMass()) : 0.0f;
         int wheelCount = 0;
-        for (const WheelState* other : wheels)
-            if (other->body == wheel.body) ++wheelCount;
+        for (const auto& [owner, count] : wheelCounts)
+            if (owner == wheel.body) wheelCount = count;
         const float sprungMass = bodyMass / static_cast<float>(std::max(1, wheelCount));
 
-        Patch patch{
-            &wheel, toBullet(contact.hit.point), contact.hit.normal, {}, {}, 0.0f, -1, -1, contact.hit.collider, {},
-            {}};
+        Patch& patch = patches.emplace_back(
+            Patch{&wheel, contact.hit.point, contact.hit.normal, {}, {}, 0.0f, -1, -1, contact.hit.collider, -1, {}});
         btRigidBody* ground = bulletBodyOf(contact.hit.rigidbody);
-        patch.body = motionOf(motions, &body, {0, 0, 0});
-        patch.ground = ground == &body ? -1 : motionOf(motions, ground, {0, 0, 0});
-        const btVector3 point = patch.point;
+        patch.body = motionOf(motions, &body, {});
+        patch.ground = ground == &body ? -1 : motionOf(motions, ground, {});
+        const Vec3 point = patch.point;
         const Vec3 normal = patch.normal;
-        const Vec3 relative = fromBullet(velocityAt(&body, point) - velocityAt(ground, point));
+        const Vec3 relative = fromBullet(velocityAt(&body, toBullet(point)) - velocityAt(ground, toBullet(point)));
 
         // Suspension: carries the wheel's share of the weight at the target
         // position, springs and damps about it, never pulls.
@@ -299,21 +212,34 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
         patch.load = std::max(0.0f, load);
 
         // Tyre: in the contact plane, against all of what it pushes (the other
-        // tyres' share is theirs to settle in the passes below).
+        // tyres' share is theirs to settle in the passes).
         patch.forward = normalized(contact.forward - normal * dot(contact.forward, normal));
         if (sqrLength(patch.forward) == 0.0f) patch.forward = normalized(cross(contact.up, normal));
         patch.sideways = cross(normal, patch.forward);
-        auto massAlong = [&](Vec3 direction) {
-            btScalar denominator = body.computeImpulseDenominator(point, toBullet(direction));
-            if (ground) denominator += ground->computeImpulseDenominator(point, toBullet(direction));
-            return denominator > 0 ? static_cast<float>(1 / denominator) : 0.0f;
-        };
-        const Vec3 carried = relativeAt(patch);
+        TyreRow row;
+        row.patch = static_cast<int>(patches.size() - 1);
+        row.body = patch.body;
+        row.ground = patch.ground;
+        row.forward = patch.forward;
+        row.sideways = patch.sideways;
+        const WheelMotion& carrier = motions[static_cast<std::size_t>(patch.body)];
+        row.bodyForward = Lever(carrier, point, row.forward);
+        row.bodySideways = Lever(carrier, point, row.sideways);
+        float forwardCompliance = row.bodyForward.compliance(carrier);
+        float sidewaysCompliance = row.bodySideways.compliance(carrier);
+        if (patch.ground >= 0) {
+            const WheelMotion& under = motions[static_cast<std::size_t>(patch.ground)];
+            row.groundForward = Lever(under, point, row.forward);
+            row.groundSideways = Lever(under, point, row.sideways);
+            forwardCompliance += row.groundForward.compliance(under);
+            sidewaysCompliance += row.groundSideways.compliance(under);
+        }
+        auto massOf = [](float compliance) { return compliance > 0.0f ? 1.0f / compliance : 0.0f; };
         TyreInput in{.load = patch.load,
-                     .forwardSpeed = dot(carried, patch.forward),
-                     .sidewaysSpeed = dot(carried, patch.sideways),
-                     .forwardMass = massAlong(patch.forward),
-                     .sidewaysMass = massAlong(patch.sideways),
+                     .forwardSpeed = row.forwardSpeed(motions),
+                     .sidewaysSpeed = row.sidewaysSpeed(motions),
+                     .forwardMass = massOf(forwardCompliance),
+                     .sidewaysMass = massOf(sidewaysCompliance),
                      .angularVelocity = wheel.angularVelocity,
                      .motorTorque = collider.motorTorque(),
                      .brakeTorque = collider.brakeTorque(),
@@ -322,59 +248,53 @@ void stepWheels(PhysicsWorld& physics, const std::vector<WheelState*>& wheels, f
                      .dampingRate = collider.wheelDampingRate,
                      .forward = collider.forwardFriction,
                      .sideways = collider.sidewaysFriction};
-        if (!onTheGround(in)) {
-            wheel.angularVelocity = solveTyre(in, dt).angularVelocity;
-            patch.tyre.inertia = 0.0f;  // no tyre to solve
+        if (onTheGround(in)) {
+            row.tyre = tyreFor(in, dt, patch.slips);
+            rows.push_back(row);
         } else {
-            patch.tyre = tyreFor(in, dt, patch.slips);
+            wheel.angularVelocity = solveTyre(in, dt).angularVelocity;
         }
-        patches.push_back(patch);
     }
 
     // The suspension's push of this step turns the body too (front and rear
     // carry differently on a slope): the tyres solve against that motion.
     for (const Patch& patch : patches) {
-        const btVector3 push = toBullet(patch.normal * (patch.load * dt));
+        const Vec3 push = patch.normal * (patch.load * dt);
         motions[static_cast<std::size_t>(patch.body)].push(push, patch.point);
         if (patch.ground >= 0) motions[static_cast<std::size_t>(patch.ground)].push(-push, patch.point);
     }
 
-    // Sequential impulses over all tyres: each settles its totals for the
-    // contact speeds without its own part, and hands the change to the bodies.
-    for (int pass = 0; pass < kPasses && !patches.empty(); ++pass) {
-        for (Patch& patch : patches) {
-            Tyre& tyre = patch.tyre;
-            if (!(tyre.inertia > 0.0f)) continue;
-            const Vec3 relative = relativeAt(patch);
-            const float forwardBefore = tyre.forward, sidewaysBefore = tyre.sideways;
-            tyre.solve(dot(relative, patch.forward) - forwardBefore / tyre.forwardMass,
-                       dot(relative, patch.sideways) - sidewaysBefore / tyre.sidewaysMass);
-            const btVector3 change = toBullet(patch.forward * (tyre.forward - forwardBefore) +
-                                              patch.sideways * (tyre.sideways - sidewaysBefore));
-            motions[static_cast<std::size_t>(patch.body)].push(change, patch.point);
-            if (patch.ground >= 0) motions[static_cast<std::size_t>(patch.ground)].push(-change, patch.point);
-        }
-    }
+    solveTyreRows(motions, rows);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        patches[static_cast<std::size_t>(rows[i].patch)].row = static_cast<int>(i);
 
     for (const Patch& patch : patches) {
         WheelState& wheel = *patch.wheel;
         btRigidBody& body = *wheel.body->body;
-        const Tyre& tyre = patch.tyre;
-        const bool gripping = tyre.inertia > 0.0f;
-        if (gripping) wheel.angularVelocity = tyre.spinAfter();
-        const float forwardImpulse = gripping ? tyre.forward : 0.0f;
-        const float sidewaysImpulse = gripping ? tyre.sideways : 0.0f;
+        float forwardImpulse = 0.0f, sidewaysImpulse = 0.0f;
+        if (patch.row >= 0) {
+            const Tyre& tyre = rows[static_cast<std::size_t>(patch.row)].tyre;
+            wheel.angularVelocity = tyre.spinAfter();
+            forwardImpulse = tyre.forward;
+            sidewaysImpulse = tyre.sideways;
+        }
         const Vec3 force =
             patch.normal * patch.load + (patch.forward * forwardImpulse + patch.sideways * sidewaysImpulse) / dt;
-        body.applyForce(toBullet(force), patch.point - body.getCenterOfMassPosition());
+        const btVector3 point = toBullet(patch.point);
+        body.applyForce(toBullet(force), point - body.getCenterOfMassPosition());
         if (patch.ground >= 0) {
             btRigidBody& ground = *motions[static_cast<std::size_t>(patch.ground)].body;
             ground.activate(true);
-            ground.applyForce(toBullet(-force), patch.point - ground.getCenterOfMassPosition());
+            ground.applyForce(toBullet(-force), point - ground.getCenterOfMassPosition());
         }
-        wheel.hit = WheelHit{fromBullet(patch.point),  patch.normal,  patch.forward,
-                             patch.sideways,           patch.load,    patch.slips.forwardSlip,
-                             patch.slips.sidewaysSlip, patch.collider};
+        wheel.hit = WheelHit{patch.point,
+                             patch.normal,
+                             patch.forward,
+                             patch.sideways,
+                             patch.load,
+                             patch.slips.forwardSlip,
+                             patch.slips.sidewaysSlip,
+                             patch.collider};
     }
 }
 

@@ -124,6 +124,35 @@ TEST_F(PhysicsTest, AWheeledBodyRestsAtItsSuspensionTargetWithoutCreeping) {
     EXPECT_LT(length(c.body->velocity()), 1e-3f) << c.body->velocity().x << " " << c.body->velocity().y << " " << c.body->velocity().z;
 }
 
+TEST_F(PhysicsTest, ABrakedCartOnADynamicPlatformRestsOnItAndRidesWithIt) {
+    ground();
+    Rigidbody& platform = box("Platform", {0, 0.25f, 0}, {6, 0.5f, 6}, 800.0f);
+    Cart c = cart({0, 1.5f, 0});
+    for (WheelCollider* wheel : c.wheels) wheel->setBrakeTorque(3000.0f);
+    frames(150);
+    for (WheelCollider* wheel : c.wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(wheel->getGroundHit(hit));
+        EXPECT_EQ(hit.collider, platform.sceneObject().getComponent<BoxCollider>());
+        EXPECT_NEAR(hit.force, 1000.0f * 9.81f / 4.0f, 150.0f);
+    }
+    const Vec3 onIt = c.body->transform().position() - platform.transform().position();
+    frames(300);
+    EXPECT_LT(distance(c.body->transform().position() - platform.transform().position(), onIt), 1e-3f);
+    EXPECT_LT(length(c.body->velocity()), 1e-3f);
+    EXPECT_LT(length(platform.velocity()), 1e-3f);
+
+    // Shoved sideways and forwards, the platform carries the braked cart along
+    // (it pitches and rolls on its springs as the platform slows, but stays).
+    platform.setVelocity({1.0f, 0.0f, 1.0f});
+    c.body->setVelocity({1.0f, 0.0f, 1.0f});
+    frames(10);
+    const Vec3 moving = c.body->transform().position() - platform.transform().position();
+    frames(100);
+    EXPECT_LT(distance(c.body->transform().position() - platform.transform().position(), moving), 0.05f);
+    EXPECT_GT(platform.transform().position().x, 0.1f);
+}
+
 TEST_F(PhysicsTest, MotorTorqueDrivesBrakesStopAndRpmFollowsTheGround) {
     ground();
     Cart c = cart({0, 0.8f, 0});
