@@ -241,7 +241,9 @@ SLEW_SPEED = 8.0  # degrees per second: a full turn in 45 s
 # Outriggers: the beams (racks) slide out sideways from their boxes, the jacks (supports) push their
 # pads down to the ground. The up / forward targets are the stowed ones.
 RACK_IN, RACK_OUT, RACK_SPEED = 0.42, 2.02, 0.32
-JACK_UP, JACK_DOWN, JACK_SPEED = -0.3, -0.96, 0.16
+JACK_UP, JACK_SPEED = -0.3, 0.16
+# Down to the ground under the carrier as it stands on its wheels: its nose sits 8 cm lower than its tail.
+JACK_DOWN = {"F": -0.905, "B": -0.985}
 OUTRIGGER_BOXES = {"F": 2.75, "B": -4.2}
 # The hook cables: two falls off each of the head's two sheaves, down to the block's two sheaves.
 CABLE_WIDTH = 3.5  # times the cable width multiplier 0.017: 6 cm
@@ -436,7 +438,7 @@ def crane_controller():
     for corner in CORNERS:
         side = -1 if corner[1] == "L" else 1
         fields["support" + corner] = "Crane/Rack%s/Support%s" % (corner, corner)
-        fields["forSupport" + corner] = [side * 1.05, JACK_DOWN, 0]
+        fields["forSupport" + corner] = [side * 1.05, JACK_DOWN[corner[0]], 0]
         fields["backSupport" + corner] = [side * 1.05, JACK_UP, 0]
     fields.update({"speedRack": RACK_SPEED, "speedSupport": JACK_SPEED})
     fields["cableArrow1"] = "Crane/Cables/BoomCable"
@@ -655,7 +657,7 @@ def crane_info_panel():
     luff_mid = (LUFFING_MARKER[0] + LUFFING_MARKER[1]) / 2
     marks = [
         # Decoration: the dial's ring, the two tracks and the labels.
-        ui_obj("DialRing", corner, (50, 60), (84, 84), [
+        ui_obj("DialRing", corner, (50, 58), (76, 76), [
             comp("UiImage", color="#8a939c", sprite="ring", raycastTarget=False)], pivot=(0.5, 0.5)),
         ui_obj("TelescopeTrack", corner, (tele_mid, 39.8), (TELESCOPE_MARKER[1] - TELESCOPE_MARKER[0] + 8, 4), [
             comp("UiImage", color="#5d656e", raycastTarget=False)], pivot=(0.5, 0.5)),
@@ -671,7 +673,7 @@ def crane_info_panel():
         ui_obj("LuffingLabel", corner, (270.78, 104), (50, 14), [text("LUFF", 11, "#aab2bc")], pivot=(0.5, 0.5)),
     ]
     elements = [
-        ui_obj("Dial", corner, (50, 60), (70, 70), [
+        ui_obj("Dial", corner, (50, 58), (62, 62), [
             off(comp("UiImage", color="#00ff02", sprite="needle", raycastTarget=False))], pivot=(0.5, 0.5)),
         ui_obj("TelescopeMarker", corner, (TELESCOPE_MARKER[0], 39.8), (8, 22), [
             off(comp("UiImage", color="#00ff02", sprite="rounded", raycastTarget=False))], pivot=(0.5, 0.5)),
@@ -705,11 +707,14 @@ def crane_info_panel():
 
 
 def crane_block():
-    """Left edge under the top row: slew, luff, telescope and winch, a row each."""
-    rows = [("SLEW", ("rotationCraneLeft", None, 90, None), ("rotationCraneRight", None, -90, None)),
-            ("LUFF", ("arrowUp", None, 0, None), ("arrowDown", None, 180, None)),
-            ("TELE", ("arrowForward_A", "OUT", None, "arrow_AB"), ("arrowBack_B", "IN", None, "arrow_AB")),
-            ("WINCH", ("hookUp_A", None, 0, "hook_AB"), ("hookDown_B", None, 180, "hook_AB"))]
+    """Left edge under the top row: slew, luff, telescope and winch, a row each. Each button shows what
+    the crane does: slewing left (anticlockwise from above) is rotationCraneRight's negative turn,
+    raising the boom lowers its Euler x (arrowDown), extending runs to the back positions (arrowBack_B)
+    and hoisting shortens the hook's travel (hookDown_B)."""
+    rows = [("SLEW", ("rotationCraneRight", None, 90, None), ("rotationCraneLeft", None, -90, None)),
+            ("LUFF", ("arrowDown", None, 0, None), ("arrowUp", None, 180, None)),
+            ("TELE", ("arrowBack_B", "OUT", None, "arrow_AB"), ("arrowForward_A", "IN", None, "arrow_AB")),
+            ("WINCH", ("hookDown_B", None, 0, "hook_AB"), ("hookUp_A", None, 180, "hook_AB"))]
     children = []
     for i, (title, first, second) in enumerate(rows):
         y = -i * 72
@@ -723,23 +728,26 @@ def crane_block():
 def outrigger_block():
     """Bottom centre: each rack and support of the four outriggers, a column of two buttons each."""
     columns = []
-    for part, (first, second) in (("supports", ("UP", "DOWN")), ("supportsLift", ("OUT", "IN"))):
+    # The racks are the beams (A in, B out), the supports the jacks (A down to the ground, B up).
+    for part, (first, second) in (("supports", ("IN", "OUT")), ("supportsLift", ("DOWN", "UP"))):
         for corner in ("FL", "FR", "BL", "BR"):
             columns.append((part, corner, first, second))
     children = [
-        ui_obj("RacksTitle", (0, 1), (0, 0), (232, 18), [text("OUTRIGGER RACKS", 12)]),
-        ui_obj("SupportsTitle", (0, 1), (248, 0), (232, 18), [text("OUTRIGGER SUPPORTS", 12)]),
+        ui_obj("RacksTitle", (0, 1), (0, 0), (232, 18), [text("OUTRIGGER BEAMS", 12)]),
+        ui_obj("SupportsTitle", (0, 1), (248, 0), (232, 18), [text("OUTRIGGER JACKS", 12)]),
     ]
     for i, (part, corner, first, second) in enumerate(columns):
         x = i * 58 + (16 if i >= 4 else 0)
         prefix = "Rack" if part == "supports" else "Support"
         group = part + corner
         children.append(ui_obj(prefix + corner + "Title", (0, 1), (x, -20), (52, 16), [text(corner, 12)]))
-        arrows = (0, 180) if part == "supports" else (None, None)
-        labels = (None, None) if part == "supports" else (first, second)
-        children.append(touch_button(prefix + corner + "A", (0, 1), (x, -38), (52, 52), group + "_A", labels[0],
+        arrows = (None, None) if part == "supports" else (180, 0)
+        labels = (first, second) if part == "supports" else (None, None)
+        # The jacks' up button above their down button.
+        rows = (-38, -96) if part == "supports" else (-96, -38)
+        children.append(touch_button(prefix + corner + "A", (0, 1), (x, rows[0]), (52, 52), group + "_A", labels[0],
                                      arrows[0], group + "_AB", font=12))
-        children.append(touch_button(prefix + corner + "B", (0, 1), (x, -96), (52, 52), group + "_B", labels[1],
+        children.append(touch_button(prefix + corner + "B", (0, 1), (x, rows[1]), (52, 52), group + "_B", labels[1],
                                      arrows[1], group + "_AB", font=12))
     return ui_obj("Outriggers", (0.5, 0), (0, 10), (480, 156), [
         comp("UiImage", color="#0c1014a0", sprite="rounded", raycastTarget=False)],
@@ -844,7 +852,7 @@ def pipe_bundle():
     for i, z in enumerate((-2.0, 2.0)):
         pipes.append(detail("Strap%d" % i, (0, -0.05, z), "box", (1.5, 0.7, 0.06), "#e07b00"))
     corners = [(-0.6, 0.32, -2.0), (0.6, 0.32, -2.0), (0.6, 0.32, 2.0), (-0.6, 0.32, 2.0)]
-    made = cargo("CargoPipes", (14, 0.38, 7), 4000, (1.5, 0.76, length), look, corners)
+    made = cargo("CargoPipes", (13, 0.38, 11), 4000, (1.5, 0.76, length), look, corners)
     made["children"] += pipes
     return made
 
@@ -863,7 +871,7 @@ def container():
         ribs.append(detail("DoorBar%d" % i, (x, 0, -l / 2 - 0.04), "box", (0.05, h - 0.3, 0.04), "#9aa0a6",
                            metallic=0.6))
     corners = [(-1.1, h / 2, -2.9), (1.1, h / 2, -2.9), (1.1, h / 2, 2.9), (-1.1, h / 2, 2.9)]
-    made = cargo("CargoContainer", (6, h / 2, -14), 8000, (w, h, l), look, corners, rotation=(0, 90, 0))
+    made = cargo("CargoContainer", (11, h / 2, -12.5), 8000, (w, h, l), look, corners, rotation=(0, 90, 0))
     made["children"] += ribs
     return made
 
