@@ -681,7 +681,7 @@ def crane_info_panel():
             off(comp("UiImage", color="#00ff02", sprite="rounded", raycastTarget=False))], pivot=(0.5, 0.5)),
         ui_obj("RotationText", corner, (50, 14), (70, 20), [off(text("0", 17))], pivot=(0.5, 0.5)),
         ui_obj("TelescopeText", corner, (tele_mid, 70), (90, 22), [off(text("0", 19))], pivot=(0.5, 0.5)),
-        ui_obj("LuffingText", corner, (236, 56), (48, 22), [off(text("0", 19))], pivot=(0.5, 0.5)),
+        ui_obj("LuffingText", corner, (234, 56), (44, 22), [off(text("0", 17))], pivot=(0.5, 0.5)),
         ui_obj("StateText", corner, (310, 84), (30, 26), [off(text("P", 20, "#f2b807"))], pivot=(0.5, 0.5)),
         # The crane icon: a base and a raised boom.
         ui_obj("IconBase", corner, (310, 22), (28, 9), [
@@ -749,9 +749,9 @@ def outrigger_block():
                                      arrows[0], group + "_AB", font=12))
         children.append(touch_button(prefix + corner + "B", (0, 1), (x, rows[1]), (52, 52), group + "_B", labels[1],
                                      arrows[1], group + "_AB", font=12))
-    return ui_obj("Outriggers", (0.5, 0), (0, 10), (480, 156), [
+    return ui_obj("Outriggers", (0.5, 0), (0, 10), (490, 156), [
         comp("UiImage", color="#0c1014a0", sprite="rounded", raycastTarget=False)],
-        [ui_obj("Columns", (0.5, 0.5), (0, 0), (464, 148), children=children, pivot=(0.5, 0.5))], pivot=(0.5, 0))
+        [ui_obj("Columns", (0.5, 0.5), (0, 0), (474, 148), children=children, pivot=(0.5, 0.5))], pivot=(0.5, 0))
 
 
 def controls_overlay():
@@ -871,7 +871,7 @@ def container():
         ribs.append(detail("DoorBar%d" % i, (x, 0, -l / 2 - 0.04), "box", (0.05, h - 0.3, 0.04), "#9aa0a6",
                            metallic=0.6))
     corners = [(-1.1, h / 2, -2.9), (1.1, h / 2, -2.9), (1.1, h / 2, 2.9), (-1.1, h / 2, 2.9)]
-    made = cargo("CargoContainer", (11, h / 2, -12.5), 8000, (w, h, l), look, corners, rotation=(0, 90, 0))
+    made = cargo("CargoContainer", (-1, h / 2, 9), 8000, (w, h, l), look, corners)
     made["children"] += ribs
     return made
 
