@@ -871,7 +871,7 @@ def container():
         ribs.append(detail("DoorBar%d" % i, (x, 0, -l / 2 - 0.04), "box", (0.05, h - 0.3, 0.04), "#9aa0a6",
                            metallic=0.6))
     corners = [(-1.1, h / 2, -2.9), (1.1, h / 2, -2.9), (1.1, h / 2, 2.9), (-1.1, h / 2, 2.9)]
-    made = cargo("CargoContainer", (-1, h / 2, 9), 8000, (w, h, l), look, corners)
+    made = cargo("CargoContainer", (21, h / 2, 2), 8000, (w, h, l), look, corners)
     made["children"] += ribs
     return made
 
