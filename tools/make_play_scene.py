@@ -809,8 +809,9 @@ def cargo(name, position, mass, size, look, sling_points, sling_colour="#e07b00"
     """A piece of cargo: a rigid body tagged "Cargo" with its solid box, a trigger volume over its top
     that the hook's collider enters, four sling points and the `Props` that hooks it on."""
     width, height, depth = size
-    zone = obj("HookZone", (0, height / 2 + 0.3, 0), [
-        comp("BoxCollider", isTrigger=True, size=[width + 0.2, 0.6, depth + 0.2])])
+    # The hook takes the cargo from up to 1.3 m above its top, so that it hangs on slings.
+    zone = obj("HookZone", (0, height / 2 + 0.65, 0), [
+        comp("BoxCollider", isTrigger=True, size=[width + 0.2, 1.3, depth + 0.2])])
     points = [obj("SlingPoint%d" % (i + 1), p, []) for i, p in enumerate(sling_points)]
     # The slings' material: the lifting eyes' colour.
     eyes = [detail("Eye%d" % (i + 1), (p[0], p[1] - 0.03, p[2]), "box", (0.12, 0.06, 0.12), sling_colour)

@@ -59,7 +59,7 @@ protected:
     }
 
     // As the crane work scenario: on, outriggers out, hook released, slewed right, raised and extended,
-    // down onto the crate, hooked on, lifted and slewed half-way back.
+    // down to just above the crate, hooked on, lifted 2 m and slewed half-way back.
     void pose() {
         const KeyController& k = *keys;
         frames(20);
@@ -73,10 +73,10 @@ protected:
         holdFor({k.arrowDown, k.arrow_AB, k.arrowBack_B}, 62);
         holdFor({k.arrow_AB, k.arrowBack_B}, 14);
         frames(120);
-        holdFor({k.hook_AB, k.hookUp_A}, 438);
+        holdFor({k.hook_AB, k.hookUp_A}, 365);
         frames(60);
         holdFor({k.cargoCapture}, 1);
-        holdFor({k.hook_AB, k.hookDown_B}, 144);
+        holdFor({k.hook_AB, k.hookDown_B}, 120);
         holdFor({k.rotationCraneRight}, 337);
         frames(240);
     }
