@@ -516,7 +516,7 @@ TRUCK = {
 
 CRANE = {
     "controller": "CarControllerCrane", "tag": "Crane", "enabled": True,
-    "mass": 12000, "drag": 0.08, "com": (0, 0.9, 0.3),
+    "mass": 12800, "drag": 0.08, "com": (0, 1.0, 0.2),
     "radius": 0.55, "tyre_width": 0.4, "suspension": 0.3, "wheel_mass": 100,
     "spring": 120000, "damper": 12000, "max_accel": 2700, "max_brake": 9000, "coasting_brake": 3600,
     "wheels": {"FL": (-1.2, 3.6, True), "FR": (1.2, 3.6, True),
