@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the play scene: assets/scenes/MyGame.json, a short file that
 includes its parts from assets/scenes/parts/ (the bindings, ground, ramp,
-obstacles, sun, the truck, the crane carrier, the camera and the on-screen
-controls). The vehicles' numbers live here, in one place, because each one
+obstacles, sun, the truck, the crane carrier with its crane, the camera, the
+on-screen controls, the cargo and the power hub). The vehicles' numbers live here, in one place, because each one
 appears several times in a vehicle (wheel colliders, wheel meshes, controller
 arrays). Run it after changing them; the scene files are what the game reads,
 and a test checks that they are exactly what this writes.
