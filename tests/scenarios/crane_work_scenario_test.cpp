@@ -107,6 +107,9 @@ TEST_F(CraneWorkScenario, SwitchingOnSwapsThePanelsBlocksDrivingAndRaisesTheEngi
     // Three motions at once pull the pitch up; it falls back once they stop.
     EXPECT_GT(r().number(1000, "Crane:AudioSource.pitch"), r().number(29, "Crane:AudioSource.pitch") + 0.4f);
     EXPECT_LT(r().number(1372, "Crane:AudioSource.pitch"), r().number(1000, "Crane:AudioSource.pitch"));
+    // Not while the hook hangs.
+    EXPECT_EQ(r().at(1401, "Crane:CraneController.onOffCrane_Bool"), "true");
+    EXPECT_EQ(r().at(1401, "Controls/CranePanel.active"), "true");
     // Off by the binding: driving again; on by the desktop key.
     EXPECT_EQ(r().at(3811, "Controls/DrivePanel.active"), "true");
     EXPECT_EQ(r().at(3811, "Controls/CranePanel.active"), "false");
