@@ -65,8 +65,7 @@ protected:
         frames(20);
         crane->onOffCrane_Bool = true;
         holdFor({k.supportsFL_AB, k.supportsFL_B, k.supportsFR_B, k.supportsBL_B, k.supportsBR_B}, 300);
-        holdFor({k.supportsLiftFL_AB, k.supportsLiftFL_A, k.supportsLiftFR_A, k.supportsLiftBL_A,
-                 k.supportsLiftBR_A},
+        holdFor({k.supportsLiftFL_AB, k.supportsLiftFL_A, k.supportsLiftFR_A, k.supportsLiftBL_A, k.supportsLiftBR_A},
                 260);
         holdFor({k.onOffHook}, 1);
         holdFor({k.rotationCraneLeft, k.arrowDown, k.arrow_AB, k.arrowBack_B}, 675);
