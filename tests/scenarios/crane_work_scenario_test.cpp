@@ -94,7 +94,9 @@ TEST_F(CraneWorkScenario, RunsCleanlyThroughEveryStepInOrder) {
                                                                 {3000, "info: drop"},
                                                                 {3124, "info: HOok Not TOuch"},
                                                                 {3810, "info: crane operation off"},
-                                                                {3820, "info: crane operation on"}};
+                                                                {3820, "info: crane operation on"},
+                                                                {3830, "info: driving Truck"},
+                                                                {3830, "info: crane operation off"}};
     ASSERT_EQ(r().logs.size(), expected.size()) << first_->out;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(r().logs[i].frame, expected[i].first) << expected[i].second;
@@ -120,6 +122,9 @@ TEST_F(CraneWorkScenario, SwitchingOnSwapsThePanelsBlocksDrivingAndRaisesTheEngi
     EXPECT_EQ(r().at(3811, "Crane:CarControllerCrane.blockCarController"), "true");
     EXPECT_EQ(r().at(3821, "Crane:CraneController.onOffCrane_Bool"), "true");
     EXPECT_EQ(r().at(3821, "Controls/CranePanel.active"), "true");
+    // Handing the driving to the truck switches it off.
+    EXPECT_EQ(r().at(3831, "Crane:CraneController.onOffCrane_Bool"), "false");
+    EXPECT_EQ(r().at(3831, "Controls/DrivePanel.active"), "true");
 }
 
 TEST_F(CraneWorkScenario, TheOutriggersGoOutAndTheirPadsDownToTheGround) {

@@ -17,7 +17,8 @@ void CraneOperationSwitch::describe(ClassBuilder<CraneOperationSwitch>& c) {
 
 void CraneOperationSwitch::onStarted() {
     operating_ = craneController->onOffCrane_Bool;
-    if (carController->enabled()) {
+    carrierRan_ = carController->enabled();
+    if (carrierRan_) {
         panel->PanelCrane();
         panel->IconPanelCrane();
     }
@@ -31,6 +32,18 @@ void CraneOperationSwitch::SwitchCrane() {
 }
 
 void CraneOperationSwitch::update() {
+    // The carrier handed over (its engine stopped): the crane stops working and the driving controls come
+    // back for the other vehicle. Handed back with the hook hanging, the crane works again.
+    const bool carrierRuns = carController->enabled();
+    if (carrierRuns != carrierRan_) {
+        carrierRan_ = carrierRuns;
+        const bool on = carrierRuns && !craneController->onHook_Bool;
+        if (on != operating_) {
+            craneController->onOffCrane_Bool = on;
+            apply(on);
+        }
+        return;
+    }
     const Input& keys = input();
     if ((keyControllerScript && keys.pressed(keyControllerScript->onOffCrane)) || keys.pressed(switchKey)) {
         SwitchCrane();

@@ -5,8 +5,10 @@
 // hook is stowed; a script that writes the controller's onOffCrane_Bool
 // switches it too. Either way the carrier's driving is blocked while the
 // crane works, the instrument panel's state letter changes and the two
-// control panels swap. When it starts, the panel and the crane icon are
-// shown, as the carrier's engine start will show them.
+// control panels swap. Handing the driving to the other vehicle switches
+// crane operation off; handing it back with the hook hanging switches it on
+// again. When it starts, the panel and the crane icon are shown, as the
+// carrier's engine start will show them.
 #include "controls/key_controller.hpp"
 #include "crane/crane_controller.hpp"
 #include "crane/info_panel_crane.hpp"
@@ -43,7 +45,8 @@ protected:
 private:
     void apply(bool on);
 
-    bool operating_ = false;  // the mode last applied
+    bool operating_ = false;   // the mode last applied
+    bool carrierRan_ = false;  // the carrier's driving component was on last frame
 };
 
 }  // namespace outrigger
