@@ -20,18 +20,18 @@ TEST(PhysicsGuardScenario, AVehicleDrivenOffTheEdgeIsReportedOnceAndStopped) {
     EXPECT_EQ(run.err, "the physics guard put 1 body to rest in this run (see the log)\n");
 
     int reports = 0;
-    std::string at1500, at1800, speed;
+    std::string at2100, at2400, speed;
     for (const auto& line : outputLines(run.out)) {
         if (line.text.find("warning: physics: ") != std::string::npos) {
             ++reports;
             EXPECT_NE(line.text.find("\"Crane\" left the world's bounds"), std::string::npos) << line.text;
         }
-        if (line.text.rfind("print Crane.position = ", 0) == 0) (line.frame == 1500 ? at1500 : at1800) = line.text;
+        if (line.text.rfind("print Crane.position = ", 0) == 0) (line.frame == 2100 ? at2100 : at2400) = line.text;
         if (line.text.rfind("print Crane:Rigidbody.speed = ", 0) == 0) speed = line.text;
     }
     EXPECT_EQ(reports, 1) << run.out;
-    ASSERT_FALSE(at1500.empty());
-    EXPECT_EQ(at1500, at1800);  // at rest, not falling for ever
+    ASSERT_FALSE(at2100.empty());
+    EXPECT_EQ(at2100, at2400);  // at rest, not falling for ever
     EXPECT_EQ(speed, "print Crane:Rigidbody.speed = 0");
 
     const GameRun again = runGame(arguments);

@@ -1,6 +1,7 @@
 #include "crane/crane_classes.hpp"
 
 #include "crane/crane_controller.hpp"
+#include "crane/crane_operation_switch.hpp"
 #include "crane/crane_ui_handler.hpp"
 #include "crane/hook_crane.hpp"
 #include "crane/info_panel_crane.hpp"
@@ -14,6 +15,7 @@ void registerCraneClasses(ClassRegistry& registry) {
     registry.add<CraneController>("CraneController");
     registry.add<HookCrane>("HookCrane");
     registry.add<Props>("Props");
+    registry.add<CraneOperationSwitch>("CraneOperationSwitch");
 }
 
 }  // namespace outrigger

@@ -1,6 +1,8 @@
 // The play scene's touch-control overlay at 1280x720: every control the
 // level needs is on screen, apart from the others, large enough for a finger,
-// and gives exactly its binding's key; the switch hides it.
+// and gives exactly its binding's key; the switch hides it. The driving
+// controls and the crane's operating controls take turns: each case looks at
+// the overlay in both modes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "app/game_host.hpp"
 #include "controls/cntrl_on_off.hpp"
 #include "controls/key_controller.hpp"
+#include "crane/crane_ui_handler.hpp"
 #include "engine/ui/ui_test_world.hpp"
 #include "vehicles/speedometer.hpp"
 #include "vehicles/ui_speed_tractor.hpp"
@@ -35,6 +38,15 @@ protected:
     void frame() {
         ui_.beginFrame();
         game_.world().runFrame(1.0f / 60.0f);
+    }
+    // Shows the crane's operating controls (true) or the driving controls, as switching the crane does.
+    void craneMode(bool on) {
+        frame();
+        ASSERT_NE(Crane_UI_Handler::_instance.get(), nullptr);
+        if (on)
+            Crane_UI_Handler::_instance->CraneTunningON();
+        else
+            Crane_UI_Handler::_instance->CraneTunningOFF();
     }
     // Every control of the overlay but the camera's drag area, with its rect.
     std::vector<std::pair<UiPointerTarget*, UiPixelRect>> controls() {
@@ -86,12 +98,29 @@ TEST_F(PlaySceneOverlay, HoldsAButtonForEveryActionWithTheBindingsKeys) {
         {"support BR out", k.supportsLiftBR_A, k.supportsLiftBR_AB},
         {"support BR in", k.supportsLiftBR_B, k.supportsLiftBR_AB},
     };
-    for (const auto& [what, key, enabling] : actions) {
-        ASSERT_NE(key, KeyCode::None) << what;
-        const auto buttons = buttonsFor(key);
-        ASSERT_EQ(buttons.size(), 1u) << what;
-        EXPECT_EQ(buttons[0]->enablingKey, enabling) << what;
+    // Every action has one button, in one mode or in both (the same button).
+    std::vector<std::vector<TouchButton*>> byMode[2];
+    for (bool crane : {false, true}) {
+        craneMode(crane);
+        for (const auto& action : actions) byMode[crane].push_back(buttonsFor(std::get<1>(action)));
     }
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        const auto& [what, key, enabling] = actions[i];
+        ASSERT_NE(key, KeyCode::None) << what;
+        const auto& driving = byMode[0][i];
+        const auto& crane = byMode[1][i];
+        ASSERT_LE(driving.size(), 1u) << what;
+        ASSERT_LE(crane.size(), 1u) << what;
+        ASSERT_FALSE(driving.empty() && crane.empty()) << what;
+        if (!driving.empty() && !crane.empty()) {
+            EXPECT_EQ(driving[0], crane[0]) << what;
+        }
+        EXPECT_EQ((driving.empty() ? crane : driving)[0]->enablingKey, enabling) << what;
+    }
+    // Driving shows none of the crane's motions, crane operation none of the driving controls.
+    EXPECT_TRUE(byMode[0][10].empty() && byMode[0][17].empty() && byMode[0][33].empty());
+    EXPECT_TRUE(byMode[1][1].empty());
+    craneMode(false);
     // Steering, the two pedals and the camera's drag area feed the axes.
     int wheels = 0, gas = 0, brake = 0, drags = 0;
     for (const UiElement& element : ui_.layout()) {
@@ -103,16 +132,27 @@ TEST_F(PlaySceneOverlay, HoldsAButtonForEveryActionWithTheBindingsKeys) {
         drags += dynamic_cast<TouchDragArea*>(element.target) != nullptr;
     }
     EXPECT_EQ(std::vector<int>({wheels, gas, brake, drags}), std::vector<int>({1, 1, 1, 1}));
+    craneMode(true);
+    wheels = gas = brake = drags = 0;
+    for (const UiElement& element : ui_.layout()) {
+        wheels += dynamic_cast<TouchSteeringWheel*>(element.target) != nullptr;
+        gas += dynamic_cast<TouchPedal*>(element.target) != nullptr;
+        drags += dynamic_cast<TouchDragArea*>(element.target) != nullptr;
+    }
+    EXPECT_EQ(std::vector<int>({wheels, gas, drags}), std::vector<int>({0, 0, 1})) << "crane operation";
     EXPECT_EQ(game_.world().findPath("ControlsSwitch")->getComponent<Cntrl_OnOff>()->Controls_Canvass.get(),
               controls_);
 }
 
 TEST_F(PlaySceneOverlay, EveryControlIsOnScreenApartFromTheOthersAndLargeEnough) {
     // A desktop monitor and a denser 1280x720 screen, whose 9 mm minimum grows the smallest buttons.
-    for (float dpi : {96.0f, 160.0f}) {
-        SCOPED_TRACE(std::to_string(dpi) + " dpi");
-        ui_.setScreen(1280, 720, dpi);
-        expectUsableAt(9.0f / 25.4f * dpi);
+    for (bool crane : {false, true}) {
+        craneMode(crane);
+        for (float dpi : {96.0f, 160.0f}) {
+            SCOPED_TRACE(std::to_string(dpi) + " dpi" + (crane ? ", crane operation" : ", driving"));
+            ui_.setScreen(1280, 720, dpi);
+            expectUsableAt(9.0f / 25.4f * dpi);
+        }
     }
 }
 
@@ -141,16 +181,21 @@ void PlaySceneOverlay::expectUsableAt(float nineMillimetres) {
 }
 
 TEST_F(PlaySceneOverlay, ClicksGiveTheirKeysAndTheSwitchHidesTheOverlay) {
-    frame();
-    for (const auto& [target, rect] : controls()) {
-        auto* button = dynamic_cast<TouchButton*>(target);
-        if (!button) continue;
-        ui_.pointerDown(0, rect.centreX(), rect.centreY());
-        ui_.pointerUp(0, rect.centreX(), rect.centreY());
+    for (bool crane : {true, false}) {
+        craneMode(crane);
         frame();
-        EXPECT_TRUE(game_.world().input().pressed(button->key)) << button->sceneObject().path();
-        if (button->enablingKey != KeyCode::None) {
-            EXPECT_TRUE(game_.world().input().pressed(button->enablingKey));
+        for (const auto& [target, rect] : controls()) {
+            auto* button = dynamic_cast<TouchButton*>(target);
+            if (!button) continue;
+            ui_.pointerDown(0, rect.centreX(), rect.centreY());
+            ui_.pointerUp(0, rect.centreX(), rect.centreY());
+            frame();
+            EXPECT_TRUE(game_.world().input().pressed(button->key)) << button->sceneObject().path();
+            if (button->enablingKey != KeyCode::None) {
+                EXPECT_TRUE(game_.world().input().pressed(button->enablingKey));
+            }
+            // The crane switch swaps the panels: back to the mode under test.
+            if (button->key == keys_->onOffCrane) craneMode(crane);
         }
     }
     const UiPixelRect horn = *ui_.rectOf(*game_.world().findPath("Controls/Horn"));
@@ -168,7 +213,7 @@ TEST_F(PlaySceneOverlay, TheSpeedometerFollowsTheDrivenCarrier) {
     auto* needle = game_.world().findPath("Controls/Speedometer/Needle")->getComponent<UiRect>();
     frame();
     EXPECT_NEAR(needle->rotation, UISpeedTractor::minSpeed, 0.5f) << "standing";
-    const UiPixelRect gas = *ui_.rectOf(*game_.world().findPath("Controls/Gas"));
+    const UiPixelRect gas = *ui_.rectOf(*game_.world().findPath("Controls/DrivePanel/Gas"));
     ui_.pointerDown(1, gas.centreX(), gas.centreY());
     for (int i = 0; i < 180; ++i) frame();
     EXPECT_EQ(game_.world().input().axis("Vertical"), 1.0f);
