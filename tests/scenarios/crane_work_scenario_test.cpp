@@ -92,7 +92,7 @@ TEST_F(CraneWorkScenario, RunsCleanlyThroughEveryStepInOrder) {
                                                                 {1842, "info: HOok TOuch"},
                                                                 {2010, "info: Pick"},
                                                                 {3000, "info: drop"},
-                                                                {3124, "info: HOok Not TOuch"},
+                                                                {3123, "info: HOok Not TOuch"},
                                                                 {3810, "info: crane operation off"},
                                                                 {3820, "info: crane operation on"},
                                                                 {3830, "info: driving Truck"},

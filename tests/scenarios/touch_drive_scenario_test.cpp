@@ -108,17 +108,17 @@ TEST(TouchScripts, BadPointerLinesAreRefusedWithFileAndLine) {
         std::string problem;
     };
     const Case cases[] = {
-        {"at 1 print $time.frame\nat 5 touch down 10 on Controls/Gas\n", 2,
+        {"at 1 print $time.frame\nat 5 touch down 10 on Controls/DrivePanel/Gas\n", 2,
          R"(:2: "10" is not a finger number (0 to 9))"},
         {"at 5 touch up 0\n", 2, ":1: finger 0 is not down"},
         {"at 5 touch down 0 640 inf\n", 2, R"(:1: "inf" is not a coordinate (a finite number of pixels))"},
         {"at 5 mouse up left\n", 2, ":1: the left button is not down"},
         {"at 1 print $time.frame\nat 5 touch down 0 on Controls/GAS\n", 1,
          R"(:2: no object "Controls/GAS" in the scene)"},
-        {"at 5 touch down 0 on Controls/Gas/Label\n", 1,
-         R"(:1: "Controls/Gas/Label" is no control: it takes no pointers)"},
-        {"at 2 call ControlsSwitch:Cntrl_OnOff Off_CF\nat 3 touch down 0 on Controls/Gas\n", 1,
-         R"(:2: "Controls/Gas" is not on the screen (not active under an active canvas))"},
+        {"at 5 touch down 0 on Controls/DrivePanel/Gas/Label\n", 1,
+         R"(:1: "Controls/DrivePanel/Gas/Label" is no control: it takes no pointers)"},
+        {"at 2 call ControlsSwitch:Cntrl_OnOff Off_CF\nat 3 touch down 0 on Controls/DrivePanel/Gas\n", 1,
+         R"(:2: "Controls/DrivePanel/Gas" is not on the screen (not active under an active canvas))"},
     };
     int index = 0;
     for (const Case& c : cases) {
