@@ -341,8 +341,10 @@ TEST_F(CraneSoak, TenMinutesOfRandomCraneWorkStaySane) {
             }
         }
         // The hook on a cargo: take it now and then; carry it a while, then let it go.
-        // Only with the hook hanging: a stowed hook takes a cargo too, but then drags it along with the
-        // carrier, through the ground (see the report of this soak).
+        // Only with the hook hanging. A stowed hook takes a cargo too (Props does not look at the crane),
+        // but then holds it on a fixed joint to a kinematic body that drives off with the carrier: the 8 t
+        // container dragged that way sinks over 20 cm into the ground. Left open: whether
+        // taking a cargo on the stowed hook should be allowed at all.
         if (hanging && (stretch != Stretch::Home || dropWhenDone)) {
             if (!loaded() && touching() && chance(0.01)) keyboard.press(keys_->cargoCapture);
             if (loaded() && touching() && framesHooked > 1500 && chance(0.002)) keyboard.press(keys_->cargoCapture);
