@@ -189,9 +189,8 @@ TEST_F(CraneSoak, TenMinutesOfRandomCraneWorkStaySane) {
     // A pair's keys: the first, the second or both at once.
     auto pairKeys = [&](KeyCode first, KeyCode second, std::vector<KeyCode>& into) {
         const int pick = std::uniform_int_distribution<int>(0, 4)(random);
-        if (pick != 1) into.push_back(pick == 0 || pick == 2 ? first : second);
-        if (pick == 1 || pick == 3) into.push_back(second);
-        if (pick == 4) into.push_back(first), into.push_back(second);
+        if (pick <= 1 || pick == 4) into.push_back(first);
+        if (pick >= 2) into.push_back(second);
     };
     const KeyCode outriggerKeys[] = {
         keys_->supportsFL_A,     keys_->supportsFL_B,     keys_->supportsFR_A,     keys_->supportsFR_B,
@@ -253,7 +252,7 @@ TEST_F(CraneSoak, TenMinutesOfRandomCraneWorkStaySane) {
                 if (chance(0.6)) pairKeys(keys_->rotationCraneLeft, keys_->rotationCraneRight, working);
                 if (chance(0.5)) pairKeys(keys_->arrowUp, keys_->arrowDown, working);
                 if (chance(0.5)) pairKeys(keys_->arrowForward_A, keys_->arrowBack_B, working);
-                // The winch runs out more than in, but never far below the ground.
+                // The winch kept from running far out.
                 if (chance(0.6)) pairKeys(keys_->hookUp_A, keys_->hookDown_B, working);
                 if (crane_->limitHook > 12.0f) working.push_back(keys_->hookDown_B);
                 for (KeyCode key : outriggerKeys)
@@ -283,7 +282,8 @@ TEST_F(CraneSoak, TenMinutesOfRandomCraneWorkStaySane) {
                 for (KeyCode key : working) keyboard.hold(key);
                 break;
             case Stretch::Fetch: {
-                // The boom up a third of its range, slewed and reached out over the cargo, the hook down onto it.
+                // The boom up a third of its range, slewed and reached out over the cargo, the hook down into
+                // its hook zone.
                 const Vec3 axis = crane_->rotationCrane->position();
                 const Vec3 headAt = head->transform().transformPoint(restOnHead);  // the hook hangs under it
                 // Over its hook zone: a cargo knocked over has it beside it.
@@ -294,8 +294,8 @@ TEST_F(CraneSoak, TenMinutesOfRandomCraneWorkStaySane) {
                 const float reachShort = length(toCargo) - length(toHead);
                 bool over = true;
                 // Up clear of everything first: a hook dragged over the ground would not hang under the head.
-                bool clear = hook.transform().position().y > cargoAt.y + 2.5f;
-                if (!clear && over && crane_->shorteningAllowed() && panel_->meterArrowPos2 >= 500)
+                const bool clear = hook.transform().position().y > cargoAt.y + 2.5f;
+                if (!clear && crane_->shorteningAllowed() && panel_->meterArrowPos2 >= 500)
                     keyboard.hold(keys_->hookDown_B);
                 if (panel_->meterArrowPos2 < 500) keyboard.hold(keys_->arrowDown), over = false;
                 if (std::fabs(across) > 0.15f || dot(toHead, toCargo) < 0.0f) {
@@ -381,7 +381,9 @@ TEST_F(CraneSoak, TenMinutesOfRandomCraneWorkStaySane) {
                 float lowest = 1e9f;
                 for (const BoxCollider* box : cargo.boxes)
                     for (Vec3 corner : cornersOf(*box)) lowest = std::min(lowest, corner.y);
-                // A cargo that falls or tips over may sink a few centimetres for a moment as it lands.
+                // A cargo that falls or tips over may sink a few centimetres for a moment as it lands. (Not
+                // yet held: the pipe bundle let go 4 m up lands at 9 m/s and stays a while with one end
+                // 17 cm in the ground; this seed's drops are lower.)
                 int& sunk = sunkFrames[&cargo - cargos_.data()];
                 sunk = lowest < -0.05f ? sunk + 1 : 0;
                 ASSERT_TRUE(lowest > -0.1f && sunk <= 10)
