@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/run_game.hpp"
+#include "support/scenario_readings.hpp"
 
 namespace outrigger::testing {
 namespace {
@@ -18,44 +19,8 @@ namespace {
 const char* const kHookPath = "Crane/Turret/BoomBase/Section0/Section1/Section2/Section3/BoomHead/Hook";
 const char* const kHookPointPath = "Crane/Turret/BoomBase/Section0/Section1/Section2/Section3/BoomHead/HookPoint";
 
-struct Vec {
-    float x = NAN, y = NAN, z = NAN;
-};
-
-struct Readings {
-    // "frame target" -> the printed text after " = ".
-    std::map<std::string, std::string> values;
-    std::vector<OutputLine> logs;  // the info and warning lines, in order
-
-    const std::string& at(long frame, const std::string& target) const {
-        static const std::string none;
-        auto found = values.find(std::to_string(frame) + " " + target);
-        return found == values.end() ? none : found->second;
-    }
-    float number(long frame, const std::string& target) const {
-        const std::string& text = at(frame, target);
-        return text.empty() ? NAN : std::stof(text);
-    }
-    Vec vec(long frame, const std::string& target) const {
-        Vec v;
-        std::sscanf(at(frame, target).c_str(), "(%f, %f, %f)", &v.x, &v.y, &v.z);
-        return v;
-    }
-};
-
-Readings readingsOf(const std::string& out) {
-    Readings readings;
-    for (const auto& line : outputLines(out)) {
-        if (line.text.rfind("print ", 0) != 0) {
-            readings.logs.push_back(line);
-            continue;
-        }
-        const std::size_t equals = line.text.find(" = ");
-        readings.values[std::to_string(line.frame) + " " + line.text.substr(6, equals - 6)] =
-            line.text.substr(equals + 3);
-    }
-    return readings;
-}
+using Vec = PrintedVec;
+using Readings = ScenarioReadings;
 
 float horizontal(Vec a, Vec b) { return std::hypot(a.x - b.x, a.z - b.z); }
 

@@ -9,40 +9,17 @@
 #include <string>
 
 #include "support/run_game.hpp"
+#include "support/scenario_readings.hpp"
 
 namespace outrigger::testing {
 namespace {
 
-struct Readings {
-    // "frame target" -> the printed text after " = ".
-    std::map<std::string, std::string> values;
+using Readings = ScenarioReadings;
 
-    const std::string& at(long frame, const std::string& target) const {
-        static const std::string none;
-        auto found = values.find(std::to_string(frame) + " " + target);
-        return found == values.end() ? none : found->second;
-    }
-    float number(long frame, const std::string& target) const {
-        const std::string& text = at(frame, target);
-        return text.empty() ? NAN : std::stof(text);
-    }
-    // "(x, y, z)" -> one of its components.
-    float component(long frame, const std::string& target, int index) const {
-        float v[3] = {NAN, NAN, NAN};
-        std::sscanf(at(frame, target).c_str(), "(%f, %f, %f)", &v[0], &v[1], &v[2]);
-        return v[index];
-    }
-};
-
-Readings readingsOf(const std::string& out) {
-    Readings readings;
-    for (const auto& line : outputLines(out)) {
-        if (line.text.rfind("print ", 0) != 0) continue;
-        const std::size_t equals = line.text.find(" = ");
-        readings.values[std::to_string(line.frame) + " " + line.text.substr(6, equals - 6)] =
-            line.text.substr(equals + 3);
-    }
-    return readings;
+// "(x, y, z)" -> one of its components.
+float component(const Readings& readings, long frame, const std::string& target, int index) {
+    const PrintedVec v = readings.vec(frame, target);
+    return index == 0 ? v.x : index == 1 ? v.y : v.z;
 }
 
 class TruckDriveScenario : public ::testing::Test {
@@ -76,7 +53,7 @@ TEST_F(TruckDriveScenario, RunsCleanly) {
 
 TEST_F(TruckDriveScenario, StandsStillOnItsWheelsBeforeItStarts) {
     EXPECT_LT(r().number(60, "Truck:Rigidbody.speed"), 0.05f);
-    EXPECT_NEAR(r().component(60, "Truck.position", 1), 0.0f, 0.1f);
+    EXPECT_NEAR(component(r(), 60, "Truck.position", 1), 0.0f, 0.1f);
 }
 
 TEST_F(TruckDriveScenario, FullThrottleDrivesItStraightOn) {
@@ -85,9 +62,9 @@ TEST_F(TruckDriveScenario, FullThrottleDrivesItStraightOn) {
                   r().number(frame == 121 ? 60 : frame - 60, "Truck:Rigidbody.speed") + 0.5f)
             << frame;
     // Along +z, hardly a sideways drift, heading unchanged.
-    EXPECT_GT(r().component(361, "Truck.position", 2), 15.0f);
-    EXPECT_NEAR(r().component(361, "Truck.position", 0), r().component(60, "Truck.position", 0), 0.3f);
-    const float heading = r().component(361, "Truck.eulerAngles", 1);
+    EXPECT_GT(component(r(), 361, "Truck.position", 2), 15.0f);
+    EXPECT_NEAR(component(r(), 361, "Truck.position", 0), component(r(), 60, "Truck.position", 0), 0.3f);
+    const float heading = component(r(), 361, "Truck.eulerAngles", 1);
     EXPECT_TRUE(heading < 2.0f || heading > 358.0f) << heading;
     // The rear wheels roll with the ground: rpm = speed / (2 pi r) * 60 at r = 0.5.
     const float speed = r().number(361, "Truck:Rigidbody.speed");
@@ -96,10 +73,10 @@ TEST_F(TruckDriveScenario, FullThrottleDrivesItStraightOn) {
 }
 
 TEST_F(TruckDriveScenario, SteeringTurnsItRight) {
-    const float heading = r().component(481, "Truck.eulerAngles", 1);
+    const float heading = component(r(), 481, "Truck.eulerAngles", 1);
     EXPECT_GT(heading, 30.0f);
     EXPECT_LT(heading, 330.0f);
-    EXPECT_GT(r().component(481, "Truck.position", 0), r().component(361, "Truck.position", 0) + 1.0f);
+    EXPECT_GT(component(r(), 481, "Truck.position", 0), component(r(), 361, "Truck.position", 0) + 1.0f);
 }
 
 TEST_F(TruckDriveScenario, TheHandBrakeStopsItAndHoldsItStill) {
