@@ -10,15 +10,14 @@
 namespace outrigger {
 
 using A = EngineAccess;
-namespace {
-// The settings store holds a frame's writes back to commit them together.
-void commitPendingWrites(Settings& settings) {
-    if (auto* pending = dynamic_cast<PendingWrites*>(&settings)) pending->commitPending();
+void World::commitPendingWrites() {
+    if (pendingWrites_) pendingWrites_->commitPending();
 }
-}  // namespace
 
 World::World(EngineServices services)
     : services_(services),
+      // A store that holds a frame's writes back to commit them together; found once, not every frame.
+      pendingWrites_(dynamic_cast<PendingWrites*>(&services.settings)),
       routines_(time_,
                 [this](Component& owner, const std::string& name, const std::string& message) {
                     reportHookFailure(owner, "routine " + name, message);
@@ -67,7 +66,7 @@ void World::runFrame(float unscaledSeconds) {
 
     finishDestroys();
     performPendingLoad();
-    commitPendingWrites(services_.settings);
+    commitPendingWrites();
 }
 
 // One phase over its list in scene order. Components added meanwhile wait for
@@ -138,7 +137,7 @@ void World::dispatchTriggers() {
 
 void World::postFocus(bool focused) {
     platformEvents_.push_back(focused ? PlatformEvent::FocusGained : PlatformEvent::FocusLost);
-    if (!focused) commitPendingWrites(services_.settings);
+    if (!focused) commitPendingWrites();
 }
 void World::postLowMemory() { platformEvents_.push_back(PlatformEvent::LowMemory); }
 void World::postQuit() { platformEvents_.push_back(PlatformEvent::Quit); }
@@ -348,7 +347,7 @@ void World::tearDownObjects(const std::function<bool(const SceneObject&)>& which
 
 void World::shutdown() {
     tearDownObjects([](const SceneObject&) { return true; });
-    commitPendingWrites(services_.settings);
+    commitPendingWrites();
 }
 
 void World::loadScene(std::string_view name) { pendingLoad_ = PendingLoad{std::string(name), -1}; }

@@ -21,6 +21,7 @@
 namespace outrigger {
 
 class SceneLibrary;
+class PendingWrites;
 
 struct EngineServices {
     Log& log;
@@ -154,6 +155,8 @@ private:
     void appendInOrder(SceneObject& object, std::vector<SceneObject*>& out) const;
 
     EngineServices services_;
+    PendingWrites* pendingWrites_;  // the settings service, if it holds writes back; else null
+    void commitPendingWrites();
     Physics* physics_ = nullptr;
     FixedStepHook* physicsStep_ = nullptr;
     GameTime time_;
