@@ -35,14 +35,14 @@ GameHost::~GameHost() { world_.reset(); }
 
 Status GameHost::load(const std::string& nameOrPath) {
     if (!listStatus_) return listStatus_;
-    Result<StagedScene> staged = library_.stageNameOrPath(*world_, nameOrPath);
-    if (!staged) return staged.failure();
-    world_->enterScene(std::move(staged).value());
-    return Status::success();
+    return enter(library_.stageNameOrPath(*world_, nameOrPath));
 }
 
 Status GameHost::enterText(const std::string& sceneText) {
-    Result<StagedScene> staged = stageSceneText(*world_, sceneText, "test scene", "Test", -1);
+    return enter(stageSceneText(*world_, sceneText, "test scene", "Test", -1));
+}
+
+Status GameHost::enter(Result<StagedScene> staged) {
     if (!staged) return staged.failure();
     world_->enterScene(std::move(staged).value());
     return Status::success();

@@ -72,6 +72,8 @@ public:
     const Status& listStatus() const { return listStatus_; }
 
 private:
+    // Puts a staged scene in play, or passes its failure on.
+    Status enter(Result<StagedScene> staged);
     LogHub log_;
     std::unique_ptr<Settings> settings_;
     HeadlessAudio headlessAudio_;
