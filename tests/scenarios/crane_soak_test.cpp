@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <set>
@@ -164,6 +165,16 @@ protected:
         }
         return nearest;
     }
+    // A load on the slings that stands on (or hangs just over) the ground.
+    bool loadOnTheGround() const {
+        return std::any_of(cargos_.begin(), cargos_.end(), [](const Cargo& c) {
+            if (!c.props->slingsDrawn()) return false;
+            float lowest = 1e9f;
+            for (const BoxCollider* box : c.boxes)
+                for (Vec3 corner : cornersOf(*box)) lowest = std::min(lowest, corner.y);
+            return lowest < 0.15f;
+        });
+    }
     bool touching() const {
         return std::any_of(cargos_.begin(), cargos_.end(), [](const Cargo& c) { return c.props->hookTouching(); });
     }
@@ -181,7 +192,8 @@ protected:
 TEST_F(CraneSoak, TenMinutesOfRandomCraneWorkStaySane) {
     World& world = game_.world();
     Keyboard keyboard(world.inputSystem());
-    std::mt19937 random{20261224};
+    // SOAK_SEED=N runs another seed, to explore (the counts checked at the end hold for the fixed one).
+    std::mt19937 random{std::getenv("SOAK_SEED") ? static_cast<unsigned>(std::atoi(std::getenv("SOAK_SEED"))) : 20261224u};
     auto chance = [&](double p) { return std::bernoulli_distribution(p)(random); };
     auto seconds = [&](float low, float high) {
         return static_cast<int>(std::uniform_real_distribution<float>(low, high)(random) / kFrame);
@@ -211,6 +223,7 @@ TEST_F(CraneSoak, TenMinutesOfRandomCraneWorkStaySane) {
     Vec3 restOnHead{};              // the joint's rest point, in the boom head's frame
     Vec3 lastMove{};                // how far the rest point moved in the last frame
     int sunkFrames[3] = {};         // frames in a row each cargo has been more than 5 cm into the ground
+    float fallSpeed[3] = {};        // each cargo's fastest falling corner after the frame before
     bool wasHanging = false, wasLoaded = false, wasOperating = false, dropWhenDone = false;
 
     for (int frame = 0; frame < kFrames; ++frame) {
@@ -324,7 +337,11 @@ TEST_F(CraneSoak, TenMinutesOfRandomCraneWorkStaySane) {
                 // (The numbers read one frame behind their counters.)
                 if (panel_->textRotation->text != "0" || std::fabs(panel_->rotZ) > 0.3f)
                     keyboard.hold(panel_->rotZ > 0.0f ? keys_->rotationCraneLeft : keys_->rotationCraneRight);
-                if (panel_->textPosition2->text != "0" || panel_->meterArrowPos2 > 0) keyboard.hold(keys_->arrowUp);
+                // Not down onto a load that stands on the ground: the boom and the hook are driven, not pushed
+                // back, and the kinematic head would press the load into the ground with no limit of force.
+                // The load is lifted clear (or let go) first.
+                if ((panel_->textPosition2->text != "0" || panel_->meterArrowPos2 > 0) && !loadOnTheGround())
+                    keyboard.hold(keys_->arrowUp);
                 keyboard.hold(keys_->arrow_AB);
                 if (panel_->textPosition1->text != "0" || panel_->meterArrowPos1 > 0)
                     keyboard.hold(keys_->arrowForward_A);
@@ -381,16 +398,28 @@ TEST_F(CraneSoak, TenMinutesOfRandomCraneWorkStaySane) {
                 float lowest = 1e9f;
                 for (const BoxCollider* box : cargo.boxes)
                     for (Vec3 corner : cornersOf(*box)) lowest = std::min(lowest, corner.y);
-                // A cargo that falls or tips over may sink a few centimetres for a moment as it lands. (Not
-                // yet held: the pipe bundle let go 4 m up lands at 9 m/s and stays a while with one end
-                // 17 cm in the ground; this seed's drops are lower.)
-                int& sunk = sunkFrames[&cargo - cargos_.data()];
+                // A falling or tipping cargo's corner moves one step before its contact acts, so its first
+                // step on the ground may end that far in (a 9 m/s landing: 18 cm), and the contacts take a few
+                // steps to push it out (up to 9 cm seen under a load pressed by the others); it must never go
+                // deeper, never stay.
+                const std::size_t index = static_cast<std::size_t>(&cargo - cargos_.data());
+                const float allowed = 0.1f + std::max(fallSpeed[index], 0.0f) * kFrame;
+                int& sunk = sunkFrames[index];
                 sunk = lowest < -0.05f ? sunk + 1 : 0;
-                ASSERT_TRUE(lowest > -0.1f && sunk <= 10)
-                    << cargo.object->name() << " into the ground at " << when.str() << ": lowest " << lowest << " at "
-                    << text(centre);
+                ASSERT_TRUE(lowest > -allowed && sunk <= 10)
+                    << cargo.object->name() << " into the ground at " << when.str() << ": lowest " << lowest
+                    << " (allowed " << allowed << ", " << sunk << " frames) at " << text(centre);
                 stats.cargoLowest = std::min(stats.cargoLowest, lowest);
             }
+            // How fast its lowest-going corner falls: the body's fall and its turn together.
+            const Rigidbody& body = *cargo.object->getComponent<Rigidbody>();
+            float cornerFall = 0.0f;
+            for (const BoxCollider* box : cargo.boxes)
+                for (Vec3 corner : cornersOf(*box)) {
+                    const Vec3 arm = corner - body.worldCenterOfMass();
+                    cornerFall = std::max(cornerFall, -(body.velocity() + cross(body.angularVelocity(), arm)).y);
+                }
+            fallSpeed[static_cast<std::size_t>(&cargo - cargos_.data())] = cornerFall;
             for (const BoxCollider* box : carrierBoxes_)
                 ASSERT_FALSE(inside(*box, centre))
                     << cargo.object->name() << " inside the carrier's " << box->sceneObject().name() << " at "

@@ -35,6 +35,8 @@ public:
     virtual Vec3 worldBoundsHigh() const = 0;
     // Bodies put to rest so far.
     virtual int bodiesPutToRest() const = 0;
+    // Joints (on other objects) that hold to this body in the physics now.
+    virtual int jointsHolding(const Rigidbody& body) const = 0;
 };
 
 // The bounds that hold when a scene sets none: far beyond any level.

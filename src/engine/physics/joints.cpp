@@ -130,6 +130,7 @@ public:
     void bodyGone(PhysicsWorld&, PhysicsBody& body) override {
         if (&body == own_ || &body == connected_) drop();
     }
+    const Rigidbody* holdsTo() const override { return constraint_ && connected_ ? connected_->component : nullptr; }
 
 private:
     // Which body the joint is to hold to; false while it can hold nothing.

@@ -81,6 +81,10 @@ PhysicsWorld::PhysicsWorld(Log& log, TriggerSink& triggers)
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     // Same inputs, same order of constraints: no randomised solver order.
     dynamics_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    // A heavy load let go a few metres up lands several centimetres deep in one step. Bullet pushes deep
+    // contacts apart by position alone (no bounce), a fifth of the depth per step by default; at 0.8 a
+    // 15 cm dip is gone in three steps instead of ten. Shallow resting contacts keep the default.
+    dynamics_->getSolverInfo().m_erp2 = 0.8f;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -193,6 +197,11 @@ void PhysicsWorld::removeWheel(WheelCollider& component) {
 
 void PhysicsWorld::addParticipant(StepParticipant& participant) { participants_.push_back(&participant); }
 void PhysicsWorld::removeParticipant(StepParticipant& participant) { std::erase(participants_, &participant); }
+
+int PhysicsWorld::jointsHolding(const Rigidbody& body) const {
+    return static_cast<int>(std::count_if(participants_.begin(), participants_.end(),
+                                          [&](const StepParticipant* p) { return p->holdsTo() == &body; }));
+}
 
 PhysicsBody* PhysicsWorld::bodyOf(const Rigidbody* component) const { return component ? PhysicsAccess::body(*component) : nullptr; }
 

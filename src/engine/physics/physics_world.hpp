@@ -40,6 +40,8 @@ public:
     virtual void beforeStep(class PhysicsWorld& physics, float seconds) = 0;
     // A body leaves the world: drop anything that refers to it.
     virtual void bodyGone(class PhysicsWorld& physics, PhysicsBody& body) = 0;
+    // The body this participant holds to, as a joint's connected body; nullptr for none.
+    virtual const Rigidbody* holdsTo() const { return nullptr; }
 };
 
 class PhysicsWorld final : public Physics, public FixedStepHook {
@@ -60,6 +62,7 @@ public:
     Vec3 worldBoundsLow() const override { return boundsLow_; }
     Vec3 worldBoundsHigh() const override { return boundsHigh_; }
     int bodiesPutToRest() const override { return putToRest_; }
+    int jointsHolding(const Rigidbody& body) const override;
     // The same, skipping one body's colliders and every trigger (the wheels' cast).
     bool raycastIgnoring(Vec3 origin, Vec3 direction, float maxDistance, const PhysicsBody* ignored, RaycastHit& hit);
     // For many short casts in one place (a vehicle's wheels): the colliders

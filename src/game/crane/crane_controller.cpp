@@ -210,12 +210,21 @@ void CraneController::releaseOrStow(const KeyController& keys) {
         dopCable->setActive(false);
         startArrow_Bool = true;
         onHook_Bool = false;
-    } else if (InfoPanelCraneScript->OnOffHoohIndicator_Bool) {
+    } else if (InfoPanelCraneScript->OnOffHoohIndicator_Bool && !carriesLoad()) {
         OnOffHook();
         dopCable->setActive(true);
         startArrow_Bool = false;
         onHook_Bool = true;
     }
+}
+
+// Stowing puts the hook back on its rest point in one step; a load fixed to it would be thrown along
+// with it, through whatever stands in the way. The load is set down and let go first.
+bool CraneController::carriesLoad() const {
+    const Rigidbody* body = hook ? hook->getComponent<Rigidbody>() : nullptr;
+    if (!body || physics().jointsHolding(*body) == 0) return false;
+    log().info("the hook carries a load: set it down and let it go before the hook is stowed");
+    return true;
 }
 
 void CraneController::Arron0UP() { luffBy(speedArrow0 * time().deltaTime()); }

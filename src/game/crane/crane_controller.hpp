@@ -229,6 +229,7 @@ private:
     void telescope(const KeyController& keys, float dt);
     void winch(const KeyController& keys, float dt);
     void releaseOrStow(const KeyController& keys);
+    bool carriesLoad() const;
     void moveOutriggers(const KeyController& keys);
     void luffBy(float degrees);
     void releaseHook();

@@ -4,6 +4,7 @@
 // the engine pitch, the cables and the luffing cylinder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -321,6 +322,32 @@ TEST_F(CraneMotion, StowingWaitsForThePanelToReadZero) {
     frame();
     press(keys.hookSwitch);
     EXPECT_TRUE(crane->onHook_Bool);
+}
+
+TEST_F(CraneMotion, AHookWithALoadFixedToItIsNotStowed) {
+    switchOnAndRelease();
+    SceneObject& load = world->createObject("Load");
+    load.transform().setPosition(hook->transform().position() + Vec3{0, -1.5f, 0});
+    load.addComponent<BoxCollider>().size = {1, 1, 1};
+    load.addComponent<Rigidbody>().mass = 2000;
+    FixedJoint& sling = load.addComponent<FixedJoint>();
+    sling.connectedBody = hookBody;
+    frame();  // the joint is made in the step
+    ASSERT_EQ(panel->textPosition2->text, "0");
+    const auto said = [&] {
+        const auto& lines = game.capture->lines();
+        return std::count_if(lines.begin(), lines.end(), [](const auto& line) {
+            return line.second == "the hook carries a load: set it down and let it go before the hook is stowed";
+        });
+    };
+    press(keys.hookSwitch);
+    EXPECT_FALSE(crane->onHook_Bool) << "the stow would throw the load with the hook";
+    EXPECT_EQ(said(), 1);
+    sling.destroy();
+    frame();
+    press(keys.hookSwitch);
+    EXPECT_TRUE(crane->onHook_Bool) << "let go, the hook is stowed";
+    EXPECT_EQ(said(), 1);
 }
 
 TEST_F(CraneMotion, ANewReleaseKeepsTheOldWinchLengthForItsFirstStep) {
