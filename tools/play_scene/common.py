@@ -1,0 +1,99 @@
+"""Building blocks of the play scene's objects: objects, components, meshes and the common looks."""
+import json
+import math
+import pathlib
+
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
+KEYS = json.loads((ROOT / "tools" / "play_scene_bindings.json").read_text())
+
+
+def obj(name, position=(0, 0, 0), components=(), children=(), rotation=None, tag=None, active=True):
+    o = {"name": name, "position": list(position)}
+    if rotation:
+        o["rotation"] = list(rotation)
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(kind, **fields):
+    c = {"type": kind}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def mesh(shape, size, color, offset=(0, 0, 0), smooth=False, **material):
+    """A MeshRenderer; material may add texture, textureScale, emission, emissionColor,
+    emissionIntensity, metallic, smoothness and sharedMaterial."""
+    f = {"shape": shape, "size": list(size), "color": color}
+    if any(offset):
+        f["offset"] = list(offset)
+    if smooth:
+        f["smooth"] = True
+    f.update(material)
+    return comp("MeshRenderer", **f)
+
+
+def detail(name, position, shape, size, color, rotation=None, children=(), **material):
+    """A mesh that only shows: no collider, nothing that drives."""
+    return obj(name, position, [mesh(shape, size, color, smooth=shape in ("cylinder", "sphere"), **material)],
+               children=children, rotation=rotation)
+
+
+GLASS = {"color": "#24384a", "smoothness": 0.92}
+CHROME = {"color": "#c9cdd2", "metallic": 0.85, "smoothness": 0.75}
+RUBBER = "#1c1c1c"
+
+
+def glass(name, position, size):
+    return detail(name, position, "box", size, GLASS["color"], smoothness=GLASS["smoothness"])
+
+
+def lamp(name, position, size, color, glow, intensity, lit, shared=None):
+    """A lamp's lens: glows in its own colour while its emission is switched on."""
+    fields = {"emissionColor": glow, "emissionIntensity": intensity, "emission": lit, "smoothness": 0.8}
+    if shared:
+        fields = {"sharedMaterial": shared}
+    return detail(name, position, "box", size, color, **fields)
+
+
+def headlight_beams(vehicle_path, spread):
+    """The headlamps' spot lights, off until the lights are switched on."""
+    beams = []
+    for side, x in (("L", -spread), ("R", spread)):
+        light = comp("Light", type=1, color="#fff3d6", intensity=2.5, range=30, spotAngle=55, shadows=False)
+        light["enabled"] = False
+        beams.append(obj("Beam" + side, (x, 0, 0.1), [light], rotation=(8, 0, 0)))
+    return beams
+
+
+def box_part(name, position, size, color, collide=True, friction=None, **material):
+    comps = [mesh("box", size, color, **material)]
+    if collide:
+        fields = {"size": list(size)}
+        if friction is not None:
+            fields["friction"] = friction
+        comps.append(comp("BoxCollider", **fields))
+    return obj(name, position, comps)
+
+
+def wheel_mesh(name, position, radius, width):
+    # A cylinder along its own y, laid on its side by the controller's z = 90.
+    return obj(name, position, [mesh("cylinder", (2 * radius, width, 2 * radius), RUBBER, smooth=True,
+                                     texture="tread", textureScale=1.5, smoothness=0.15)],
+               children=[
+                   obj("Hub", (0, 0, 0), [mesh("cylinder", (1.2 * radius, width + 0.04, 1.2 * radius), "#b8b8b8",
+                                               smooth=True, metallic=0.6, smoothness=0.55)]),
+                   obj("HubCap", (0, 0, 0), [mesh("cylinder", (0.45 * radius, width + 0.1, 0.45 * radius), "#6e7276",
+                                                  smooth=True, metallic=0.7, smoothness=0.6)]),
+               ],
+               rotation=(0, 0, 90))
+
+
