@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the play scene: assets/scenes/MyGame.json, a short file that
 includes its parts from assets/scenes/parts/ (the bindings, ground, ramp,
-obstacles, sun, the truck, the crane carrier with its crane, the camera, the
-on-screen controls, the cargo and the power hub). Each part's objects are
+obstacles, sun, the truck, the crane carrier with its crane, the cameras,
+the on-screen controls, the cargo and the power hub). Each part's objects are
 built by a module of tools/play_scene/ (common, vehicles, crane, cargo,
 overlay, world, hub); the numbers live there, in one place, because each one
 appears several times in a vehicle (wheel colliders, wheel meshes, controller
@@ -21,7 +21,7 @@ from play_scene.common import KEYS, ROOT, box_part, comp, obj  # noqa: E402
 from play_scene.hub import power_hub  # noqa: E402
 from play_scene.overlay import controls_overlay  # noqa: E402
 from play_scene.vehicles import CRANE, TRUCK, vehicle  # noqa: E402
-from play_scene.world import main_camera, ramp  # noqa: E402
+from play_scene.world import cabin_camera, main_camera, ramp  # noqa: E402
 
 
 def include(part, name=None, position=None):
@@ -54,13 +54,7 @@ def parts():
                     rotation=(45, 115, 0))],
         "truck": [vehicle("Truck", 0, 0, TRUCK)],
         "crane_carrier": [vehicle("Crane", 0, 0, CRANE)],
-        "camera": [
-            main_camera(eye=(-13, 9, -16), target=(0, 1.4, 1.0)),
-            # Until the engine and driving-mode switches exist: F9 hands the driving over, the camera follows.
-            obj("DriveSwitch", (0, 0, 0), [comp(
-                "DriveSwitch", drivers=["Crane:CarControllerCrane", "Truck:CarControllerTruck"], switchKey="F9",
-                followCamera="Main Camera", cameraOffset=[-7, 8, -17], followRate=2.5)]),
-        ],
+        "camera": [main_camera(), cabin_camera()],
         "controls": controls_overlay(),
         "cargo": [crate(), pipe_bundle(), container()],
         "power_hub": power_hub(),

@@ -20,13 +20,13 @@
 #include "app/game_host.hpp"
 #include "controls/key_controller.hpp"
 #include "crane/crane_controller.hpp"
-#include "crane/crane_operation_switch.hpp"
 #include "crane/info_panel_crane.hpp"
 #include "crane/props.hpp"
 #include "shared/input/key_code.hpp"
 #include "shared/physics/colliders.hpp"
 #include "shared/physics/joints.hpp"
 #include "shared/physics/rigidbody.hpp"
+#include "vehicles/on_off_truck_crane.hpp"
 
 namespace outrigger::testing {
 namespace {
@@ -124,14 +124,14 @@ protected:
         carrier_ = world.findPath("Crane");
         SceneObject* truck = world.findPath("Truck");
         ASSERT_TRUE(carrier_ && truck);
-        for (const auto& component : carrier_->components()) component->setEnabled(true);
-        for (const auto& component : truck->components())
-            if (component->className().rfind("CarController", 0) == 0) component->setEnabled(false);
         crane_ = carrier_->getComponent<CraneController>();
         keys_ = world.findPath("KeyController")->getComponent<KeyController>();
         panel_ = crane_->InfoPanelCraneScript.get();
-        powerSwitch_ = world.findPath("PowerHub")->getComponent<CraneOperationSwitch>();
-        ASSERT_TRUE(crane_ && keys_ && panel_ && powerSwitch_);
+        hub_ = world.findPath("PowerHub")->getComponent<ONOFFTruckCrane>();
+        ASSERT_TRUE(crane_ && keys_ && panel_ && hub_);
+        // The level starts with the carrier's engine: the hub starts it in the first frame.
+        world.runFrame(kFrame);
+        ASSERT_TRUE(hub_->craneRunning() && !hub_->truckRunning());
         for (const char* name : {"CargoCrate", "CargoPipes", "CargoContainer"}) {
             Cargo cargo;
             cargo.object = world.findPath(name);
@@ -184,7 +184,7 @@ protected:
     CraneController* crane_ = nullptr;
     const KeyController* keys_ = nullptr;
     const InfoPanelCrane* panel_ = nullptr;
-    const CraneOperationSwitch* powerSwitch_ = nullptr;
+    const ONOFFTruckCrane* hub_ = nullptr;
     std::vector<Cargo> cargos_;
     std::vector<const BoxCollider*> carrierBoxes_;
 };
@@ -227,7 +227,7 @@ TEST_F(CraneSoak, TenMinutesOfRandomCraneWorkStaySane) {
     bool wasHanging = false, wasLoaded = false, wasOperating = false, dropWhenDone = false;
 
     for (int frame = 0; frame < kFrames; ++frame) {
-        const bool operating = powerSwitch_->operating();
+        const bool operating = !hub_->craneOperationOff();
         const bool hanging = !crane_->onHook_Bool;
         if (framesLeft-- <= 0) {
             working.clear();
@@ -455,7 +455,7 @@ TEST_F(CraneSoak, TenMinutesOfRandomCraneWorkStaySane) {
         ++framesHooked;
         if (nowLoaded) ++stats.loadedFrames;
         if (!nowLoaded && nowHanging) ++stats.unloadedHangingFrames;
-        const bool nowOperating = powerSwitch_->operating();
+        const bool nowOperating = !hub_->craneOperationOff();
         if (nowOperating && !wasOperating) ++stats.switchesOn;
         if (!nowOperating && wasOperating) ++stats.switchesOff;
         if (nowOperating) ++stats.operatingFrames;

@@ -53,15 +53,10 @@ TEST_F(CraneWorkScenario, RunsCleanlyThroughEveryStepInOrder) {
     EXPECT_EQ(first_->out.find("warning"), std::string::npos) << first_->out;
     // Each step's log line, at the frame it belongs to.
     const std::vector<std::pair<long, std::string>> expected = {{0, "info: scene \"MyGame\" loaded"},
-                                                                {30, "info: crane operation on"},
                                                                 {1842, "info: HOok TOuch"},
                                                                 {2010, "info: Pick"},
                                                                 {3000, "info: drop"},
-                                                                {3123, "info: HOok Not TOuch"},
-                                                                {3810, "info: crane operation off"},
-                                                                {3820, "info: crane operation on"},
-                                                                {3830, "info: driving Truck"},
-                                                                {3830, "info: crane operation off"}};
+                                                                {3123, "info: HOok Not TOuch"}};
     ASSERT_EQ(r().logs.size(), expected.size()) << first_->out;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(r().logs[i].frame, expected[i].first) << expected[i].second;
@@ -70,6 +65,7 @@ TEST_F(CraneWorkScenario, RunsCleanlyThroughEveryStepInOrder) {
 }
 
 TEST_F(CraneWorkScenario, SwitchingOnSwapsThePanelsBlocksDrivingAndRaisesTheEnginePitch) {
+    EXPECT_EQ(r().at(31, "PowerHub:ONOFFTruckCrane.keyOnCrane_Bool"), "false");
     EXPECT_EQ(r().at(31, "Controls/CranePanel.active"), "true");
     EXPECT_EQ(r().at(31, "Controls/DrivePanel.active"), "false");
     EXPECT_EQ(r().at(31, "Crane:CarControllerCrane.blockCarController"), "false");
@@ -81,15 +77,31 @@ TEST_F(CraneWorkScenario, SwitchingOnSwapsThePanelsBlocksDrivingAndRaisesTheEngi
     // Not while the hook hangs.
     EXPECT_EQ(r().at(1401, "Crane:CraneController.onOffCrane_Bool"), "true");
     EXPECT_EQ(r().at(1401, "Controls/CranePanel.active"), "true");
-    // Off by the binding: driving again; on by the desktop key.
+    // Off by the binding: driving again at the driving idle pitch; on again.
+    EXPECT_EQ(r().at(3811, "PowerHub:ONOFFTruckCrane.keyOnCrane_Bool"), "true");
     EXPECT_EQ(r().at(3811, "Controls/DrivePanel.active"), "true");
     EXPECT_EQ(r().at(3811, "Controls/CranePanel.active"), "false");
     EXPECT_EQ(r().at(3811, "Crane:CarControllerCrane.blockCarController"), "true");
+    EXPECT_EQ(r().at(3811, "Crane:CarControllerCrane.minPitch"), "1");
     EXPECT_EQ(r().at(3821, "Crane:CraneController.onOffCrane_Bool"), "true");
     EXPECT_EQ(r().at(3821, "Controls/CranePanel.active"), "true");
-    // Handing the driving to the truck switches it off.
+    EXPECT_EQ(r().at(3821, "Crane:CarControllerCrane.minPitch"), "0.75");
+}
+
+TEST_F(CraneWorkScenario, HandingTheDrivingOverStopsTheCraneControlsButKeepsTheOperationLatch) {
+    EXPECT_EQ(r().at(3831, "PowerHub:ONOFFTruckCrane.startEngineIE_Sound_Truck"), "true");
+    EXPECT_EQ(r().at(3831, "Truck:CarControllerTruck.keyHorn_Bool"), "true");
     EXPECT_EQ(r().at(3831, "Crane:CraneController.onOffCrane_Bool"), "false");
-    EXPECT_EQ(r().at(3831, "Controls/DrivePanel.active"), "true");
+    EXPECT_EQ(r().at(3831, "PowerHub:ONOFFTruckCrane.keyOnCrane_Bool"), "false");
+    EXPECT_EQ(r().at(3831, "Controls/CranePanel.active"), "true");
+    // The binding does nothing while the truck runs.
+    EXPECT_EQ(r().at(3841, "PowerHub:ONOFFTruckCrane.keyOnCrane_Bool"), "false");
+    // Back on the carrier with the hook stowed: its controls stay off; the binding then switches off.
+    EXPECT_EQ(r().at(3851, "PowerHub:ONOFFTruckCrane.startEngineIE_Sound_Crane"), "true");
+    EXPECT_EQ(r().at(3851, "Crane:CraneController.onOffCrane_Bool"), "false");
+    EXPECT_EQ(r().at(3861, "PowerHub:ONOFFTruckCrane.keyOnCrane_Bool"), "true");
+    EXPECT_EQ(r().at(3861, "Controls/DrivePanel.active"), "true");
+    EXPECT_EQ(r().at(3861, "Crane:CarControllerCrane.blockCarController"), "true");
 }
 
 TEST_F(CraneWorkScenario, TheOutriggersGoOutAndTheirPadsDownToTheGround) {

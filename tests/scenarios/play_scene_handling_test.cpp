@@ -1,6 +1,6 @@
 // How the two vehicles of the play scene drive: like heavy trucks. Each case
-// switches one vehicle's driving component on, the other's off, and drives it
-// by the axes and keys as a player would.
+// starts one vehicle's engine through the power hub (the other's stays off)
+// and drives it by the axes and keys as a player would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "app/game_host.hpp"
 #include "controls/key_controller.hpp"
 #include "shared/physics/rigidbody.hpp"
+#include "support/play_scene_power.hpp"
 
 namespace outrigger::testing {
 namespace {
@@ -23,12 +24,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(game.load("MyGame").error(), "");
         const std::string mine = GetParam();
-        for (const char* name : {"Truck", "Crane"}) {
-            SceneObject* each = game.world().findPath(name);
-            ASSERT_NE(each, nullptr);
-            for (const auto& component : each->components())
-                if (component->className().rfind("CarController", 0) == 0) component->setEnabled(name == mine);
-        }
+        startEngineOf(game.world(), mine, kFrame);
         vehicle = game.world().findPath(mine);
         body = vehicle->getComponent<Rigidbody>();
         keys = game.world().findPath("KeyController")->getComponent<KeyController>();

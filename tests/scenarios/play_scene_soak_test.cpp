@@ -14,6 +14,7 @@
 #include "shared/input/key_code.hpp"
 #include "shared/physics/rigidbody.hpp"
 #include "shared/physics/wheel_collider.hpp"
+#include "support/play_scene_power.hpp"
 
 namespace outrigger::testing {
 namespace {
@@ -53,9 +54,7 @@ TEST_P(PlaySceneSoak, HalfAnHourOfRandomDrivingStaysSane) {
     SceneObject* driving = world.findPath(driven);
     SceneObject* standing = world.findPath(parked);
     ASSERT_TRUE(driving && standing);
-    for (const auto& component : driving->components()) component->setEnabled(true);
-    for (const auto& component : standing->components())
-        if (component->className().rfind("CarController", 0) == 0) component->setEnabled(false);
+    startEngineOf(world, driven, kFrame);
     Rigidbody* bodies[] = {driving->getComponent<Rigidbody>(), standing->getComponent<Rigidbody>()};
     const KeyCode handBrakeKey = world.findPath("KeyController")->getComponent<KeyController>()->handBrake;
 

@@ -74,8 +74,10 @@ TEST_P(TouchDriveScenario, TheInstanceSlotsAreFilledWhenTheirComponentsStart) {
     EXPECT_EQ(at(1, "$instance.Cntrl_OnOff._instance"), "null");
     EXPECT_EQ(at(2, "$instance.Cntrl_OnOff._instance"), "\"ControlsSwitch:Cntrl_OnOff\"");
     EXPECT_EQ(at(2, "$instance.UISpeedTractor.thisSpeed"), "\"Controls/Speedometer:UISpeedTractor\"");
-    EXPECT_EQ(at(2, "$cursor.lockState"), "None");
-    EXPECT_EQ(at(2, "$cursor.visible"), "true");
+    // The orbit camera's rig locks and hides the cursor when it starts.
+    EXPECT_EQ(at(1, "$cursor.lockState"), "None");
+    EXPECT_EQ(at(2, "$cursor.lockState"), "Locked");
+    EXPECT_EQ(at(2, "$cursor.visible"), "false");
 }
 
 TEST_P(TouchDriveScenario, TwoRunsPrintTheSameBytes) {

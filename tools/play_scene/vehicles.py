@@ -1,6 +1,7 @@
 """The two vehicles: body, wheels, controller, and their designs."""
 from play_scene.common import *  # noqa: F401,F403
 from play_scene.crane import crane_controller, crane_parts
+from play_scene.hub import crane_fittings, truck_fittings
 
 
 def vehicle(root, x, z, design):
@@ -117,20 +118,20 @@ TRUCK = {
     # Above the drive torque: a throttle dropped straight to 0 leaves the motor torque as it was.
     "coasting_brake": 2500,
     "wheels": {"FL": (-1.0, 2.4, True), "FR": (1.0, 2.4, True), "BL": (-1.0, -1.6, False), "BR": (1.0, -1.6, False)},
-    "parts": truck_parts(),
+    "parts": truck_parts() + truck_fittings(),
     "extra": {"maxWheelCol": 0.1, "minWheelCol": -0.25, "speedWheelCol": 0.2,
               "suspension": "suspension", "suspensionStop": "suspension_stop", "storUpTruck": True},
 }
 
 CRANE = {
-    "controller": "CarControllerCrane", "tag": "Crane", "enabled": True,
+    "controller": "CarControllerCrane", "tag": "Crane", "enabled": False,
     "mass": 12800, "drag": 0.08, "com": (0, 1.0, 0.2),
     "radius": 0.55, "tyre_width": 0.4, "suspension": 0.3, "wheel_mass": 100,
     "spring": 120000, "damper": 12000, "max_accel": 2700, "max_brake": 9000, "coasting_brake": 3600,
     "wheels": {"FL": (-1.2, 3.6, True), "FR": (1.2, 3.6, True),
                "ML": (-1.2, -1.4, False), "MR": (1.2, -1.4, False),
                "BL": (-1.2, -2.9, False), "BR": (1.2, -2.9, False)},
-    "parts": crane_parts(),
+    "parts": crane_parts() + crane_fittings(),
     "extra": {"blockCarController": True},
     "components": [crane_controller()],
 }

@@ -1,5 +1,4 @@
-"""The ground, the ramp, the sun and the camera."""
-import math
+"""The ground, the ramp, the sun and the cameras."""
 
 from play_scene.common import *  # noqa: F401,F403
 
@@ -21,12 +20,19 @@ def ramp(name, z0, length, rise, width, x):
     return [wedge, top]
 
 
-def main_camera(eye, target):
-    """A three-quarter view from behind and above that takes in both vehicles."""
-    dx, dy, dz = (t - e for t, e in zip(target, eye))
-    yaw = math.degrees(math.atan2(dx, dz))
-    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))  # positive looks down
-    return obj("Main Camera", eye, [comp("Camera", fieldOfView=50, nearClipPlane=0.3, farClipPlane=1000)],
-               rotation=(round(pitch, 2), round(yaw, 2), 0), tag="MainCamera")
+def main_camera():
+    """The orbit camera: it starts behind the crane carrier, a little to its right and above it. Its audio
+    source plays the hub's starter, stop and indicator sounds (the ticking loops)."""
+    return obj("Main Camera", (15, 9, -14), [
+        comp("Camera", fieldOfView=50, nearClipPlane=0.3, farClipPlane=1000),
+        comp("AudioSource", loop=True, playOnAwake=False),
+        comp("CameraOrbitCar", keyControllerScript="KeyController", truckCam="Truck/CameraPivot",
+             craneCam="Crane/CameraPivot", distance=18, Xpos=0, YPos=1.5, Xrot=-30, YRot=18)], tag="MainCamera")
 
 
+def cabin_camera():
+    """The driver's view from the carrier's cab, out through the windscreen; off until the camera key."""
+    camera = comp("Camera", fieldOfView=65, nearClipPlane=0.05, farClipPlane=1000)
+    camera["enabled"] = False
+    return obj("Cabin Camera", (5.45, 2.6, 4.0), [
+        camera, comp("CamCabine", keyControllerScript="KeyController", cabina="Crane/CabPivot", distance=0.2)])

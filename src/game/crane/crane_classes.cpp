@@ -1,7 +1,6 @@
 #include "crane/crane_classes.hpp"
 
 #include "crane/crane_controller.hpp"
-#include "crane/crane_operation_switch.hpp"
 #include "crane/crane_ui_handler.hpp"
 #include "crane/hook_crane.hpp"
 #include "crane/info_panel_crane.hpp"
@@ -15,7 +14,6 @@ void registerCraneClasses(ClassRegistry& registry) {
     registry.add<CraneController>("CraneController");
     registry.add<HookCrane>("HookCrane");
     registry.add<Props>("Props");
-    registry.add<CraneOperationSwitch>("CraneOperationSwitch");
 }
 
 }  // namespace outrigger

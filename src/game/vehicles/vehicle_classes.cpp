@@ -1,9 +1,12 @@
 #include "vehicles/vehicle_classes.hpp"
 
+#include "vehicles/cam_cabine.hpp"
+#include "vehicles/camera_orbit_car.hpp"
 #include "vehicles/car_controller_crane.hpp"
 #include "vehicles/car_controller_truck.hpp"
-#include "vehicles/drive_switch.hpp"
+#include "vehicles/drive_handover.hpp"
 #include "vehicles/on_off_truck_crane.hpp"
+#include "vehicles/point.hpp"
 #include "vehicles/speedometer.hpp"
 #include "vehicles/ui_speed_tractor.hpp"
 
@@ -14,8 +17,11 @@ void registerVehicleClasses(ClassRegistry& registry) {
     registry.add<CarControllerCrane>("CarControllerCrane");
     registry.add<UISpeedTractor>("UISpeedTractor");
     registry.add<Speedometer>("Speedometer");
-    registry.add<DriveSwitch>("DriveSwitch");
     registry.add<ONOFFTruckCrane>("ONOFFTruckCrane");
+    registry.add<CameraOrbitCar>("CameraOrbitCar");
+    registry.add<CamCabine>("CamCabine");
+    registry.add<Point>("Point");
+    registry.add<DriveHandover>("DriveHandover");
 }
 
 }  // namespace outrigger

@@ -3,7 +3,7 @@
 
 namespace outrigger {
 
-// The vehicles' component classes: both driving components and the speed readout.
+// The vehicles' component classes: both driving components, the speed readout, the power hub and the cameras.
 void registerVehicleClasses(ClassRegistry& registry);
 
 }  // namespace outrigger

@@ -43,9 +43,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kMarksVariable = "OUTRIGGER_WAVE_MARKS";
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kIdleFrames = 60;  // then full throttle to the end
-constexpr int kHornFrame = 180;  // the horn key goes down here, up two frames later
-constexpr int kLastFrame = 240;
+// The starter (1 s) is over before the idle is measured; then full throttle to the end.
+constexpr int kIdleFrames = 120;
+constexpr int kHornFrame = 240;  // the horn key goes down here, up two frames later
+constexpr int kLastFrame = 300;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -74,7 +75,8 @@ TEST(OpenALWaveRecordingChild, DISABLED_PlaysTheSceneIntoTheWaveWriter) {
         ASSERT_TRUE(dynamic_cast<OpenALAudio&>(host.audio()).hasDevice());
         ASSERT_EQ(host.load("MyGame").error(), "");
         World& world = host.world();
-        // The engine plays on awake: the recording is silent up to here.
+        // The power hub starts the carrier's engine in the first frame (the starter, the running engine
+        // half a second later): the recording is silent up to here.
         marks << "sound " << secondsSince(recordingStart) << "\n";
         auto* engine = world.findPath("Crane")->getComponent<AudioSource>();
         auto* hornSource = world.findPath("Crane/SoundSus")->getComponent<AudioSource>();

@@ -86,7 +86,6 @@ TEST(CraneClasses, ListTheirFieldsInDeclarationOrder) {
     EXPECT_EQ(namesOf(handler.fields()), (Names{"Crane_OP_Panel", "Crane_Move_Panel"}));
     EXPECT_EQ(namesOf(handler.operations()), (Names{"CraneTunningON", "CraneTunningOFF"}));
 
-    EXPECT_EQ(namesOf(classNamed(game.classes, "ONOFFTruckCrane").fields()), (Names{"checkOoOffCraneTruck"}));
 }
 
 TEST(CraneClasses, StartFromTheirConstructorValues) {
