@@ -11,6 +11,9 @@
 #include "game/controls/control_test_world.hpp"
 #include "vehicles/car_controller_crane.hpp"
 #include "vehicles/car_controller_truck.hpp"
+#include "vehicles/cam_cabine.hpp"
+#include "vehicles/camera_orbit_car.hpp"
+#include "vehicles/on_off_truck_crane.hpp"
 #include "vehicles/ui_speed_tractor.hpp"
 
 namespace outrigger::testing {
@@ -62,10 +65,83 @@ TEST(VehicleClasses, ListTheirSceneFieldsInOrderAndTheirBoundOperations) {
     EXPECT_NE(readout.readout("readout"), nullptr);
 }
 
+TEST(VehicleClasses, TheHubAndTheCameraRigsListTheirFieldsStateOperationsAndRoutinesInOrder) {
+    ControlTestWorld game;
+    using Names = std::vector<std::string>;
+    auto names = [](const auto& list) {
+        Names out;
+        for (const auto& entry : list) out.push_back(entry.name);
+        return out;
+    };
+    const ClassInfo& hub = classNamed(game.classes, "ONOFFTruckCrane");
+    EXPECT_EQ(names(hub.fields()),
+              (Names{"keyControllerScript", "startEngine", "stopEngine", "cameraCranTruck", "camCabine",
+                     "cameraOrbitCarScript", "materialTruck", "headlights_Truck", "turnIndicatorTruck",
+                     "carControllerTruck", "sound_Truck", "startTruck_Bool", "com1", "materialCrane",
+                     "headlights_Crane", "turnIndicatorCrane", "carControllerCrane", "sound_Crane",
+                     "craneControllerScript", "checkOoOffCraneTruck", "headlightsImage", "turnIndicatorImage",
+                     "turnIndicatorSound", "craneController", "InfoPanelCraneScript"}));
+    EXPECT_EQ(names(hub.readouts()),
+              (Names{"startEngineIE_Bool", "startEngineIE_Sound_Truck", "onBlockTruck_Bool",
+                     "startEngineIE_Sound_Crane", "startCrane_Bool", "onBlockCrane_Bool", "keyOnCrane_Bool",
+                     "onCameraCabine_Bool", "keyHeadlights_Bool", "keyTurnIndicator_Bool", "turnIndicatorIE_Bool",
+                     "turnIndicatorIE_Start_Bool"}));
+    EXPECT_EQ(names(hub.operations()), (Names{"StartTruck", "StartCrane", "CheckONHook", "HeadlightsON",
+                                              "HeadlightsOFF", "TurnIndicatorIEOn"}));
+    EXPECT_EQ(names(hub.routines()), (Names{"StartEngineIE", "TurnIndicatorIE"}));
+
+    const Names rigState = {"x", "y", "xSpeed", "ySpeed", "yMinLi", "yMaxLi"};
+    const ClassInfo& orbit = classNamed(game.classes, "CameraOrbitCar");
+    EXPECT_EQ(names(orbit.fields()), (Names{"keyControllerScript", "truckCam", "craneCam", "distance",
+                                            "cameraCraneTruck", "Xpos", "YPos", "Xrot", "YRot"}));
+    EXPECT_EQ(names(orbit.readouts()), rigState);
+    const ClassInfo& cabin = classNamed(game.classes, "CamCabine");
+    EXPECT_EQ(names(cabin.fields()), (Names{"keyControllerScript", "cabina", "distance"}));
+    EXPECT_EQ(names(cabin.readouts()), rigState);
+    EXPECT_EQ(names(classNamed(game.classes, "Point").fields()), (Names{"target"}));
+    EXPECT_EQ(names(classNamed(game.classes, "DriveHandover").operations()), (Names{"HandOver"}));
+}
+
+TEST(VehicleClasses, TheHubAndTheRigsStartFromTheirDefaults) {
+    const ONOFFTruckCrane hub;
+    EXPECT_TRUE(hub.startRoutinePending());
+    EXPECT_FALSE(hub.truckRunning());
+    EXPECT_TRUE(hub.startTruck_Bool);
+    EXPECT_TRUE(hub.truckOff());
+    EXPECT_FALSE(hub.craneRunning());
+    EXPECT_TRUE(hub.craneStartsNext());
+    EXPECT_TRUE(hub.craneOff());
+    EXPECT_TRUE(hub.craneOperationOff());
+    EXPECT_TRUE(hub.orbitCameraActive());
+    EXPECT_TRUE(hub.checkOoOffCraneTruck);
+    EXPECT_TRUE(hub.headlightsOff());
+    EXPECT_TRUE(hub.indicatorsOff());
+    EXPECT_TRUE(hub.blinkLightsNext());
+    EXPECT_FALSE(hub.indicatorsAllowed());
+    const CameraOrbitCar orbit;
+    const CamCabine cabin;
+    EXPECT_FLOAT_EQ(orbit.distance, 20.0f);
+    EXPECT_FLOAT_EQ(cabin.distance, 6.0f);
+    EXPECT_FALSE(orbit.cameraCraneTruck);
+    for (const auto& [xSpeed, ySpeed, yMin, yMax, yaw, pitch] :
+         {std::tuple{orbit.yawSpeed(), orbit.pitchSpeed(), orbit.pitchMin(), orbit.pitchMax(), orbit.yaw(),
+                     orbit.pitch()},
+          std::tuple{cabin.yawSpeed(), cabin.pitchSpeed(), cabin.pitchMin(), cabin.pitchMax(), cabin.yaw(),
+                     cabin.pitch()}}) {
+        EXPECT_FLOAT_EQ(xSpeed, 250.0f);
+        EXPECT_FLOAT_EQ(ySpeed, 120.0f);
+        EXPECT_FLOAT_EQ(yMin, -30.0f);
+        EXPECT_FLOAT_EQ(yMax, 85.0f);
+        EXPECT_FLOAT_EQ(yaw, 0.0f);
+        EXPECT_FLOAT_EQ(pitch, 0.0f);
+    }
+}
+
 TEST(VehicleClasses, ReachTheirInheritedAndTheirOwnMembersByFieldName) {
     ControlTestWorld game;
     CarControllerTruck truck;
     CarControllerCrane crane;
+    ONOFFTruckCrane hub;
     struct Case {
         const char* className;
         Component& component;
@@ -83,6 +159,10 @@ TEST(VehicleClasses, ReachTheirInheritedAndTheirOwnMembersByFieldName) {
         {"CarControllerCrane", crane, "maxAccel", &crane.maxAccel},
         {"CarControllerCrane", crane, "keyHorn_Bool", &crane.keyHorn_Bool},
         {"CarControllerCrane", crane, "blockCarController", &crane.blockCarController},
+        {"ONOFFTruckCrane", hub, "startTruck_Bool", &hub.startTruck_Bool},
+        {"ONOFFTruckCrane", hub, "com1", &hub.com1},
+        {"ONOFFTruckCrane", hub, "materialCrane", &hub.materialCrane},
+        {"ONOFFTruckCrane", hub, "InfoPanelCraneScript", &hub.InfoPanelCraneScript},
     };
     for (const Case& c : cases) {
         const FieldInfo* field = classNamed(game.classes, c.className).field(c.field);
@@ -169,6 +249,9 @@ TEST(VehicleClasses, ASceneCannotSetRunTimeState) {
     const std::string error = game.enterText(R"({"objects": [
         {"name": "Crane", "components": [{"type": "CarControllerCrane", "fields": {"starSCar": 1}}]}]})");
     EXPECT_NE(error.find("starSCar"), std::string::npos) << error;
+    const std::string hubError = game.enterText(R"({"objects": [
+        {"name": "Hub", "components": [{"type": "ONOFFTruckCrane", "fields": {"keyOnCrane_Bool": false}}]}]})");
+    EXPECT_NE(hubError.find("keyOnCrane_Bool"), std::string::npos) << hubError;
 }
 
 }  // namespace
