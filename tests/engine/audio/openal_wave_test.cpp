@@ -222,7 +222,7 @@ TEST(OpenALWaveRecording, TheEnginePitchRisesWithThrottleAndTheHornSoundsOnItsKe
     ASSERT_EQ(wav->channels, 2);
     const std::vector<double> heard = toUnit(wav->mono());
     const int rate = wav->sampleRate;
-    // Silence until the scene's engine starts; the marks line up with the recording there.
+    // Silence until the hub's starter sounds; the marks line up with the recording there.
     const double firstSound = firstSoundSeconds(heard, rate);
     ASSERT_GE(firstSound, 0.0);
     EXPECT_LT(std::abs(firstSound - marks.sound), 0.5);

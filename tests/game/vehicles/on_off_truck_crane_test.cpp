@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/vehicles/hub_test_world.hpp"
+#include "vehicles/drive_handover.hpp"
 
 namespace outrigger::testing {
 namespace {
@@ -343,6 +344,22 @@ TEST_F(HubTest, TheIndicatorsBlinkTheTruckOnceItRuns) {
     press(kIndicatorKey);
     EXPECT_TRUE(lit("Truck/IndicatorL") && lit("Truck/IndicatorR"));
     EXPECT_FALSE(lit("Crane/IndicatorL"));
+}
+
+TEST_F(HubTest, TheDesktopHandOverKeyStopsTheRunningEngineAndStartsTheOther) {
+    DriveHandover& handover = world.createObject("Handover").addComponent<DriveHandover>();
+    handover.hub = hub;
+    frames(30);
+    press(KeyCode::F9);
+    EXPECT_TRUE(hub->truckRunning());
+    EXPECT_FALSE(hub->craneRunning());
+    press(KeyCode::F9);
+    EXPECT_FALSE(hub->truckRunning());
+    EXPECT_TRUE(hub->craneRunning());
+    hub->StartCrane();  // neither runs: the carrier starts
+    handover.HandOver();
+    EXPECT_TRUE(hub->craneRunning());
+    EXPECT_FALSE(hub->truckRunning());
 }
 
 }  // namespace
