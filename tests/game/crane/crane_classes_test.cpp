@@ -85,7 +85,6 @@ TEST(CraneClasses, ListTheirFieldsInDeclarationOrder) {
     const ClassInfo& handler = classNamed(game.classes, "Crane_UI_Handler");
     EXPECT_EQ(namesOf(handler.fields()), (Names{"Crane_OP_Panel", "Crane_Move_Panel"}));
     EXPECT_EQ(namesOf(handler.operations()), (Names{"CraneTunningON", "CraneTunningOFF"}));
-
 }
 
 TEST(CraneClasses, StartFromTheirConstructorValues) {

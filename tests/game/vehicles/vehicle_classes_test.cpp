@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "game/controls/control_test_world.hpp"
-#include "vehicles/car_controller_crane.hpp"
-#include "vehicles/car_controller_truck.hpp"
 #include "vehicles/cam_cabine.hpp"
 #include "vehicles/camera_orbit_car.hpp"
+#include "vehicles/car_controller_crane.hpp"
+#include "vehicles/car_controller_truck.hpp"
 #include "vehicles/on_off_truck_crane.hpp"
 #include "vehicles/ui_speed_tractor.hpp"
 
@@ -74,20 +74,38 @@ TEST(VehicleClasses, TheHubAndTheCameraRigsListTheirFieldsStateOperationsAndRout
         return out;
     };
     const ClassInfo& hub = classNamed(game.classes, "ONOFFTruckCrane");
-    EXPECT_EQ(names(hub.fields()),
-              (Names{"keyControllerScript", "startEngine", "stopEngine", "cameraCranTruck", "camCabine",
-                     "cameraOrbitCarScript", "materialTruck", "headlights_Truck", "turnIndicatorTruck",
-                     "carControllerTruck", "sound_Truck", "startTruck_Bool", "com1", "materialCrane",
-                     "headlights_Crane", "turnIndicatorCrane", "carControllerCrane", "sound_Crane",
-                     "craneControllerScript", "checkOoOffCraneTruck", "headlightsImage", "turnIndicatorImage",
-                     "turnIndicatorSound", "craneController", "InfoPanelCraneScript"}));
-    EXPECT_EQ(names(hub.readouts()),
-              (Names{"startEngineIE_Bool", "startEngineIE_Sound_Truck", "onBlockTruck_Bool",
-                     "startEngineIE_Sound_Crane", "startCrane_Bool", "onBlockCrane_Bool", "keyOnCrane_Bool",
-                     "onCameraCabine_Bool", "keyHeadlights_Bool", "keyTurnIndicator_Bool", "turnIndicatorIE_Bool",
-                     "turnIndicatorIE_Start_Bool"}));
-    EXPECT_EQ(names(hub.operations()), (Names{"StartTruck", "StartCrane", "CheckONHook", "HeadlightsON",
-                                              "HeadlightsOFF", "TurnIndicatorIEOn"}));
+    EXPECT_EQ(names(hub.fields()), (Names{"keyControllerScript",
+                                          "startEngine",
+                                          "stopEngine",
+                                          "cameraCranTruck",
+                                          "camCabine",
+                                          "cameraOrbitCarScript",
+                                          "materialTruck",
+                                          "headlights_Truck",
+                                          "turnIndicatorTruck",
+                                          "carControllerTruck",
+                                          "sound_Truck",
+                                          "startTruck_Bool",
+                                          "com1",
+                                          "materialCrane",
+                                          "headlights_Crane",
+                                          "turnIndicatorCrane",
+                                          "carControllerCrane",
+                                          "sound_Crane",
+                                          "craneControllerScript",
+                                          "checkOoOffCraneTruck",
+                                          "headlightsImage",
+                                          "turnIndicatorImage",
+                                          "turnIndicatorSound",
+                                          "craneController",
+                                          "InfoPanelCraneScript"}));
+    EXPECT_EQ(
+        names(hub.readouts()),
+        (Names{"startEngineIE_Bool", "startEngineIE_Sound_Truck", "onBlockTruck_Bool", "startEngineIE_Sound_Crane",
+               "startCrane_Bool", "onBlockCrane_Bool", "keyOnCrane_Bool", "onCameraCabine_Bool", "keyHeadlights_Bool",
+               "keyTurnIndicator_Bool", "turnIndicatorIE_Bool", "turnIndicatorIE_Start_Bool"}));
+    EXPECT_EQ(names(hub.operations()),
+              (Names{"StartTruck", "StartCrane", "CheckONHook", "HeadlightsON", "HeadlightsOFF", "TurnIndicatorIEOn"}));
     EXPECT_EQ(names(hub.routines()), (Names{"StartEngineIE", "TurnIndicatorIE"}));
 
     const Names rigState = {"x", "y", "xSpeed", "ySpeed", "yMinLi", "yMaxLi"};
