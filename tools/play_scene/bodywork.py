@@ -9,7 +9,7 @@ from play_scene.common import *  # noqa: F401,F403
 CLEAR_GLASS = {"color": "#2c4356", "alpha": 0x55, "smoothness": 0.95}
 BLACK_TRIM = "#1b1c1e"
 PLASTIC = "#26272a"
-INTERIOR = {"trim": "#5b5e63", "dash": "#2a2c30", "seat": "#3a3f47", "floor": "#2f3033", "roof": "#b8b5ac"}
+INTERIOR = {"trim": "#6e7177", "dash": "#4a4e55", "seat": "#454b55", "floor": "#34363a", "roof": "#c9c6bd"}
 
 
 def clear_glass(name, position, size, rotation=None):
@@ -24,7 +24,7 @@ def inside(name, position, shape, size, color, rotation=None, children=(), **mat
                   **material)
 
 
-def steering_wheel(position, tilt, radius=0.21):
+def steering_wheel(position, tilt, radius=0.19):
     """A rim of eight straight pieces round a hub with three spokes, on its column; tilted back by tilt degrees
     from upright, its top leaning away from the driver."""
     piece = 2 * radius * math.tan(math.pi / 8) + 0.012
@@ -59,7 +59,7 @@ def instrument(name, position, diameter):
     """A round gauge facing the driver, softly backlit, with its needle."""
     return inside(name, position, "cylinder", (diameter, 0.012, diameter), "#e6e3d8", rotation=(90, 0, 0),
                   emissionColor="#dbe8ff", emissionIntensity=0.35, emission=True, smoothness=0.7, children=[
-                      inside("Needle", (0.012, -0.01, 0.012), "box", (0.05, 0.006, 0.008), "#e03a1f",
+                      inside("Needle", (0.01, -0.01, 0.008), "box", (0.04, 0.006, 0.007), "#e03a1f",
                              rotation=(0, -35, 0), emissionColor="#ff4a2a", emissionIntensity=0.6, emission=True),
                   ])
 
@@ -70,7 +70,7 @@ def cab_interior(w, h, d, window_line, driver_x, eye, dash_depth, wheel_ahead):
     roof_under = hy - 0.08
     dash_back = hz - t - dash_depth
     eye_x, eye_y, eye_z = eye
-    wheel_y, wheel_z = eye_y - 0.5, eye_z + wheel_ahead
+    wheel_y, wheel_z = eye_y - 0.45, eye_z + wheel_ahead
     return obj("Interior", (0, 0, 0), [], [
         inside("Floor", (0, -hy + 0.03, 0), "box", (w - 2 * t, 0.04, d - 2 * t), INTERIOR["floor"]),
         inside("Headliner", (0, roof_under - 0.012, 0), "box", (w - 2 * t, 0.02, d - 2 * t), INTERIOR["roof"]),
@@ -82,15 +82,15 @@ def cab_interior(w, h, d, window_line, driver_x, eye, dash_depth, wheel_ahead):
         inside("EngineTunnel", (0, -hy + 0.18, -0.05), "box", (0.62, 0.3, d * 0.55), INTERIOR["dash"]),
         inside("Dashboard", (0, window_line - 0.12, hz - t - dash_depth / 2), "box", (w - 2 * t, 0.34, dash_depth),
                INTERIOR["dash"], smoothness=0.2),
-        inside("Binnacle", (driver_x, window_line + 0.07, dash_back + 0.06), "box", (0.62, 0.2, 0.2),
+        inside("Binnacle", (driver_x, window_line + 0.05, dash_back + 0.05), "box", (0.46, 0.15, 0.18),
                INTERIOR["dash"], smoothness=0.2),
-        inside("Cluster", (driver_x, window_line + 0.07, dash_back - 0.045), "box", (0.54, 0.17, 0.012), "#0c0d0f",
+        inside("Cluster", (driver_x, window_line + 0.05, dash_back - 0.045), "box", (0.4, 0.12, 0.012), "#0c0d0f",
                smoothness=0.6),
-        instrument("Speedometer", (driver_x - 0.13, window_line + 0.07, dash_back - 0.053), 0.135),
-        instrument("Tachometer", (driver_x + 0.13, window_line + 0.07, dash_back - 0.053), 0.135),
+        instrument("Speedometer", (driver_x - 0.1, window_line + 0.05, dash_back - 0.053), 0.1),
+        instrument("Tachometer", (driver_x + 0.1, window_line + 0.05, dash_back - 0.053), 0.1),
         inside("Screen", (0, window_line - 0.06, dash_back - 0.006), "box", (0.26, 0.15, 0.012), "#101a28",
                emissionColor="#2a5a8a", emissionIntensity=0.5, emission=True, smoothness=0.8),
-        steering_wheel((driver_x, wheel_y, wheel_z), 48),
+        steering_wheel((driver_x, wheel_y, wheel_z), 60),
         seat("DriverSeat", driver_x, -hy + 0.05, eye_z + 0.02),
         seat("PassengerSeat", -driver_x, -hy + 0.05, eye_z + 0.02),
     ])
@@ -111,7 +111,7 @@ def mirror(name, side, root):
     ])
 
 
-def cab(root, center, size, paint, window_line, window_back, driver_x, eye, dash_depth=0.42, wheel_ahead=0.5,
+def cab(root, center, size, paint, window_line, window_back, driver_x, eye, dash_depth=0.42, wheel_ahead=0.54,
         extra=()):
     """A cab of panels round the collider box of the given centre and size: roof (the cab's own mesh, whose
     material every painted panel shares, so one colour override repaints the cab), front, back and doors below

@@ -73,8 +73,8 @@ def truck_cab(red, dark_red):
         detail("GrilleBarMiddle", (0, -0.27, 0.975), "box", (1.7, 0.045, 0.02), **CHROME),
         detail("GrilleBarBottom", (0, -0.44, 0.975), "box", (1.7, 0.045, 0.02), **CHROME),
         detail("Badge", (0, -0.62, 0.965), "box", (0.34, 0.07, 0.02), **CHROME),
-        detail("CornerL", (-1.1, -0.3, 0.9), "box", (0.12, 0.9, 0.14), dark_red, smoothness=0.6),
-        detail("CornerR", (1.1, -0.3, 0.9), "box", (0.12, 0.9, 0.14), dark_red, smoothness=0.6),
+        detail("CornerL", (-1.1, -0.375, 0.9), "box", (0.12, 0.85, 0.14), dark_red, smoothness=0.6),
+        detail("CornerR", (1.1, -0.375, 0.9), "box", (0.12, 0.85, 0.14), dark_red, smoothness=0.6),
         detail("Deflector", (0, 1.05, -0.25), "wedge", (2.16, 0.5, 1.3), red, rotation=(0, 180, 0), **paint),
         detail("Beacon", (0, 1.34, -0.82), "box", (0.7, 0.08, 0.14), "#ff9a1f", smoothness=0.7),
     ]
