@@ -64,16 +64,16 @@ def lamp(name, position, size, color, glow, intensity, lit, shared=None):
     return detail(name, position, "box", size, color, castShadows=False, **fields)
 
 
-AMBER_LENS, AMBER_GLOW = "#c9731c", "#ffa126"
+AMBER_LENS, AMBER_GLOW = "#c96a14", "#ff7c0a"
 
 
 def indicator(name, path, position, size, facing):
     """A turn indicator: a small amber point light a little ahead of its lens (off until it blinks) and the
     lens, which glows exactly while that light is on. facing: +1 at the front, -1 at the back."""
-    light = comp("Light", type=2, color=AMBER_GLOW, intensity=2.0, range=2.5)
+    light = comp("Light", type=2, color=AMBER_GLOW, intensity=1.5, range=1.6)
     light["enabled"] = False
     ahead = 0.15 * facing
-    lens = mesh("box", size, AMBER_LENS, offset=(0, 0, -ahead), emissionColor=AMBER_GLOW, emissionIntensity=4.0,
+    lens = mesh("box", size, AMBER_LENS, offset=(0, 0, -ahead), emissionColor=AMBER_GLOW, emissionIntensity=3.0,
                 smoothness=0.8, castShadows=False, emissionLight=path)
     return obj(name, (position[0], position[1], round(position[2] + ahead, 4)), [light, lens])
 
@@ -98,8 +98,8 @@ def box_part(name, position, size, color, collide=True, friction=None, **materia
     return obj(name, position, comps)
 
 
-def wheel_mesh(name, position, radius, width, rim="#c3c7cc", hub="#7b8085"):
-    """A wheel: the tyre (tread on its face, plain rubber sidewalls), the rim's disc, the hub and its cap.
+def wheel_mesh(name, position, radius, width, rim="#c3c7cc"):
+    """A wheel: the tyre (tread on its face, plain rubber sidewalls), the rim's disc and the hub's cap.
     A cylinder along its own y, laid on its side by the controller's z = 90."""
     def disc(part, diameter, extra, color, **material):
         return obj(part, (0, 0, 0), [mesh("cylinder", (diameter, width + extra, diameter), color, smooth=True,
@@ -109,8 +109,7 @@ def wheel_mesh(name, position, radius, width, rim="#c3c7cc", hub="#7b8085"):
                children=[
                    disc("Sidewall", round(1.86 * radius, 4), 0.02, "#262626", smoothness=0.3),
                    disc("Rim", round(1.2 * radius, 4), 0.04, rim, metallic=0.7, smoothness=0.6),
-                   disc("Hub", round(0.56 * radius, 4), 0.08, hub, metallic=0.6, smoothness=0.5),
-                   disc("HubCap", round(0.3 * radius, 4), 0.13, CHROME["color"], metallic=CHROME["metallic"],
+                   disc("HubCap", round(0.5 * radius, 4), 0.12, CHROME["color"], metallic=CHROME["metallic"],
                         smoothness=CHROME["smoothness"]),
                ],
                rotation=(0, 0, 90))
