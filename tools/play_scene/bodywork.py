@@ -78,7 +78,8 @@ def cab_interior(w, h, d, window_line, driver_x, eye, dash_depth, wheel_ahead):
                (0.02, window_line + hy - 0.06, d - 2 * t - 0.04), INTERIOR["trim"]),
         inside("DoorTrimR", (hx - t - 0.012, (window_line - hy) / 2, 0), "box",
                (0.02, window_line + hy - 0.06, d - 2 * t - 0.04), INTERIOR["trim"]),
-        inside("BackTrim", (0, -0.03, -hz + t + 0.012), "box", (w - 2 * t, h - 0.16, 0.02), INTERIOR["trim"]),
+        inside("BackTrim", (0, (window_line - hy) / 2 + 0.03, -hz + t + 0.012), "box",
+               (w - 2 * t, window_line + hy - 0.06, 0.02), INTERIOR["trim"]),
         inside("EngineTunnel", (0, -hy + 0.18, -0.05), "box", (0.62, 0.3, d * 0.55), INTERIOR["dash"]),
         inside("Dashboard", (0, window_line - 0.12, hz - t - dash_depth / 2), "box", (w - 2 * t, 0.34, dash_depth),
                INTERIOR["dash"], smoothness=0.2),
@@ -112,10 +113,11 @@ def mirror(name, side, root):
 
 
 def cab(root, center, size, paint, window_line, window_back, driver_x, eye, dash_depth=0.42, wheel_ahead=0.54,
-        extra=()):
+        rear_window=1.0, extra=()):
     """A cab of panels round the collider box of the given centre and size: roof (the cab's own mesh, whose
     material every painted panel shares, so one colour override repaints the cab), front, back and doors below
-    the window line; windscreen and door windows of see-through glass between the pillars; and the interior."""
+    the window line; windscreen, door windows and a rear window of see-through glass between the pillars; and the
+    interior."""
     w, h, d = size
     hx, hy, hz, t = w / 2, h / 2, d / 2, 0.06
     roof_under = hy - 0.08
@@ -130,7 +132,10 @@ def cab(root, center, size, paint, window_line, window_back, driver_x, eye, dash
 
     parts = [
         painted("FrontPanel", (0, low_y, hz - t / 2), (w, low_h, t)),
-        painted("BackPanel", (0, -0.04, -hz + t / 2), (w, h - 0.08, t)),
+        painted("BackPanel", (0, low_y, -hz + t / 2), (w, low_h, t)),
+        painted("BackPillarL", (-(rear_window + w) / 4, band_y, -hz + t / 2), ((w - rear_window) / 2, band, t)),
+        painted("BackPillarR", ((rear_window + w) / 4, band_y, -hz + t / 2), ((w - rear_window) / 2, band, t)),
+        clear_glass("RearWindow", (0, band_y, -hz + t / 2), (rear_window, band, 0.02)),
         painted("DoorL", (-hx + t / 2, low_y, 0), (t, low_h, d - 2 * t)),
         painted("DoorR", (hx - t / 2, low_y, 0), (t, low_h, d - 2 * t)),
         painted("QuarterL", (-hx + t / 2, band_y, (-hz + t + window_back) / 2), (t, band, window_back + hz - t)),
