@@ -64,7 +64,7 @@ TRUCK_CAB = {"center": (0, 2.05, 2.55), "size": (2.3, 1.6, 1.9), "window_line": 
 
 
 def truck_cab(red, dark_red):
-    """A cab-over sleeper-less cab: grille and badge under the windscreen, a roof deflector with a beacon."""
+    """A cab-over day cab: grille and badge under the windscreen, a roof deflector with a beacon."""
     c = TRUCK_CAB
     paint = {"sharedMaterial": "Truck/Cab"}
     extra = [
@@ -125,7 +125,7 @@ def truck_parts():
             indicator("BL", "Truck/Indicators/BL", (-1.0, 0.95, back_lamps), (0.16, 0.14, 0.03), -1),
             indicator("BR", "Truck/Indicators/BR", (1.0, 0.95, back_lamps), (0.16, 0.14, 0.03), -1),
         ]),
-        mirror_free_steps("L", -1), mirror_free_steps("R", 1),
+        truck_steps("L", -1), truck_steps("R", 1),
         detail("Exhaust", (0.95, 2.45, 1.45), "cylinder", (0.14, 2.0, 0.14), **CHROME),
         detail("ExhaustShield", (0.95, 2.6, 1.38), "box", (0.2, 1.0, 0.04), "#9ea2a7", metallic=0.7),
         detail("ExhaustTip", (0.95, 3.5, 1.45), "cylinder", (0.1, 0.12, 0.1), "#303030"),
@@ -156,7 +156,7 @@ def truck_parts():
     ]
 
 
-def mirror_free_steps(side_name, side):
+def truck_steps(side_name, side):
     """The two steps up to a door, behind the front wheel."""
     return step_pair("Steps" + side_name, side * 1.14, side, 1.72, (0.55, 0.95), length=0.24)
 
