@@ -103,8 +103,8 @@ def mirror(name, side, root):
     reach = side * 0.34
     glass_face = {"color": "#aab4bd", "metallic": 0.9, "smoothness": 0.95}
     return obj(name, (x, y, z), [], [
-        detail("ArmTop", (reach / 2, 0.28, 0), "box", (0.34, 0.035, 0.035), BLACK_TRIM),
-        detail("ArmBottom", (reach / 2, -0.2, 0), "box", (0.34, 0.035, 0.035), BLACK_TRIM),
+        detail("ArmTop", (reach / 2, 0.28, 0), "box", (0.34, 0.035, 0.035), BLACK_TRIM, castShadows=False),
+        detail("ArmBottom", (reach / 2, -0.2, 0), "box", (0.34, 0.035, 0.035), BLACK_TRIM, castShadows=False),
         detail("Main", (reach, 0.12, 0), "box", (0.07, 0.42, 0.22), BLACK_TRIM, smoothness=0.5, children=[
             detail("Glass", (0, 0, -0.112), "box", (0.055, 0.38, 0.006), castShadows=False, **glass_face)]),
         detail("Wide", (reach, -0.22, 0), "box", (0.07, 0.18, 0.2), BLACK_TRIM, smoothness=0.5, children=[
@@ -148,12 +148,14 @@ def cab(root, center, size, paint, window_line, window_back, driver_x, eye, dash
         clear_glass("SideWindowR", (hx - t / 2, band_y, (window_back + window_front) / 2),
                     (0.02, band, window_front - window_back)),
         detail("Visor", (0, hy + 0.02, hz + 0.12), "box", (w, 0.04, 0.3), BLACK_TRIM, rotation=(10, 0, 0)),
-        detail("DoorLineL", (-hx - 0.004, -0.04, window_back - 0.04), "box", (0.01, h - 0.1, 0.02), BLACK_TRIM),
-        detail("DoorLineR", (hx + 0.004, -0.04, window_back - 0.04), "box", (0.01, h - 0.1, 0.02), BLACK_TRIM),
+        detail("DoorLineL", (-hx - 0.004, -0.04, window_back - 0.04), "box", (0.01, h - 0.1, 0.02), BLACK_TRIM,
+               castShadows=False),
+        detail("DoorLineR", (hx + 0.004, -0.04, window_back - 0.04), "box", (0.01, h - 0.1, 0.02), BLACK_TRIM,
+               castShadows=False),
         detail("HandleL", (-hx - 0.012, window_line - 0.1, window_back + 0.12), "box", (0.025, 0.04, 0.18),
-               **CHROME),
+               **CHROME, castShadows=False),
         detail("HandleR", (hx + 0.012, window_line - 0.1, window_back + 0.12), "box", (0.025, 0.04, 0.18),
-               **CHROME),
+               **CHROME, castShadows=False),
         mirror("MirrorL", -1, (-hx - 0.02, window_line + 0.2, hz - 0.08)),
         mirror("MirrorR", 1, (hx + 0.02, window_line + 0.2, hz - 0.08)),
         cab_interior(w, h, d, window_line, driver_x, eye, dash_depth, wheel_ahead),

@@ -257,9 +257,11 @@ def carrier_cab(yellow, deep_yellow):
     c = CARRIER_CAB
     extra = [
         detail("Grille", (0, -0.38, 0.715), "box", (1.6, 0.44, 0.03), BLACK_TRIM, metallic=0.4, smoothness=0.4),
-        detail("GrilleBarTop", (0, -0.28, 0.733), "box", (1.6, 0.05, 0.02), "#3a3c3f", metallic=0.5),
-        detail("GrilleBarBottom", (0, -0.48, 0.733), "box", (1.6, 0.05, 0.02), "#3a3c3f", metallic=0.5),
-        detail("Stripe", (0, -0.08, 0.705), "box", (2.5, 0.08, 0.02), BLACK_TRIM),
+        detail("GrilleBarTop", (0, -0.28, 0.733), "box", (1.6, 0.05, 0.02), "#3a3c3f", metallic=0.5,
+               castShadows=False),
+        detail("GrilleBarBottom", (0, -0.48, 0.733), "box", (1.6, 0.05, 0.02), "#3a3c3f", metallic=0.5,
+               castShadows=False),
+        detail("Stripe", (0, -0.08, 0.705), "box", (2.5, 0.08, 0.02), BLACK_TRIM, castShadows=False),
     ]
     return cab("Crane", c["center"], c["size"], yellow, c["window_line"], c["window_back"], c["driver_x"], c["eye"],
                dash_depth=0.26, wheel_ahead=0.38, extra=extra)
@@ -286,13 +288,13 @@ def crane_parts():
             lamp("HeadlightL", (-0.8, 0, 0), (0.42, 0.2, 0.03), "#fff6d0", "#fff4d8", 3.0, False),
             lamp("HeadlightR", (0.8, 0, 0), (0.42, 0.2, 0.03), "#fff6d0", None, 0, False,
                  shared="Crane/Headlights/HeadlightL"),
-            detail("BezelL", (-0.8, 0, -0.012), "box", (0.46, 0.24, 0.02), **CHROME),
-            detail("BezelR", (0.8, 0, -0.012), "box", (0.46, 0.24, 0.02), **CHROME),
+            detail("BezelL", (-0.8, 0, -0.012), "box", (0.46, 0.24, 0.02), **CHROME, castShadows=False),
+            detail("BezelR", (0.8, 0, -0.012), "box", (0.46, 0.24, 0.02), **CHROME, castShadows=False),
         ] + headlight_beams("Crane", 0.8)),
         detail("FogLampL", (-0.8, 0.95, front_lamps), "cylinder", (0.15, 0.03, 0.15), "#e8e4d0",
-               rotation=(90, 0, 0), smoothness=0.85),
+               rotation=(90, 0, 0), smoothness=0.85, castShadows=False),
         detail("FogLampR", (0.8, 0.95, front_lamps), "cylinder", (0.15, 0.03, 0.15), "#e8e4d0",
-               rotation=(90, 0, 0), smoothness=0.85),
+               rotation=(90, 0, 0), smoothness=0.85, castShadows=False),
         obj("Indicators", (0, 0, 0), [], [
             indicator("FL", "Crane/Indicators/FL", (-1.12, 1.2, front_lamps), (0.16, 0.2, 0.03), 1),
             indicator("FR", "Crane/Indicators/FR", (1.12, 1.2, front_lamps), (0.16, 0.2, 0.03), 1),
@@ -313,11 +315,11 @@ def crane_parts():
         carrier_mudguard("FenderBR", 1.2, -2.9),
         # Lockers along the sides between the front outriggers and the middle axle.
         detail("LockerL", (-1.1, 1.15, 0.875), "box", (0.3, 0.5, 3.15), deep_yellow, smoothness=0.45, children=[
-            detail("SeamFront", (-0.152, 0, 0.55), "box", (0.01, 0.44, 0.02), BLACK_TRIM),
-            detail("SeamBack", (-0.152, 0, -0.5), "box", (0.01, 0.44, 0.02), BLACK_TRIM)]),
+            detail("SeamFront", (-0.152, 0, 0.55), "box", (0.01, 0.44, 0.02), BLACK_TRIM, castShadows=False),
+            detail("SeamBack", (-0.152, 0, -0.5), "box", (0.01, 0.44, 0.02), BLACK_TRIM, castShadows=False)]),
         detail("LockerR", (1.1, 1.15, 0.875), "box", (0.3, 0.5, 3.15), deep_yellow, smoothness=0.45, children=[
-            detail("SeamFront", (0.152, 0, 0.55), "box", (0.01, 0.44, 0.02), BLACK_TRIM),
-            detail("SeamBack", (0.152, 0, -0.5), "box", (0.01, 0.44, 0.02), BLACK_TRIM)]),
+            detail("SeamFront", (0.152, 0, 0.55), "box", (0.01, 0.44, 0.02), BLACK_TRIM, castShadows=False),
+            detail("SeamBack", (0.152, 0, -0.5), "box", (0.01, 0.44, 0.02), BLACK_TRIM, castShadows=False)]),
         detail("OutriggerBoxFront", (0, 1.0, 2.75), "box", (2.6, 0.35, 0.45), grey, smoothness=0.3),
         detail("OutriggerBoxBack", (0, 1.0, -4.2), "box", (2.6, 0.35, 0.45), grey, smoothness=0.3),
     ] + [outrigger(corner) for corner in CORNERS] + [
