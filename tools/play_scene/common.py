@@ -73,7 +73,7 @@ def indicator(name, path, position, size, facing):
     light = comp("Light", type=2, color=AMBER_GLOW, intensity=1.5, range=1.6)
     light["enabled"] = False
     ahead = 0.15 * facing
-    lens = mesh("box", size, AMBER_LENS, offset=(0, 0, -ahead), emissionColor=AMBER_GLOW, emissionIntensity=3.0,
+    lens = mesh("box", size, AMBER_LENS, offset=(0, 0, -ahead), emissionColor=AMBER_GLOW, emissionIntensity=1.8,
                 smoothness=0.8, castShadows=False, emissionLight=path)
     return obj(name, (position[0], position[1], round(position[2] + ahead, 4)), [light, lens])
 
