@@ -140,11 +140,12 @@ TEST_F(PowerHubScenario, AFingerOnFreeScreenTurnsTheOrbitCameraAndTheWheelAndAPi
     EXPECT_EQ(r().at(511, kOrbit + "distance"), "17");
     EXPECT_GT(r().number(522, "$input.axis.Mouse ScrollWheel"), 0.0f);  // fingers spread
     EXPECT_EQ(r().at(522, kOrbit + "distance"), "16");
-    // Yaw 0, pitch 8.4: straight behind the carrier's pivot, 16 m out, raised by YPos.
+    // Yaw 0, pitch 8.4: straight behind the carrier's pivot (0.2 m ahead of the carrier's origin), 16 m
+    // out, raised by YPos.
     const PrintedVec eye = r().vec(530, "Main Camera.position"), carrier = r().vec(530, "Crane.position");
     EXPECT_NEAR(eye.x, carrier.x, 0.01f);
     const float pitch = 8.4f * 3.14159265f / 180.0f;
-    EXPECT_NEAR(carrier.z - eye.z, 16.0f * std::cos(pitch) - 1.5f * std::sin(pitch), 0.1f);
+    EXPECT_NEAR(carrier.z + 0.2f - eye.z, 16.0f * std::cos(pitch) - 1.5f * std::sin(pitch), 0.1f);
 }
 
 TEST_F(PowerHubScenario, TheSoundsAreTheStartersRunningEnginesStopsAndTicking) {

@@ -61,7 +61,21 @@ def lamp(name, position, size, color, glow, intensity, lit, shared=None):
     fields = {"emissionColor": glow, "emissionIntensity": intensity, "emission": lit, "smoothness": 0.8}
     if shared:
         fields = {"sharedMaterial": shared}
-    return detail(name, position, "box", size, color, **fields)
+    return detail(name, position, "box", size, color, castShadows=False, **fields)
+
+
+AMBER_LENS, AMBER_GLOW = "#c96a14", "#ff7c0a"
+
+
+def indicator(name, path, position, size, facing):
+    """A turn indicator: a small amber point light a little ahead of its lens (off until it blinks) and the
+    lens, which glows exactly while that light is on. facing: +1 at the front, -1 at the back."""
+    light = comp("Light", type=2, color=AMBER_GLOW, intensity=1.5, range=1.6)
+    light["enabled"] = False
+    ahead = 0.15 * facing
+    lens = mesh("box", size, AMBER_LENS, offset=(0, 0, -ahead), emissionColor=AMBER_GLOW, emissionIntensity=1.8,
+                smoothness=0.8, castShadows=False, emissionLight=path)
+    return obj(name, (position[0], position[1], round(position[2] + ahead, 4)), [light, lens])
 
 
 def headlight_beams(vehicle_path, spread):
@@ -84,16 +98,18 @@ def box_part(name, position, size, color, collide=True, friction=None, **materia
     return obj(name, position, comps)
 
 
-def wheel_mesh(name, position, radius, width):
-    # A cylinder along its own y, laid on its side by the controller's z = 90.
+def wheel_mesh(name, position, radius, width, rim="#c3c7cc"):
+    """A wheel: the tyre (tread on its face, plain rubber sidewalls), the rim's disc and the hub's cap.
+    A cylinder along its own y, laid on its side by the controller's z = 90."""
+    def disc(part, diameter, extra, color, **material):
+        return obj(part, (0, 0, 0), [mesh("cylinder", (diameter, width + extra, diameter), color, smooth=True,
+                                          **material)])
     return obj(name, position, [mesh("cylinder", (2 * radius, width, 2 * radius), RUBBER, smooth=True,
                                      texture="tread", textureScale=1.5, smoothness=0.15)],
                children=[
-                   obj("Hub", (0, 0, 0), [mesh("cylinder", (1.2 * radius, width + 0.04, 1.2 * radius), "#b8b8b8",
-                                               smooth=True, metallic=0.6, smoothness=0.55)]),
-                   obj("HubCap", (0, 0, 0), [mesh("cylinder", (0.45 * radius, width + 0.1, 0.45 * radius), "#6e7276",
-                                                  smooth=True, metallic=0.7, smoothness=0.6)]),
+                   disc("Sidewall", round(1.86 * radius, 4), 0.02, "#262626", smoothness=0.3),
+                   disc("Rim", round(1.2 * radius, 4), 0.04, rim, metallic=0.7, smoothness=0.6),
+                   disc("HubCap", round(0.5 * radius, 4), 0.12, CHROME["color"], metallic=CHROME["metallic"],
+                        smoothness=CHROME["smoothness"]),
                ],
                rotation=(0, 0, 90))
-
-

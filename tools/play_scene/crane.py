@@ -1,6 +1,7 @@
 """The crane on the carrier: superstructure, boom, hook, outriggers, cables and the controller."""
 import math
 
+from play_scene.bodywork import *  # noqa: F401,F403
 from play_scene.common import *  # noqa: F401,F403
 
 
@@ -246,44 +247,98 @@ def crane_controller():
     return comp("CraneController", **fields)
 
 
+CARRIER_CAB = {"center": (0, 2.2, 4.1), "size": (2.5, 1.6, 1.4), "window_line": 0.0, "window_back": -0.4,
+               "driver_x": -0.6, "eye": (-0.6, 0.36, -0.22)}
+CARRIER_WHEEL_RADIUS = 0.55
+
+
+def carrier_cab(yellow, deep_yellow):
+    """The carrier's full-width cab over the front axle, under the stowed boom."""
+    c = CARRIER_CAB
+    extra = [
+        detail("Grille", (0, -0.38, 0.715), "box", (1.6, 0.44, 0.03), BLACK_TRIM, metallic=0.4, smoothness=0.4),
+        detail("GrilleBarTop", (0, -0.28, 0.733), "box", (1.6, 0.05, 0.02), "#3a3c3f", metallic=0.5,
+               castShadows=False),
+        detail("GrilleBarBottom", (0, -0.48, 0.733), "box", (1.6, 0.05, 0.02), "#3a3c3f", metallic=0.5,
+               castShadows=False),
+        detail("Stripe", (0, -0.08, 0.705), "box", (2.5, 0.08, 0.02), BLACK_TRIM, castShadows=False),
+    ]
+    return cab("Crane", c["center"], c["size"], yellow, c["window_line"], c["window_back"], c["driver_x"], c["eye"],
+               dash_depth=0.26, wheel_ahead=0.38, extra=extra)
+
+
+def carrier_mudguard(name, x, z):
+    return mudguard(name, x, CARRIER_WHEEL_RADIUS, z, 0.66, 0.5, PLASTIC)
+
+
 def crane_parts():
     yellow, deep_yellow, grey = "#f2b807", "#c98f05", "#4a4d50"
+    front_lamps, back_lamps = 5.065, -4.545
     return [
-        box_part("Chassis", (0, 1.15, 0.2), (2.3, 0.5, 9.4), "#2e2e30"),
-        box_part("Cab", (0, 2.2, 4.1), (2.5, 1.6, 1.4), yellow, smoothness=0.6),
-        box_part("Windscreen", (0, 2.55, 4.82), (2.2, 0.7, 0.04), GLASS["color"], collide=False,
-                 smoothness=GLASS["smoothness"]),
-        box_part("Bumper", (0, 0.95, 4.95), (2.5, 0.3, 0.2), "#2b2b2d", collide=False, smoothness=0.3),
+        # The colliders are the vehicle's own; the frame drawn is narrower, so that the wheels show whole.
+        obj("Chassis", (0, 1.15, 0.2), [mesh("box", (1.0, 0.4, 9.3), "#2e2e30", offset=(0, 0.02, 0)),
+                                        comp("BoxCollider", size=[2.3, 0.5, 9.4])]),
+        carrier_cab(yellow, deep_yellow),
+        detail("Bumper", (0, 1.08, 4.94), "box", (2.5, 0.55, 0.22), "#2b2b2d", smoothness=0.3),
         box_part("Deck", (0, 1.5, -0.2), (2.5, 0.2, 7.2), yellow, smoothness=0.5),
         # The slewing superstructure: it turns on its ring about the world's up axis.
         obj("Turret", (0, 1.6, -1.6), [mesh("cylinder", (2.0, 0.6, 2.0), grey, offset=(0, 0.3, 0), smooth=True,
                                             metallic=0.3, smoothness=0.4)], superstructure_children()),
-        obj("Headlights", (0, 1.3, 5.06), [], [
-            lamp("HeadlightL", (-1.0, 0, 0), (0.35, 0.2, 0.04), "#fff6d0", "#fff4d8", 3.0, False),
-            lamp("HeadlightR", (1.0, 0, 0), (0.35, 0.2, 0.04), "#fff6d0", None, 0, False,
+        obj("Headlights", (0, 1.2, front_lamps), [], [
+            lamp("HeadlightL", (-0.8, 0, 0), (0.42, 0.2, 0.03), "#fff6d0", "#fff4d8", 3.0, False),
+            lamp("HeadlightR", (0.8, 0, 0), (0.42, 0.2, 0.03), "#fff6d0", None, 0, False,
                  shared="Crane/Headlights/HeadlightL"),
-        ] + headlight_beams("Crane", 1.0)),
+            detail("BezelL", (-0.8, 0, -0.012), "box", (0.46, 0.24, 0.02), **CHROME, castShadows=False),
+            detail("BezelR", (0.8, 0, -0.012), "box", (0.46, 0.24, 0.02), **CHROME, castShadows=False),
+        ] + headlight_beams("Crane", 0.8)),
+        detail("FogLampL", (-0.8, 0.95, front_lamps), "cylinder", (0.15, 0.03, 0.15), "#e8e4d0",
+               rotation=(90, 0, 0), smoothness=0.85, castShadows=False),
+        detail("FogLampR", (0.8, 0.95, front_lamps), "cylinder", (0.15, 0.03, 0.15), "#e8e4d0",
+               rotation=(90, 0, 0), smoothness=0.85, castShadows=False),
+        obj("Indicators", (0, 0, 0), [], [
+            indicator("FL", "Crane/Indicators/FL", (-1.12, 1.2, front_lamps), (0.16, 0.2, 0.03), 1),
+            indicator("FR", "Crane/Indicators/FR", (1.12, 1.2, front_lamps), (0.16, 0.2, 0.03), 1),
+            indicator("BL", "Crane/Indicators/BL", (-1.08, 1.25, back_lamps), (0.16, 0.14, 0.03), -1),
+            indicator("BR", "Crane/Indicators/BR", (1.08, 1.25, back_lamps), (0.16, 0.14, 0.03), -1),
+        ]),
         detail("BoomRest", (0, 2.4, 3.15), "box", (0.5, 1.6, 0.25), grey, smoothness=0.3),
-        detail("Grille", (0, 1.75, 4.81), "box", (1.6, 0.5, 0.04), "#1f1f22", metallic=0.4, smoothness=0.4),
         detail("CabRoof", (0, 3.04, 4.05), "box", (2.4, 0.08, 1.3), deep_yellow, smoothness=0.5),
-        glass("SideWindowL", (-1.26, 2.5, 4.2), (0.03, 0.65, 0.9)),
-        glass("SideWindowR", (1.26, 2.5, 4.2), (0.03, 0.65, 0.9)),
-        detail("MirrorL", (-1.45, 2.6, 4.6), "box", (0.06, 0.4, 0.2), "#202020", smoothness=0.5),
-        detail("MirrorR", (1.45, 2.6, 4.6), "box", (0.06, 0.4, 0.2), "#202020", smoothness=0.5),
         detail("Exhaust", (1.05, 2.4, 3.25), "cylinder", (0.14, 1.7, 0.14), **CHROME),
-        detail("WarningStripe", (0, 0.95, 5.06), "box", (2.3, 0.1, 0.02), "#f2b807"),
-        detail("FenderFL", (-1.2, 1.45, 3.6), "box", (0.55, 0.06, 1.3), deep_yellow),
-        detail("FenderFR", (1.2, 1.45, 3.6), "box", (0.55, 0.06, 1.3), deep_yellow),
-        detail("FenderBL", (-1.2, 1.45, -2.15), "box", (0.55, 0.06, 2.9), deep_yellow),
-        detail("FenderBR", (1.2, 1.45, -2.15), "box", (0.55, 0.06, 2.9), deep_yellow),
+        detail("WarningStripe", (0, 0.88, 5.055), "box", (2.3, 0.1, 0.02), "#f2b807"),
+        step_pair("StepsL", -1.22, -1, 4.5, (0.62, 1.02)),
+        step_pair("StepsR", 1.22, 1, 4.5, (0.62, 1.02)),
+        carrier_mudguard("FenderFL", -1.2, 3.6),
+        carrier_mudguard("FenderFR", 1.2, 3.6),
+        carrier_mudguard("FenderML", -1.2, -1.4),
+        carrier_mudguard("FenderMR", 1.2, -1.4),
+        carrier_mudguard("FenderBL", -1.2, -2.9),
+        carrier_mudguard("FenderBR", 1.2, -2.9),
+        # Lockers along the sides between the front outriggers and the middle axle.
+        detail("LockerL", (-1.1, 1.15, 0.875), "box", (0.3, 0.5, 3.15), deep_yellow, smoothness=0.45, children=[
+            detail("SeamFront", (-0.152, 0, 0.55), "box", (0.01, 0.44, 0.02), BLACK_TRIM, castShadows=False),
+            detail("SeamBack", (-0.152, 0, -0.5), "box", (0.01, 0.44, 0.02), BLACK_TRIM, castShadows=False)]),
+        detail("LockerR", (1.1, 1.15, 0.875), "box", (0.3, 0.5, 3.15), deep_yellow, smoothness=0.45, children=[
+            detail("SeamFront", (0.152, 0, 0.55), "box", (0.01, 0.44, 0.02), BLACK_TRIM, castShadows=False),
+            detail("SeamBack", (0.152, 0, -0.5), "box", (0.01, 0.44, 0.02), BLACK_TRIM, castShadows=False)]),
         detail("OutriggerBoxFront", (0, 1.0, 2.75), "box", (2.6, 0.35, 0.45), grey, smoothness=0.3),
         detail("OutriggerBoxBack", (0, 1.0, -4.2), "box", (2.6, 0.35, 0.45), grey, smoothness=0.3),
     ] + [outrigger(corner) for corner in CORNERS] + [
-        detail("IndicatorFL", (-1.2, 1.3, 5.07), "box", (0.12, 0.14, 0.03), "#ff9a1f", smoothness=0.8),
-        detail("IndicatorFR", (1.2, 1.3, 5.07), "box", (0.12, 0.14, 0.03), "#ff9a1f", smoothness=0.8),
-        lamp("TailLightL", (-0.95, 1.1, -4.52), (0.3, 0.14, 0.04), "#a0140e", "#ff2a1a", 0.6, True),
-        lamp("TailLightR", (0.95, 1.1, -4.52), (0.3, 0.14, 0.04), "#a0140e", None, 0, True,
+        detail("RearPanel", (0, 1.25, -4.5), "box", (2.4, 0.26, 0.06), "#2b2b2d"),
+        lamp("TailLightL", (-0.8, 1.25, back_lamps), (0.34, 0.14, 0.03), "#a0140e", "#ff2a1a", 0.6, True),
+        lamp("TailLightR", (0.8, 1.25, back_lamps), (0.34, 0.14, 0.03), "#a0140e", None, 0, True,
              shared="Crane/TailLightL"),
+        detail("NumberPlate", (0, 1.25, -4.535), "box", (0.52, 0.12, 0.012), "#e9e9e2", castShadows=False),
+        lamp("SideMarkerFL", (-1.255, 1.1, 4.9), (0.012, 0.07, 0.12), AMBER_LENS, "#ff9a1f", 0.8, True),
+        lamp("SideMarkerFR", (1.255, 1.1, 4.9), (0.012, 0.07, 0.12), AMBER_LENS, None, 0, True,
+             shared="Crane/SideMarkerFL"),
+        lamp("SideMarkerML", (-1.255, 1.25, 0.875), (0.012, 0.07, 0.12), AMBER_LENS, None, 0, True,
+             shared="Crane/SideMarkerFL"),
+        lamp("SideMarkerMR", (1.255, 1.25, 0.875), (0.012, 0.07, 0.12), AMBER_LENS, None, 0, True,
+             shared="Crane/SideMarkerFL"),
+        lamp("SideMarkerBL", (-1.205, 1.25, -4.45), (0.012, 0.07, 0.12), AMBER_LENS, None, 0, True,
+             shared="Crane/SideMarkerFL"),
+        lamp("SideMarkerBR", (1.205, 1.25, -4.45), (0.012, 0.07, 0.12), AMBER_LENS, None, 0, True,
+             shared="Crane/SideMarkerFL"),
         detail("BeaconL", (-0.8, 3.12, 3.8), "box", (0.25, 0.15, 0.25), "#ff9a1f", smoothness=0.7),
         detail("BeaconR", (0.8, 3.12, 3.8), "box", (0.25, 0.15, 0.25), "#ff9a1f", smoothness=0.7),
         # Holds the stowed hook down to the bumper; shown only while the hook is stowed.
@@ -292,6 +347,7 @@ def crane_parts():
             detail("Lug", (0, 1.08, 5.3), "box", (0.14, 0.1, 0.65), DARK_STEEL, metallic=0.5),
         ]),
         crane_cables(),
+        # The driver's eye, looking ahead and a little down over the dashboard.
+        obj("CabPivot", cab_eye(CARRIER_CAB["center"], CARRIER_CAB["eye"]), [], rotation=(8, 0, 0)),
+        obj("CameraPivot", (0, 2.0, 0.2), []),
     ]
-
-

@@ -4,42 +4,19 @@ from play_scene.common import *  # noqa: F401,F403
 # The icons the hub dims and lights: the top row's LIGHTS and BLINK buttons.
 HEADLIGHTS_ICON = "Controls/Lights"
 INDICATORS_ICON = "Controls/Indicators"
-AMBER = "#ffa01e"
-
-# Where each vehicle's turn indicators sit (front left, front right, back left, back right).
-INDICATORS = {
-    "Truck": {"FL": (-1.08, 1.2, 3.69), "FR": (1.08, 1.2, 3.69), "BL": (-1.0, 1.0, -3.14), "BR": (1.0, 1.0, -3.14)},
-    "Crane": {"FL": (-1.2, 1.3, 5.09), "FR": (1.2, 1.3, 5.09), "BL": (-1.15, 1.1, -4.54), "BR": (1.15, 1.1, -4.54)},
-}
-
-
-def indicator_lights(vehicle):
-    """The amber point lights of a vehicle's turn indicators, off until they blink."""
-    lights = []
-    for corner, position in INDICATORS[vehicle].items():
-        light = comp("Light", type=2, color=AMBER, intensity=1.5, range=4, shadows=False)
-        light["enabled"] = False
-        lights.append(obj(corner, position, [light]))
-    return obj("Indicators", (0, 0, 0), [], lights)
+# The corners of each vehicle's turn indicators (the lamps and their lights are the bodywork's).
+CORNERS = ("FL", "FR", "BL", "BR")
 
 
 def truck_fittings():
-    """What the hub needs on the truck: the orbit camera's pivot, the indicators and the coupling plate
-    whose collider is on while the engine runs."""
+    """What the hub needs on the truck: the coupling plate whose collider is on while the engine runs."""
     plate = comp("BoxCollider", size=[1.0, 0.1, 1.0])
     plate["enabled"] = False
-    return [obj("CameraPivot", (0, 2.0, 0), []), indicator_lights("Truck"),
-            obj("CouplingPlate", (0, 1.5, -1.6), [plate])]
-
-
-def crane_fittings():
-    """The orbit camera's pivot, the driver's eye in the cab and the indicators of the crane carrier."""
-    return [obj("CameraPivot", (0, 2.5, 0), []), obj("CabPivot", (-0.55, 2.6, 4.2), []),
-            indicator_lights("Crane")]
+    return [obj("CouplingPlate", (0, 1.5, -1.6), [plate])]
 
 
 def corners(vehicle):
-    return ["%s/Indicators/%s" % (vehicle, corner) for corner in INDICATORS[vehicle]]
+    return ["%s/Indicators/%s" % (vehicle, corner) for corner in CORNERS]
 
 
 def power_hub():

@@ -7,6 +7,7 @@
 #include "shared/core/component.hpp"
 #include "shared/math.hpp"
 #include "shared/core/reflect.hpp"
+#include "shared/render/light.hpp"
 
 namespace outrigger {
 
@@ -34,6 +35,10 @@ public:
     // Draws with that renderer's material instead of its own, so that one
     // switch (headlight glass of both lamps) changes several meshes.
     Ref<MeshRenderer> sharedMaterial;
+    // A lamp whose glow follows a light: while this names a light, that light
+    // is the switch (glows exactly while it is enabled on an active object) and
+    // emission is not looked at. Its own, even when the material is shared.
+    Ref<Light> emissionLight;
 
     void EnableEmission() { emission = true; }
     void DisableEmission() { emission = false; }
@@ -59,6 +64,7 @@ public:
         c.field("smoothness", &MeshRenderer::smoothness);
         c.field("castShadows", &MeshRenderer::castShadows);
         c.field("sharedMaterial", &MeshRenderer::sharedMaterial);
+        c.field("emissionLight", &MeshRenderer::emissionLight);
         c.operation("EnableEmission", &MeshRenderer::EnableEmission);
         c.operation("DisableEmission", &MeshRenderer::DisableEmission);
     }

@@ -146,6 +146,12 @@ void outlineCollider(const Component& component, const Mat4& frame, std::vector<
     }
 }
 
+// A lamp that follows a light glows while that light shines; the others by their material's switch.
+bool glows(const MeshRenderer& mesh, const MeshRenderer& material) {
+    if (const Light* light = mesh.emissionLight.get()) return light->isActiveAndEnabled();
+    return material.emission;
+}
+
 // A light's falloff and cone for the shader.
 PlannedLight planLight(const Light& light, const Mat4& frame) {
     PlannedLight planned;
@@ -307,7 +313,7 @@ void FramePlanner::plan(World& world, int width, int height, const PlanOptions& 
         if (!draw.inView && !draw.castsShadow) continue;
         const MeshRenderer& material = mesh->materialSource();
         draw.material.color = toLinear(material.color);
-        const float glow = material.emission ? std::max(material.emissionIntensity, 0.0f) : 0.0f;
+        const float glow = glows(*mesh, material) ? std::max(material.emissionIntensity, 0.0f) : 0.0f;
         draw.material.emission = rgb(toLinear(material.emissionColor)) * glow;
         draw.material.textureScale = material.textureScale;
         draw.material.metallic = std::clamp(material.metallic, 0.0f, 1.0f);

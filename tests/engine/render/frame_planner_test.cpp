@@ -147,6 +147,60 @@ TEST_F(FramePlanning, MeshesDrawWithTheirWorldFrameOffsetMaterialAndSwitchedEmis
     EXPECT_TRUE(plan().draws.empty()) << "an inactive object hides its children";
 }
 
+TEST_F(FramePlanning, ALampThatFollowsALightGlowsExactlyWhileThatLightShines) {
+    camera("Cam", {0, 10, -30}, 0);
+    // The light sits under a holder so that the light's object can be made inactive while the lens is drawn.
+    SceneObject& holder = game.world().createObject("Holder");
+    SceneObject& indicator = game.world().createObject("Indicator", &holder);
+    auto& light = indicator.addComponent<Light>();
+    MeshRenderer& lens = mesh("Lens", {0, 0, 0});
+    lens.emissionColor = Color32::white();
+    lens.emissionIntensity = 2.0f;
+    lens.emissionLight = Ref<Light>(light);
+    // Another lamp drawn with the lens's material, following a light of its own.
+    auto& otherLight = game.world().createObject("OtherIndicator").addComponent<Light>();
+    MeshRenderer& twin = mesh("Twin", {2, 0, 0});
+    twin.sharedMaterial = Ref<MeshRenderer>(lens);
+    twin.emissionLight = Ref<Light>(otherLight);
+    auto glowOf = [&](const MeshRenderer& which) {
+        const Vec3 at = which.sceneObject().transform().position();
+        for (const PlannedDraw& draw : plan().draws)
+            if (approxEqual(transformPoint(draw.model, Vec3::zero()), at, 1e-5f)) return draw.material.emission.x;
+        ADD_FAILURE() << which.sceneObject().path() << " is not drawn";
+        return -1.0f;
+    };
+    struct Case {
+        const char* what;
+        bool lightEnabled, indicatorActive, holderActive, emissionSwitch;
+        float lensGlow;
+    };
+    const Case cases[] = {
+        {"the light enabled", true, true, true, false, 2.0f},
+        {"the light disabled, though the emission switch is on", false, true, true, true, 0.0f},
+        {"the light's object inactive", true, false, true, true, 0.0f},
+        {"the light enabled on an active object under an inactive parent", true, true, false, true, 0.0f},
+        {"the light enabled again, the switch off", true, true, true, false, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        light.setEnabled(c.lightEnabled);
+        indicator.setActive(c.indicatorActive);
+        holder.setActive(c.holderActive);
+        lens.emission = c.emissionSwitch;
+        otherLight.setEnabled(!c.lightEnabled);
+        EXPECT_FLOAT_EQ(glowOf(lens), c.lensGlow);
+        EXPECT_FLOAT_EQ(glowOf(twin), c.lightEnabled ? 0.0f : 2.0f) << "the twin follows its own light";
+    }
+
+    // Once the light is gone the lens is an ordinary lamp again, lit by its switch.
+    game.world().destroy(indicator);
+    game.world().runFrame(0.02f);
+    lens.emission = true;
+    EXPECT_FLOAT_EQ(glowOf(lens), 2.0f);
+    lens.emission = false;
+    EXPECT_FLOAT_EQ(glowOf(lens), 0.0f);
+}
+
 TEST_F(FramePlanning, MeshesOutsideTheViewAreNotDrawnUnlessTheyShadowIt) {
     camera("Cam", {0, 2, -10}, 0);  // looking at the origin along +z
     SceneObject& sunObject = game.world().createObject("Sun");

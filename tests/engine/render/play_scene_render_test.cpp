@@ -14,6 +14,7 @@
 #include "engine/render/gl_window.hpp"
 #include "engine/render/png_writer.hpp"
 #include "engine/ui/ui_draw_list.hpp"
+#include "shared/render/camera.hpp"
 
 namespace outrigger::testing {
 namespace {
@@ -104,6 +105,40 @@ TEST_F(PlaySceneRender, DrawsALitSceneWithBothVehiclesInView) {
     std::cout << "the vehicles and their shadows cover " << 100.0 * share << "% of the picture\n";
     EXPECT_GT(share, 0.02) << "the vehicles (and their shadows) should show";
     EXPECT_LT(share, 0.60) << "the vehicles should not fill the view";
+}
+
+TEST_F(PlaySceneRender, FromTheCarriersCabTheYardShowsThroughTheWindscreen) {
+    SceneObject* pivot = game.world().findPath("Crane/CabPivot");
+    SceneObject* eye = game.world().findPath("Main Camera");
+    SceneObject* cab = game.world().findPath("Crane/Cab");
+    ASSERT_NE(pivot, nullptr);
+    ASSERT_NE(eye, nullptr);
+    ASSERT_NE(cab, nullptr);
+    eye->transform().setPosition(pivot->transform().position());
+    eye->transform().setRotation(pivot->transform().rotation());
+    eye->getComponent<Camera>()->nearClipPlane = 0.05f;
+    const Picture inside = render();
+    std::cout << "from the cab: " << keep(inside, "outrigger_crane_cab_view.png").string() << "\n";
+    cab->setActive(false);
+    const Picture open = render();
+    cab->setActive(true);
+
+    // Above the dashboard, left of the stowed hook: the yard, seen through the glass or not at all.
+    auto look = [&](const Picture& picture, std::set<std::uint32_t>& shades) {
+        double light = 0;
+        for (int y = kHeight * 30 / 100; y < kHeight * 55 / 100; ++y)
+            for (int x = kWidth * 28 / 100; x < kWidth * 48 / 100; ++x) {
+                const std::size_t p = picture.pixel(x, y);
+                light += picture.rgba[p] + picture.rgba[p + 1] + picture.rgba[p + 2];
+                shades.insert(std::uint32_t(picture.rgba[p]) << 16 | std::uint32_t(picture.rgba[p + 1]) << 8 |
+                              picture.rgba[p + 2]);
+            }
+        return light;
+    };
+    std::set<std::uint32_t> throughGlass, unobstructed;
+    const double glassLight = look(inside, throughGlass), openLight = look(open, unobstructed);
+    EXPECT_GT(glassLight, 0.5 * openLight) << "tinted glass, not a wall";
+    EXPECT_GT(throughGlass.size(), unobstructed.size() / 3) << "the grass's texture shows through";
 }
 
 TEST_F(PlaySceneRender, ColliderWireframeDrawsOverTheScene) {
