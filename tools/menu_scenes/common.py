@@ -176,8 +176,10 @@ def dialog(name, size, title, children, header="#f29a12", header_edge="#b86b00")
 
 def loading_panel(tip):
     """Shown by the flow's `load`: the bar fills over the second before the play scene starts."""
-    return fill("Loading", [image("#07111ef2", catches=True)], [
-        text("Label", (0.5, 0.5), (0, 90), (600, 70), "LOADING...", 52, pivot=(0.5, 0.5)),
+    return fill("Loading", [image("#07111eff", catches=True)], [
+        text("Title", (0.5, 0.5), (0, 190), (900, 110), "OUTRIGGER", 88, "#ffc928", pivot=(0.5, 0.5),
+             outline="#6b3200"),
+        text("Label", (0.5, 0.5), (0, 70), (600, 70), "LOADING...", 44, pivot=(0.5, 0.5)),
         element("Bar", (0.5, 0.5), (0, 0), (640, 38), [image("#0d1b2b", "rounded")], [
             fill("Track", [image("#21364f", "rounded")], [
                 # The loading bar stretches it from the track's left edge as the second passes.

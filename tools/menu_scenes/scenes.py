@@ -93,7 +93,7 @@ def main_menu():
 # --- The level selection ------------------------------------------------------------
 
 COLUMNS, ROWS = 5, 4
-CELL_W, CELL_H, GAP_X, GAP_Y = 132, 104, 22, 20
+CELL_W, CELL_H, GAP_X, GAP_Y = 132, 92, 22, 16
 
 
 def level_button(level):
@@ -113,22 +113,23 @@ def level_button(level):
 
 
 def level_selection():
-    grid = element("Grid", (0.5, 0.5), (0, -6), (COLUMNS * CELL_W + (COLUMNS - 1) * GAP_X + 60,
-                                                 ROWS * CELL_H + (ROWS - 1) * GAP_Y + 60),
+    # Between the top bar and the buttons along the bottom edge, on a 4:3 screen too.
+    grid = element("Grid", (0.5, 0.5), (0, 12), (COLUMNS * CELL_W + (COLUMNS - 1) * GAP_X + 50,
+                                                 ROWS * CELL_H + (ROWS - 1) * GAP_Y + 50),
                    [image("#0c1a2bb3", "rounded")], [level_button(n) for n in range(1, LEVELS + 1)], pivot=(0.5, 0.5))
     bar = top_bar([
         back_button("Flow:Main", "BackToHome"),
         text("Title", (0.5, 1), (0, -46), (600, 60), "SELECT LEVEL", 44, pivot=(0.5, 0.5)),
-        button("Vehicle", (1, 1), (-250, -16), (170, 60), "Flow:LevelHandler", "BackCarSelections", "VEHICLE",
-               PURPLE, PURPLE_EDGE, font=24),
     ])
-    next_button = button("Next", (1, 0), (-24, 22), (220, 84), "Flow:Main", "load", "NEXT", GREEN, GREEN_EDGE,
+    vehicle_button = button("Vehicle", (0, 0), (24, 22), (210, 80), "Flow:LevelHandler", "BackCarSelections",
+                            "VEHICLE", PURPLE, PURPLE_EDGE, font=30)
+    next_button = button("Next", (1, 0), (-24, 22), (210, 80), "Flow:Main", "load", "NEXT", GREEN, GREEN_EDGE,
                          font=38, icon=arrow_icon((-64, 0), 36, -90), active=False)
     others = ["Canvas/Grid/Level%d" % n for n in range(2, LEVELS + 1)]
     return {"objects": [
         yard_part(),
         camera((9, 7, -14), (0, 2.2, 3)),
-        canvas([bar, coin_pill("CoinCounter", (1, 1), (-20, -18)), grid, next_button,
+        canvas([bar, coin_pill("CoinCounter", (1, 1), (-20, -18)), grid, vehicle_button, next_button,
                 loading_panel("Tip: set the outriggers before you lift.")]),
         obj("Flow", components=[
             comp("Main", loadingPanl="Canvas/Loading", BtnNext="Canvas/Next", LevelButtons=others,
