@@ -62,5 +62,20 @@ TEST(MenuFlowScenario, FromTheMainMenuToLevelFourInPlay) {
     EXPECT_EQ(again.out, run.out) << "the same run printed different bytes";
 }
 
+// A script's call gives an operation that takes a number its number, and is refused one for an operation without.
+TEST(MenuFlowScenario, AScriptCallPassesItsNumberOnlyToAnOperationThatTakesOne) {
+    ScratchDir scratch("menu-flow-call");
+    writeText(scratch / "choose.script",
+              "at 2 call Flow:Main SelectLevel 9\nat 3 print $settings.LevelSelected\n"
+              "at 4 call Flow:Main BackToHome 1\n");
+    const GameRun run =
+        runGame({"--headless", "--scene", "LevelSelection", "--script", (scratch / "choose.script").string(),
+                 "--settings", (scratch / "settings.db").string()});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_TRUE(printed(run, "[3] print $settings.LevelSelected = 9")) << run.out;
+    EXPECT_NE(run.err.find("choose.script:3: Main.BackToHome takes no number"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("scene \"MyMenu\" loaded"), std::string::npos) << "the refused call did nothing";
+}
+
 }  // namespace
 }  // namespace outrigger::testing
