@@ -47,7 +47,6 @@ def shape(name, position, kind, size, color, rotation=None, children=(), **mater
 # everything that must be seen fits in the middle 960 and the bars reach the edges.
 WHITE = "#ffffff"
 TEXT = "#ffffff"
-DARK_TEXT = "#1d2733"
 SHADOW = "#00000059"
 
 
