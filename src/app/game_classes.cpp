@@ -7,6 +7,7 @@
 #include "engine/physics/physics_classes.hpp"
 #include "engine/render/render_classes.hpp"
 #include "engine/ui/ui_classes.hpp"
+#include "flow/flow_classes.hpp"
 #include "vehicles/vehicle_classes.hpp"
 
 namespace outrigger {
@@ -20,6 +21,7 @@ void registerGameClasses(ClassRegistry& registry) {
     registerControlClasses(registry);
     registerVehicleClasses(registry);
     registerCraneClasses(registry);
+    registerFlowClasses(registry);
 }
 
 }  // namespace outrigger

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     }
 
 
-    const std::string scene = options.scene.empty() ? "MyGame" : options.scene;
+    // The game starts at the main menu, the first scene of the list.
+    const std::string scene = options.scene.empty() ? "MyMenu" : options.scene;
     const std::filesystem::path settingsFile =
         options.settings.empty() ? defaultSettingsFile() : std::filesystem::path(options.settings);
     const std::filesystem::path sceneList = assetsFolder() / "scenes" / "scenes.json";

@@ -25,7 +25,7 @@ constexpr ActionForm kActions[] = {
     {"release", ActionKind::Release, 1, 1, "release KEY|BINDING"},
     {"press", ActionKind::Press, 1, 1, "press KEY|BINDING"},
     {"axis", ActionKind::Axis, 2, 2, "axis NAME VALUE"},
-    {"call", ActionKind::Call, 2, 2, "call OBJECT:CLASS OPERATION"},
+    {"call", ActionKind::Call, 2, 3, "call OBJECT:CLASS OPERATION [NUMBER]"},
     {"set", ActionKind::Set, 2, -1, "set OBJECT:CLASS.FIELD VALUE"},
     {"print", ActionKind::Print, 1, 1, "print OBJECT:CLASS.FIELD | OBJECT.PROPERTY | $NAME"},
     {"load", ActionKind::Load, 1, 1, "load SCENE|INDEX"},
@@ -182,7 +182,10 @@ Status checkWords(const ActionForm& form, const std::vector<std::string>& words)
             return need(words[0] == "enter" || words[0] == "exit",
                         "trigger takes enter or exit, not \"" + words[0] + "\"");
         case ActionKind::Call:
-            return need(words[0].find(':') != std::string::npos, "\"" + words[0] + "\" must be OBJECT:CLASS");
+            if (words[0].find(':') == std::string::npos) return fail("\"" + words[0] + "\" must be OBJECT:CLASS");
+            return need(words.size() < 3 || (isInteger(words[2]) && std::stoll(words[2]) >= INT32_MIN &&
+                                             std::stoll(words[2]) <= INT32_MAX),
+                        "\"" + (words.size() < 3 ? std::string() : words[2]) + "\" is not a 32-bit integer");
         case ActionKind::Touch:
         case ActionKind::Mouse: return checkPointer(form.kind, words);
         default: return Status::success();

@@ -332,9 +332,13 @@ Status ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCode>& 
             const Result<Component*> found = findComponent(world_, words[0]);
             if (!found) return found.failure();
             Component* component = *found;
-            if (!component->classInfo().operation(words[1]))
-                return fail(component->className() + " has no operation \"" + words[1] + "\"");
-            world_.guarded(*component, words[1].c_str(), [&] { component->callOperation(words[1]); });
+            const OperationInfo* operation = component->classInfo().operation(words[1]);
+            if (!operation) return fail(component->className() + " has no operation \"" + words[1] + "\"");
+            const bool numberGiven = words.size() == 3;
+            if (numberGiven && !operation->takesInt)
+                return fail(component->className() + "." + words[1] + " takes no number");
+            const std::int32_t argument = numberGiven ? static_cast<std::int32_t>(std::stoll(words[2])) : 0;
+            world_.guarded(*component, words[1].c_str(), [&] { component->callOperation(words[1], argument); });
             return Status::success();
         }
         case ActionKind::Set: return set(words[0], action.rest);

@@ -3,6 +3,7 @@
 // order; a component keeps its tuning values in public fields that the scene
 // sets, and lists those fields and its public operations in its class entry
 // (see shared/reflect.hpp).
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,8 @@ public:
     const std::string& className() const;
 
     // Calls one of this component's listed operations by name; false if it has none.
-    bool callOperation(std::string_view name);
+    // An operation that takes a whole number gets the argument.
+    bool callOperation(std::string_view name, std::int32_t argument = 0);
 
     // Calls the named operation after the delay, in game seconds.
     void invoke(std::string_view operation, float delaySeconds);

@@ -149,9 +149,13 @@ struct InstanceSlotInfo {
     const void* slot;
 };
 
+// An operation takes nothing or one whole number. The argument is what the
+// caller gives (a button's `argument`); 0 when it gives none (a timed
+// invocation, a script's call). Operations without a parameter ignore it.
 struct OperationInfo {
     std::string name;
-    std::function<void(Component&)> call;
+    std::function<void(Component&, std::int32_t argument)> call;
+    bool takesInt = false;
 };
 
 struct RoutineInfo {
@@ -234,7 +238,19 @@ public:
     template <class Owner>
         requires std::derived_from<T, Owner>
     ClassBuilder& operation(std::string name, void (Owner::*member)()) {
-        info_.addOperation({std::move(name), [member](Component& component) { (static_cast<T&>(component).*member)(); }});
+        info_.addOperation({std::move(name),
+                            [member](Component& component, std::int32_t) { (static_cast<T&>(component).*member)(); },
+                            false});
+        return *this;
+    }
+    template <class Owner>
+        requires std::derived_from<T, Owner>
+    ClassBuilder& operation(std::string name, void (Owner::*member)(std::int32_t)) {
+        info_.addOperation({std::move(name),
+                            [member](Component& component, std::int32_t argument) {
+                                (static_cast<T&>(component).*member)(argument);
+                            },
+                            true});
         return *this;
     }
     template <class V, class Owner>

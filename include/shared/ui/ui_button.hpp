@@ -1,7 +1,9 @@
 #pragma once
 // A button that, clicked (a finger down and up again inside it), calls a
 // listed operation of a component named in the scene ("Menu:GameHandler" and
-// "LevelPaused"), through that component's class entry.
+// "LevelPaused"), through that component's class entry. An operation that
+// takes a whole number gets the button's `argument` (a level button's level).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ class UiButton : public UiPointerTarget {
 public:
     Ref<Component> target;
     std::string operation;
+    std::int32_t argument = 0;
     bool interactable = true;
     // Tints of the button's own pictures while up and while a finger holds it.
     Color32 normalColor{255, 255, 255, 255};
@@ -31,6 +34,7 @@ public:
     static void describe(ClassBuilder<UiButton>& c) {
         c.field("target", &UiButton::target);
         c.field("operation", &UiButton::operation);
+        c.field("argument", &UiButton::argument);
         c.field("interactable", &UiButton::interactable);
         c.field("normalColor", &UiButton::normalColor);
         c.field("pressedColor", &UiButton::pressedColor);

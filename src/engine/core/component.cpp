@@ -17,10 +17,10 @@ void Component::setEnabled(bool enabled) {
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy() && !destroyPending_; }
 
-bool Component::callOperation(std::string_view name) {
+bool Component::callOperation(std::string_view name, std::int32_t argument) {
     const OperationInfo* operation = classInfo_->operation(name);
     if (!operation) return false;
-    operation->call(*this);
+    operation->call(*this, argument);
     return true;
 }
 

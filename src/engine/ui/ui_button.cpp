@@ -18,7 +18,7 @@ bool UiButton::click() {
         return false;
     }
     // What the operation does is game code: a fault in it is logged like one in any hook.
-    worldOf(sceneObject()).guarded(*receiver, operation.c_str(), [&] { receiver->callOperation(operation); });
+    worldOf(sceneObject()).guarded(*receiver, operation.c_str(), [&] { receiver->callOperation(operation, argument); });
     return true;
 }
 
