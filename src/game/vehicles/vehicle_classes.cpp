@@ -5,6 +5,8 @@
 #include "vehicles/drive_switch.hpp"
 #include "vehicles/on_off_truck_crane.hpp"
 #include "vehicles/speedometer.hpp"
+#include "vehicles/trailer.hpp"
+#include "vehicles/trailer2.hpp"
 #include "vehicles/ui_speed_tractor.hpp"
 
 namespace outrigger {
@@ -16,6 +18,8 @@ void registerVehicleClasses(ClassRegistry& registry) {
     registry.add<Speedometer>("Speedometer");
     registry.add<DriveSwitch>("DriveSwitch");
     registry.add<ONOFFTruckCrane>("ONOFFTruckCrane");
+    registry.add<Trailer>("Trailer");
+    registry.add<Trailer2>("Trailer2");
 }
 
 }  // namespace outrigger

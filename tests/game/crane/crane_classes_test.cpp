@@ -86,7 +86,9 @@ TEST(CraneClasses, ListTheirFieldsInDeclarationOrder) {
     EXPECT_EQ(namesOf(handler.fields()), (Names{"Crane_OP_Panel", "Crane_Move_Panel"}));
     EXPECT_EQ(namesOf(handler.operations()), (Names{"CraneTunningON", "CraneTunningOFF"}));
 
-    EXPECT_EQ(namesOf(classNamed(game.classes, "ONOFFTruckCrane").fields()), (Names{"checkOoOffCraneTruck"}));
+    EXPECT_EQ(namesOf(classNamed(game.classes, "ONOFFTruckCrane").fields()),
+              (Names{"startTruck_Bool", "checkOoOffCraneTruck", "dop1", "dop2", "trailer2", "OnTrailer2_Bool",
+                     "trailerTruck", "trailer2Image", "iconFrame", "OnImageOnTraile2"}));
 }
 
 TEST(CraneClasses, StartFromTheirConstructorValues) {
