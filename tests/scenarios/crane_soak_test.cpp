@@ -127,6 +127,9 @@ protected:
         for (const auto& component : carrier_->components()) component->setEnabled(true);
         for (const auto& component : truck->components())
             if (component->className().rfind("CarController", 0) == 0) component->setEnabled(false);
+        // The truck's trailer is not part of the crane's work: left standing where the random drives go, it
+        // would only decide by chance where the carrier ends up.
+        if (SceneObject* trailer = world.findPath("Trailer")) trailer->setActive(false);
         crane_ = carrier_->getComponent<CraneController>();
         keys_ = world.findPath("KeyController")->getComponent<KeyController>();
         panel_ = crane_->InfoPanelCraneScript.get();
