@@ -19,7 +19,8 @@ WHEEL_RADIUS, SUSPENSION, TYRE_WIDTH = 0.45, 0.25, 0.42
 AXLES = (-3.1, -4.4)
 TRACK = 0.95           # the wheels' x, either side
 LEGS_Z = 0.8           # 2 m behind the kingpin: behind the truck's deck, which ends 1.5 m behind its fifth wheel
-LEGS_DOWN = (0, -0.025, LEGS_Z)  # feet a little into the ground: the wheels carry a share of the weight they do not need
+# Feet a little into the ground: the wheels push with a share of the weight that the legs carry.
+LEGS_DOWN = (0, -0.025, LEGS_Z)
 LEGS_UP = (0, 0.35, LEGS_Z)   # wound up for the road
 FRAME = "#2b2d30"
 DECK = "#7a5a3a"
@@ -190,16 +191,16 @@ def covered_trailer():
         detail("RoofRailR", (WIDTH / 2, roof, mid), "box", (0.06, 0.08, LENGTH), "#9a9ea3", metallic=0.6),
         detail("Stripe", (0, DECK_TOP + 0.6, FRONT + 0.001), "box", (WIDTH, 0.12, 0.01), "#1e5aa8"),
     ]
-    # Each cover hangs from its hinge, so turning the hinge object swings it.
+    # Each cover hangs from its hinge, so turning the hinge object swings it (shown only: no collider).
     covers = obj("Covers", (0, 0, 0), [], [
         obj("Left", (-WIDTH / 2, roof, mid), [], [
-            box_part("Panel", (0, -body_height / 2, 0), (0.05, body_height, LENGTH - 0.1), panel, smoothness=0.4, collide=False),
+            detail("Panel", (0, -body_height / 2, 0), "box", (0.05, body_height, LENGTH - 0.1), panel, smoothness=0.4),
             detail("Stripe", (-0.03, -body_height + 0.6, 0), "box", (0.01, 0.12, LENGTH - 0.1), "#1e5aa8")]),
         obj("Right", (WIDTH / 2, roof, mid), [], [
-            box_part("Panel", (0, -body_height / 2, 0), (0.05, body_height, LENGTH - 0.1), panel, smoothness=0.4, collide=False),
+            detail("Panel", (0, -body_height / 2, 0), "box", (0.05, body_height, LENGTH - 0.1), panel, smoothness=0.4),
             detail("Stripe", (0.03, -body_height + 0.6, 0), "box", (0.01, 0.12, LENGTH - 0.1), "#1e5aa8")]),
         obj("Back", (0, roof, FRONT - LENGTH + 0.03), [], [
-            box_part("Panel", (0, -body_height / 2, 0), (WIDTH - 0.1, body_height, 0.05), panel, smoothness=0.4, collide=False),
+            detail("Panel", (0, -body_height / 2, 0), "box", (WIDTH - 0.1, body_height, 0.05), panel, smoothness=0.4),
             detail("Handle", (0.5, -body_height + 0.4, -0.04), "box", (0.04, 0.3, 0.04), "#9a9ea3", metallic=0.7)]),
     ])
     wheels = running_gear(wheel_meshes=True)
