@@ -37,7 +37,9 @@ void Trailer::onStarted() {
     rotValue.assign(wCol.size(), 0.0f);
     const Vec3 scale = transform().localScale();
     const Vec3 at = centerOfMass->localPosition();
-    sceneObject().getComponent<Rigidbody>()->setCenterOfMass({at.x * scale.x, at.y * scale.y, at.z * scale.z});
+    // A missing body is reported like any missing reference.
+    Ref<Rigidbody>(sceneObject().getComponent<Rigidbody>())
+        ->setCenterOfMass({at.x * scale.x, at.y * scale.y, at.z * scale.z});
 }
 
 bool Trailer::truckRunning() const { return !oNOFFTruckCraneScript->startTruck_Bool; }

@@ -346,6 +346,20 @@ TEST_F(TrailerTest, AWheelMeshTurnsAboutItsAxleByFourDegreesASecondPerRpm) {
         approxSameRotation(mesh->rotation(), wheel->transform().rotation() * fromEuler(spinBefore, 0, 0), 1e-4f));
 }
 
+// Scene faults are warnings in the log, not crashes.
+TEST_F(TrailerTest, WithoutABodyItsStartIsReported) {
+    trailerObject->getComponent<Rigidbody>()->destroy();
+    frame();
+    frame();
+    EXPECT_TRUE(game.capture->contains(LogLevel::Warning, {"Trailer", "started failed"}));
+}
+
+TEST_F(TrailerTest, FewerWheelMeshesThanCollidersAreReported) {
+    trailer->wTransform.clear();
+    frame();
+    EXPECT_TRUE(game.capture->contains(LogLevel::Warning, {"Trailer"}));
+}
+
 // ---- the covered trailer ------------------------------------------------------
 
 class Trailer2Test : public ::testing::Test {
