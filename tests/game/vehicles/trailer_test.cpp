@@ -237,8 +237,7 @@ TEST_F(TrailerTest, WithoutItsCouplingPointTheLastDistanceKeepsDeciding) {
     frame();
     world.destroy(*pointTrailer);
     frame();
-    gap(40.0f);  // the truck's point moves away; nothing measures it any more
-    pointTruck->transform().setPosition({90.0f, 0.0f, 0.0f});
+    pointTruck->transform().setPosition({90.0f, 0.0f, 0.0f});  // far away; nothing measures it any more
     frame();
     EXPECT_FLOAT_EQ(trailer->dist, 0.05f);
     EXPECT_TRUE(hint->enabled());
