@@ -2,9 +2,9 @@
 """Writes the play scene: assets/scenes/MyGame.json, a short file that
 includes its parts from assets/scenes/parts/ (the bindings, ground, ramp,
 obstacles, sun, the truck, the crane carrier with its crane, the cameras,
-the on-screen controls, the cargo and the power hub). Each part's objects are
+the on-screen controls, the cargo and the power hub and the trailers). Each part's objects are
 built by a module of tools/play_scene/ (common, vehicles, crane, cargo,
-overlay, world, hub); the numbers live there, in one place, because each one
+overlay, world, hub, trailers); the numbers live there, in one place, because each one
 appears several times in a vehicle (wheel colliders, wheel meshes, controller
 arrays). Run it after changing them; the scene files are what the game reads,
 and a test checks that they are exactly what this writes.
@@ -20,17 +20,20 @@ from play_scene.cargo import container, crate, pipe_bundle  # noqa: E402
 from play_scene.common import KEYS, ROOT, box_part, comp, obj  # noqa: E402
 from play_scene.hub import power_hub  # noqa: E402
 from play_scene.overlay import controls_overlay  # noqa: E402
+from play_scene.trailers import hub_trailer_fields, trailers  # noqa: E402
 from play_scene.vehicles import CRANE, TRUCK, vehicle  # noqa: E402
 from play_scene.world import cabin_camera, main_camera, ramp  # noqa: E402
 
 
-def include(part, name=None, position=None):
+def include(part, name=None, position=None, overrides=None):
     """An entry of the scene that places one of its parts."""
     entry = {"part": "parts/" + part + ".json"}
     if name:
         entry["name"] = name
     if position:
         entry["position"] = list(position)
+    if overrides:
+        entry["overrides"] = overrides
     return entry
 
 
@@ -58,6 +61,7 @@ def parts():
         "controls": controls_overlay(),
         "cargo": [crate(), pipe_bundle(), container()],
         "power_hub": power_hub(),
+        "trailers": trailers(),
     }
 
 
@@ -73,7 +77,10 @@ def scene():
         include("camera"),
         include("controls"),
         include("cargo"),
-        include("power_hub"),
+        # The hub's second-trailer switches work on the trailers' objects.
+        include("power_hub", overrides=[{"object": "PowerHub", "component": "ONOFFTruckCrane",
+                                         "fields": hub_trailer_fields()}]),
+        include("trailers"),
     ]}
 
 

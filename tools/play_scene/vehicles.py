@@ -3,6 +3,7 @@ from play_scene.bodywork import *  # noqa: F401,F403
 from play_scene.common import *  # noqa: F401,F403
 from play_scene.crane import crane_controller, crane_parts
 from play_scene.hub import truck_fittings
+from play_scene.trailers import truck_coupling_point
 
 
 def vehicle(root, x, z, design):
@@ -170,7 +171,8 @@ TRUCK = {
     # Above the drive torque: a throttle dropped straight to 0 leaves the motor torque as it was.
     "coasting_brake": 2500,
     "wheels": {"FL": (-1.0, 2.4, True), "FR": (1.0, 2.4, True), "BL": (-1.0, -1.6, False), "BR": (1.0, -1.6, False)},
-    "parts": truck_parts() + truck_fittings(),
+    # The trailer couples to the coupling point on the fifth wheel.
+    "parts": truck_parts() + truck_fittings() + [truck_coupling_point()],
     "extra": {"maxWheelCol": 0.1, "minWheelCol": -0.25, "speedWheelCol": 0.2,
               "suspension": "suspension", "suspensionStop": "suspension_stop", "storUpTruck": True},
 }

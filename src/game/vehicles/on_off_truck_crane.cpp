@@ -3,6 +3,7 @@
 #include "crane/crane_controller.hpp"
 #include "crane/crane_ui_handler.hpp"
 #include "shared/physics/colliders.hpp"
+#include "vehicles/trailer.hpp"
 
 namespace outrigger {
 
@@ -31,7 +32,14 @@ void ONOFFTruckCrane::describe(ClassBuilder<ONOFFTruckCrane>& c) {
         .field("sound_Truck", &ONOFFTruckCrane::sound_Truck)
         .field("startTruck_Bool", &ONOFFTruckCrane::startTruck_Bool)
         .field("com1", &ONOFFTruckCrane::com1);
-    // The second trailer's fields go here, in their order.
+    c.field("dop1", &ONOFFTruckCrane::dop1)
+        .field("dop2", &ONOFFTruckCrane::dop2)
+        .field("trailer2", &ONOFFTruckCrane::trailer2)
+        .field("OnTrailer2_Bool", &ONOFFTruckCrane::OnTrailer2_Bool)
+        .field("trailerTruck", &ONOFFTruckCrane::trailerTruck)
+        .field("trailer2Image", &ONOFFTruckCrane::trailer2Image)
+        .field("iconFrame", &ONOFFTruckCrane::iconFrame)
+        .field("OnImageOnTraile2", &ONOFFTruckCrane::OnImageOnTraile2);
     c.field("materialCrane", &ONOFFTruckCrane::materialCrane)
         .field("headlights_Crane", &ONOFFTruckCrane::headlights_Crane)
         .field("turnIndicatorCrane", &ONOFFTruckCrane::turnIndicatorCrane)
@@ -64,7 +72,9 @@ void ONOFFTruckCrane::describe(ClassBuilder<ONOFFTruckCrane>& c) {
         .operation("CheckONHook", &ONOFFTruckCrane::CheckONHook)
         .operation("HeadlightsON", &ONOFFTruckCrane::HeadlightsON)
         .operation("HeadlightsOFF", &ONOFFTruckCrane::HeadlightsOFF)
-        .operation("TurnIndicatorIEOn", &ONOFFTruckCrane::TurnIndicatorIEOn);
+        .operation("TurnIndicatorIEOn", &ONOFFTruckCrane::TurnIndicatorIEOn)
+        .operation("OnTrailer2", &ONOFFTruckCrane::OnTrailer2)
+        .operation("OnImageOnTraile", &ONOFFTruckCrane::OnImageOnTraile);
     c.routine("StartEngineIE", &ONOFFTruckCrane::StartEngineIE)
         .routine("TurnIndicatorIE", &ONOFFTruckCrane::TurnIndicatorIE);
 }

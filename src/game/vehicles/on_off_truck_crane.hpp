@@ -26,6 +26,7 @@
 namespace outrigger {
 
 class CraneController;  // its header includes this one
+class Trailer;          // its header includes this one
 
 class ONOFFTruckCrane : public Component {
 public:
@@ -67,7 +68,15 @@ private:
 public:
     Ref<SceneObject> com1;  // its box collider is on while the truck's engine runs
 
-    // The second trailer's switches go here.
+    // The second trailer's switches.
+    Ref<SceneObject> dop1;  // shown while the second trailer is not selected
+    Ref<SceneObject> dop2;  // shown while the second trailer is not selected
+    Ref<SceneObject> trailer2;
+    bool OnTrailer2_Bool = true;  // true while the second trailer is not selected
+    Ref<Trailer> trailerTruck;    // the first trailer: it must be uncoupled to select the second
+    Ref<UiImage> trailer2Image;
+    Ref<UiImage> iconFrame;
+    bool OnImageOnTraile2 = true;  // true while the image and its frame are hidden
 
     Ref<MeshRenderer> materialCrane;
     std::vector<Ref<Light>> headlights_Crane;
@@ -118,6 +127,9 @@ public:
     void TurnIndicatorIEOn();
     Routine StartEngineIE();
     Routine TurnIndicatorIE();
+    // Select or deselect the second trailer, show or hide its image.
+    void OnTrailer2();
+    void OnImageOnTraile();
 
     // Read-only views of the run-time state.
     bool startRoutinePending() const { return startEngineIE_Bool; }

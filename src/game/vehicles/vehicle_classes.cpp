@@ -8,6 +8,8 @@
 #include "vehicles/on_off_truck_crane.hpp"
 #include "vehicles/point.hpp"
 #include "vehicles/speedometer.hpp"
+#include "vehicles/trailer.hpp"
+#include "vehicles/trailer2.hpp"
 #include "vehicles/ui_speed_tractor.hpp"
 
 namespace outrigger {
@@ -22,6 +24,8 @@ void registerVehicleClasses(ClassRegistry& registry) {
     registry.add<CamCabine>("CamCabine");
     registry.add<Point>("Point");
     registry.add<DriveHandover>("DriveHandover");
+    registry.add<Trailer>("Trailer");
+    registry.add<Trailer2>("Trailer2");
 }
 
 }  // namespace outrigger

@@ -19,10 +19,22 @@
 namespace outrigger::testing {
 namespace {
 
-const std::vector<std::string> kDriveFields = {
-    "keyControllerScript", "rg",      "WColForward", "WColBack", "wheelsF",  "wheelsB",
-    "wheelOffset",         "wheelRadius", "maxSteer", "maxAccel", "maxBrake", "braking_on_the_go",
-    "COM",                 "minPitch", "maxPitch",   "audioSourceCar"};
+const std::vector<std::string> kDriveFields = {"keyControllerScript",
+                                               "rg",
+                                               "WColForward",
+                                               "WColBack",
+                                               "wheelsF",
+                                               "wheelsB",
+                                               "wheelOffset",
+                                               "wheelRadius",
+                                               "maxSteer",
+                                               "maxAccel",
+                                               "maxBrake",
+                                               "braking_on_the_go",
+                                               "COM",
+                                               "minPitch",
+                                               "maxPitch",
+                                               "audioSourceCar"};
 
 std::vector<std::string> joined(std::vector<std::string> head, const std::vector<std::string>& tail) {
     head.insert(head.end(), tail.begin(), tail.end());
@@ -50,9 +62,9 @@ std::vector<std::string> operationNames(const ClassInfo& info) {
 TEST(VehicleClasses, ListTheirSceneFieldsInOrderAndTheirBoundOperations) {
     ControlTestWorld game;
     const ClassInfo& truck = classNamed(game.classes, "CarControllerTruck");
-    EXPECT_EQ(fieldNames(truck), joined(kDriveFields, {"maxWheelCol", "minWheelCol", "speedWheelCol", "suspension",
-                                                       "suspensionStop", "SoundSus", "horn", "keyHorn_Bool",
-                                                       "storUpTruck"}));
+    EXPECT_EQ(fieldNames(truck),
+              joined(kDriveFields, {"maxWheelCol", "minWheelCol", "speedWheelCol", "suspension", "suspensionStop",
+                                    "SoundSus", "horn", "keyHorn_Bool", "storUpTruck"}));
     EXPECT_EQ(operationNames(truck),
               (std::vector<std::string>{"UpdateWheels", "SoundCar", "LiftTruck", "CheckLiftTruck"}));
 
@@ -87,6 +99,14 @@ TEST(VehicleClasses, TheHubAndTheCameraRigsListTheirFieldsStateOperationsAndRout
                                           "sound_Truck",
                                           "startTruck_Bool",
                                           "com1",
+                                          "dop1",
+                                          "dop2",
+                                          "trailer2",
+                                          "OnTrailer2_Bool",
+                                          "trailerTruck",
+                                          "trailer2Image",
+                                          "iconFrame",
+                                          "OnImageOnTraile2",
                                           "materialCrane",
                                           "headlights_Crane",
                                           "turnIndicatorCrane",
@@ -104,8 +124,8 @@ TEST(VehicleClasses, TheHubAndTheCameraRigsListTheirFieldsStateOperationsAndRout
         (Names{"startEngineIE_Bool", "startEngineIE_Sound_Truck", "onBlockTruck_Bool", "startEngineIE_Sound_Crane",
                "startCrane_Bool", "onBlockCrane_Bool", "keyOnCrane_Bool", "onCameraCabine_Bool", "keyHeadlights_Bool",
                "keyTurnIndicator_Bool", "turnIndicatorIE_Bool", "turnIndicatorIE_Start_Bool"}));
-    EXPECT_EQ(names(hub.operations()),
-              (Names{"StartTruck", "StartCrane", "CheckONHook", "HeadlightsON", "HeadlightsOFF", "TurnIndicatorIEOn"}));
+    EXPECT_EQ(names(hub.operations()), (Names{"StartTruck", "StartCrane", "CheckONHook", "HeadlightsON",
+                                              "HeadlightsOFF", "TurnIndicatorIEOn", "OnTrailer2", "OnImageOnTraile"}));
     EXPECT_EQ(names(hub.routines()), (Names{"StartEngineIE", "TurnIndicatorIE"}));
 
     const Names rigState = {"x", "y", "xSpeed", "ySpeed", "yMinLi", "yMaxLi"};
