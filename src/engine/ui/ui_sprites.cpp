@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace outrigger {
 namespace {
 
 struct Shade {
-    float coverage;        // 0..1
+    float coverage;  // 0..1
     float r = 1, g = 1, b = 1;
 };
 
@@ -44,6 +45,9 @@ float convex(float x, float y, const std::vector<std::pair<float, float>>& corne
 
 float cover(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
 
+// An outline of the shape whose distance is given, this thick.
+float outline(float distance, float thickness) { return std::fabs(distance) - thickness * 0.5f; }
+
 UiTexture paint(int width, int height, const std::function<Shade(float x, float y)>& shade) {
     UiTexture texture;
     texture.width = width;
@@ -56,7 +60,8 @@ UiTexture paint(int width, int height, const std::function<Shade(float x, float 
         for (int column = 0; column < width; ++column) {
             const Shade s = shade(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f);
             std::uint8_t* texel = &texture.pixels[(static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
-                                                   static_cast<std::size_t>(column)) * 4];
+                                                   static_cast<std::size_t>(column)) *
+                                                  4];
             texel[0] = byte(s.r);
             texel[1] = byte(s.g);
             texel[2] = byte(s.b);
@@ -74,14 +79,114 @@ std::unique_ptr<UiSprite> sprite(UiTexture texture, float border = 0.0f) {
 
 constexpr int kRound = 256;  // dial-sized sprites
 constexpr float kMid = kRound * 0.5f;
+constexpr int kIcon = 128;  // button icons, drawn on a 128-texel square
+
+// The icons drawn on buttons: white glyphs that read at a glance, also when
+// their image is dimmed (headlights and indicators off).
+std::unique_ptr<UiSprite> makeIcon(std::string_view name) {
+    std::function<float(float, float)> shape;
+    int width = kIcon, height = kIcon;
+    if (name == "headlamp") {
+        // The lamp's lens bulging right and its beams to the left, as on a dashboard.
+        shape = [](float x, float y) {
+            const float lamp = std::max(circle(x, y, 62.0f, 64.0f, 40.0f), 62.0f - x);
+            float beams = 1e9f;
+            for (int i = 0; i < 4; ++i) {
+                const float beamY = 34.0f + 20.0f * static_cast<float>(i);
+                beams = std::min(beams, segment(x, y, 14.0f, beamY + 4.0f, 50.0f, beamY, 5.0f, 5.0f));
+            }
+            return std::min(lamp, beams);
+        };
+    } else if (name == "indicators") {
+        // An arrow each way.
+        shape = [](float x, float y) {
+            const float left = convex(x, y, {{6.0f, 64.0f}, {46.0f, 28.0f}, {46.0f, 100.0f}}) - 3.0f;
+            const float right = convex(x, y, {{122.0f, 64.0f}, {82.0f, 100.0f}, {82.0f, 28.0f}}) - 3.0f;
+            const float stems = std::min(roundedBox(x, y, 50.0f, 64.0f, 10.0f, 12.0f, 3.0f),
+                                         roundedBox(x, y, 78.0f, 64.0f, 10.0f, 12.0f, 3.0f));
+            return std::min({left, right, stems});
+        };
+    } else if (name == "power") {
+        // A ring open at the top with a bar through the gap.
+        shape = [](float x, float y) {
+            constexpr float radius = 40.0f, half = 6.0f, gap = 0.62f;  // the gap's half angle, radians
+            const float angle = std::atan2(x - 64.0f, 64.0f - y);
+            float ring = outline(circle(x, y, 64.0f, 66.0f, radius), half * 2.0f);
+            if (std::fabs(angle) < gap) {
+                const float side = angle < 0.0f ? -1.0f : 1.0f;
+                ring = circle(x, y, 64.0f + side * radius * std::sin(gap), 66.0f - radius * std::cos(gap), half);
+            }
+            return std::min(ring, segment(x, y, 64.0f, 12.0f, 64.0f, 62.0f, half, half));
+        };
+    } else if (name == "camera") {
+        // A camera's body and hump with its lens.
+        shape = [](float x, float y) {
+            const float body = std::min(roundedBox(x, y, 64.0f, 72.0f, 54.0f, 36.0f, 12.0f),
+                                        roundedBox(x, y, 64.0f, 34.0f, 22.0f, 12.0f, 5.0f));
+            const float lens = circle(x, y, 64.0f, 74.0f, 24.0f);
+            return std::min(std::max(body, -lens), circle(x, y, 64.0f, 74.0f, 14.0f));
+        };
+    } else if (name == "horn") {
+        // A horn's mouthpiece and bell, and a sound wave.
+        shape = [](float x, float y) {
+            const float bell = convex(x, y, {{38.0f, 52.0f}, {84.0f, 24.0f}, {84.0f, 104.0f}, {38.0f, 76.0f}}) - 2.0f;
+            const float mouth = roundedBox(x, y, 26.0f, 64.0f, 16.0f, 11.0f, 4.0f);
+            const float wave = std::max(outline(circle(x, y, 84.0f, 64.0f, 32.0f), 9.0f),
+                                        std::max(100.0f - x, std::fabs(y - 64.0f) - 30.0f));
+            return std::min({bell, mouth, wave});
+        };
+    } else if (name == "hook") {
+        // A crane hook on its eye: the shank down the right, the bow under, the point up the left.
+        shape = [](float x, float y) {
+            const float eye = outline(circle(x, y, 74.0f, 18.0f, 10.0f), 7.0f);
+            const float shank = segment(x, y, 74.0f, 28.0f, 74.0f, 78.0f, 7.0f, 7.0f);
+            const float bow = std::max(outline(circle(x, y, 52.0f, 78.0f, 22.0f), 14.0f), 78.0f - y);
+            const float point = segment(x, y, 30.0f, 78.0f, 34.0f, 56.0f, 7.0f, 3.0f);
+            return std::min({eye, shank, bow, point});
+        };
+    } else if (name == "cargo") {
+        // A crate: its frame and a cross brace.
+        shape = [](float x, float y) {
+            const float frame = outline(roundedBox(x, y, 64.0f, 64.0f, 48.0f, 48.0f, 6.0f), 12.0f);
+            const float brace = std::min(segment(x, y, 24.0f, 24.0f, 104.0f, 104.0f, 5.0f, 5.0f),
+                                         segment(x, y, 104.0f, 24.0f, 24.0f, 104.0f, 5.0f, 5.0f));
+            return std::min(frame, std::max(brace, roundedBox(x, y, 64.0f, 64.0f, 44.0f, 44.0f, 4.0f)));
+        };
+    } else if (name == "coupling") {
+        // Two chain links: the trailer's coupling.
+        shape = [](float x, float y) {
+            const float first = outline(segment(x, y, 30.0f, 98.0f, 56.0f, 72.0f, 0.0f, 0.0f) - 20.0f, 10.0f);
+            const float second = outline(segment(x, y, 72.0f, 56.0f, 98.0f, 30.0f, 0.0f, 0.0f) - 20.0f, 10.0f);
+            return std::min(first, second);
+        };
+    } else if (name == "trailer") {
+        // A semi-trailer side on: its box, the kingpin deck at the front, the wheels and the stand leg.
+        width = 256;
+        shape = [](float x, float y) {
+            const float box = roundedBox(x, y, 146.0f, 50.0f, 104.0f, 36.0f, 6.0f);
+            const float deck = roundedBox(x, y, 30.0f, 76.0f, 26.0f, 8.0f, 3.0f);
+            const float leg = roundedBox(x, y, 70.0f, 98.0f, 5.0f, 14.0f, 2.0f);
+            float wheels = 1e9f;
+            for (float wheelX : {182.0f, 222.0f})
+                wheels = std::min(wheels,
+                                  std::max(circle(x, y, wheelX, 104.0f, 18.0f), -circle(x, y, wheelX, 104.0f, 6.0f)));
+            // A gap between the box and the wheels.
+            const float underBox = std::max(wheels, -(roundedBox(x, y, 146.0f, 50.0f, 108.0f, 40.0f, 8.0f)));
+            return std::min({box, deck, leg, underBox});
+        };
+    } else {
+        return nullptr;
+    }
+    return sprite(paint(width, height, [&shape](float x, float y) { return Shade{cover(shape(x, y))}; }));
+}
 
 }  // namespace
 
 std::unique_ptr<UiSprite> makeSprite(std::string_view name) {
+    if (auto icon = makeIcon(name)) return icon;
     if (name == "round")
-        return sprite(paint(kRound, kRound, [](float x, float y) {
-            return Shade{cover(circle(x, y, kMid, kMid, kMid - 1.0f))};
-        }));
+        return sprite(paint(kRound, kRound,
+                            [](float x, float y) { return Shade{cover(circle(x, y, kMid, kMid, kMid - 1.0f))}; }));
     if (name == "ring")
         return sprite(paint(kRound, kRound, [](float x, float y) {
             const float thickness = kRound * 0.06f;
@@ -91,11 +196,24 @@ std::unique_ptr<UiSprite> makeSprite(std::string_view name) {
     if (name == "rounded") {
         constexpr int size = 64;
         constexpr float radius = 20.0f;
-        return sprite(paint(size, size, [](float x, float y) {
-                          return Shade{cover(roundedBox(x, y, size * 0.5f, size * 0.5f, size * 0.5f - 1.0f,
-                                                        size * 0.5f - 1.0f, radius))};
-                      }),
+        return sprite(paint(size, size,
+                            [](float x, float y) {
+                                return Shade{cover(roundedBox(x, y, size * 0.5f, size * 0.5f, size * 0.5f - 1.0f,
+                                                              size * 0.5f - 1.0f, radius))};
+                            }),
                       radius + 4.0f);
+    }
+    if (name == "frame") {
+        // An outline with rounded corners that keep their size when stretched.
+        constexpr int size = 64;
+        constexpr float radius = 18.0f;
+        return sprite(paint(size, size,
+                            [](float x, float y) {
+                                const float box = roundedBox(x, y, size * 0.5f, size * 0.5f, size * 0.5f - 4.0f,
+                                                             size * 0.5f - 4.0f, radius);
+                                return Shade{cover(outline(box, 6.0f))};
+                            }),
+                      radius + 6.0f);
     }
     if (name == "arrow")
         return sprite(paint(128, 128, [](float x, float y) {
@@ -126,9 +244,9 @@ std::unique_ptr<UiSprite> makeSprite(std::string_view name) {
             const float down = segment(x, y, kMid, kMid, kMid, kMid + rimRadius, spokeWidth, spokeWidth);
             Shade s{cover(std::min({rim, hub, left, right, down}))};
             // A mark at the top of the rim shows how far the wheel is turned.
-            const float mark = segment(x, y, kMid, kMid - rimRadius - rimThickness * 0.3f, kMid,
-                                       kMid - rimRadius + rimThickness * 0.3f, rimThickness * 0.32f,
-                                       rimThickness * 0.32f);
+            const float mark =
+                segment(x, y, kMid, kMid - rimRadius - rimThickness * 0.3f, kMid,
+                        kMid - rimRadius + rimThickness * 0.3f, rimThickness * 0.32f, rimThickness * 0.32f);
             if (mark < 0.5f) {
                 const float amount = cover(mark);
                 s.g = s.b = 1.0f - 0.7f * amount;
