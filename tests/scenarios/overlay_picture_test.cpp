@@ -1,7 +1,8 @@
 // The play scene's touch controls as a player sees them, rendered offscreen
 // at three screen shapes (a 16:9 phone, a 19.5:9 phone, a 4:3 tablet) in each
 // of their screens: driving (also with every icon lit that the game lights
-// now and then), and crane operation's outrigger and boom pages. The pictures
+// now and then), and crane operation's outrigger and boom pages (its hook
+// icon lit). The pictures
 // are kept in the temporary folder to be looked at; the test checks that every
 // control of the screen is drawn where it takes fingers.
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ protected:
         }
     }
     // The screens: 0 driving, 1 crane operation's first page (the outriggers), 2 its second (the boom),
-    // 3 driving with every icon lit that the game lights now and then.
+    // 3 driving with every icon lit that the game lights now and then (on the boom page, the hook's).
     void show(int screen) {
         if (screen == 0 || screen == 3) {
             Crane_UI_Handler::_instance->CraneTunningOFF();
@@ -63,6 +64,7 @@ protected:
                     screen == 3 ? Color32{255, 255, 255, 255} : Color32{255, 255, 255, 50};
         } else {
             Crane_UI_Handler::_instance->CraneTunningON();
+            game.world().findPath("Controls/CranePanel/HookIcon")->getComponent<UiImage>()->setEnabled(screen == 2);
             auto* pages = game.world().findPath("Controls/CranePanel")->getComponent<UiPages>();
             ASSERT_NE(pages, nullptr);
             if (pages->pages[screen - 1]->activeSelf() == false) pages->ShowNext();

@@ -265,7 +265,7 @@ def drive_panel():
         key_button("Covers", right, (column, EDGE + 150 + GAP + 2 * STEP), "openTrailer", "COVERS", "covers",
                    size=(112, BUTTON)),
         ui_obj("TrailerHint", right, place(right, (column + 112 + 10, EDGE + 150 + GAP + STEP + 20)), (60, 60), [
-            off(comp("UiImage", color=HINT, sprite="coupling", raycastTarget=False))]),
+            off(comp("UiImage", color=HINT, sprite="badge_coupling", raycastTarget=False))]),
         # The engines, and what the hub dims: the lights' and the indicators' icons.
         hub_button("StartTruck", TOP_LEFT, top_slot(1), "StartTruck", "TRUCK", "power"),
         hub_button("StartCrane", TOP_LEFT, top_slot(2), "StartCrane", "CARRIER", "power"),
@@ -355,7 +355,9 @@ def outrigger_page():
             page.append(key_button(corner_name + name, corner, (EDGE + column * (BUTTON + 8), base + row * (BUTTON + 8)),
                                    binding, label, "arrow", turn, enabling))
         page.append(ui_obj(corner_name + "Title", corner, place(corner, (EDGE, base + 2 * (BUTTON + 8))),
-                           (2 * BUTTON + 8, 20), [text(names[corner_name], 13, "#e8ecf0")]))
+                           (2 * BUTTON + 8, 22), [comp("UiImage", color="#0c1014b0", sprite="rounded",
+                                                       raycastTarget=False)],
+                           [fill("Label", [text(names[corner_name], 13, "#e8ecf0")])]))
     return fill("Outriggers", children=page)
 
 
@@ -366,7 +368,7 @@ def crane_panel():
     children = [outrigger_page(), boom_page(),
                 ui_obj("HookIcon", BOTTOM_RIGHT, place(BOTTOM_RIGHT, (EDGE + 2 * (BUTTON + 8) + 6,
                                                                       EDGE + 3 * (BUTTON + 8) + 8 + 14)),
-                       (72, 72), [off(comp("UiImage", color=HINT, sprite="hook", raycastTarget=False))])]
+                       (72, 72), [off(comp("UiImage", color=HINT, sprite="badge_hook", raycastTarget=False))])]
     panel = fill("CranePanel", [comp("UiPages", pages=["Controls/CranePanel/Outriggers", "Controls/CranePanel/Boom"])],
                  children)
     panel["active"] = False

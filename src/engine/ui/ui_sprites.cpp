@@ -97,9 +97,14 @@ float trailerSide(float x, float y) {
 
 // The icons drawn on buttons: white glyphs that read at a glance, also when
 // their image is dimmed (headlights and indicators off).
-std::unique_ptr<UiSprite> makeIcon(std::string_view name) {
+struct IconShape {
+    std::function<float(float, float)> distance;  // none: no such icon
+    int width = kIcon;
+};
+
+IconShape iconShape(std::string_view name) {
     std::function<float(float, float)> shape;
-    int width = kIcon, height = kIcon;
+    int width = kIcon;
     if (name == "headlamp") {
         // The lamp's lens bulging right and its beams to the left, as on a dashboard.
         shape = [](float x, float y) {
@@ -222,10 +227,28 @@ std::unique_ptr<UiSprite> makeIcon(std::string_view name) {
     } else if (name == "trailer") {
         width = 256;
         shape = trailerSide;
-    } else {
-        return nullptr;
     }
-    return sprite(paint(width, height, [&shape](float x, float y) { return Shade{cover(shape(x, y))}; }));
+    return {shape, width};
+}
+
+std::unique_ptr<UiSprite> makeIcon(std::string_view name) {
+    // "badge_" and an icon: the icon on a dark disc, to stand out on whatever lies behind it.
+    constexpr std::string_view badge = "badge_";
+    if (name.starts_with(badge)) {
+        const IconShape icon = iconShape(name.substr(badge.size()));
+        if (!icon.distance || icon.width != kIcon) return nullptr;
+        return sprite(paint(kIcon, kIcon, [&icon](float x, float y) {
+            constexpr float shrink = 0.62f, mid = kIcon * 0.5f;
+            Shade s{0.85f * cover(circle(x, y, mid, mid, mid - 1.0f))};
+            const float glyph = cover(icon.distance((x - mid) / shrink + mid, (y - mid) / shrink + mid) * shrink);
+            s.coverage = std::max(s.coverage, glyph);
+            s.r = s.g = s.b = 0.08f + 0.92f * glyph;
+            return s;
+        }));
+    }
+    const IconShape icon = iconShape(name);
+    if (!icon.distance) return nullptr;
+    return sprite(paint(icon.width, kIcon, [&icon](float x, float y) { return Shade{cover(icon.distance(x, y))}; }));
 }
 
 }  // namespace
