@@ -53,6 +53,21 @@ def place(corner, distance):
     return (distance[0] if corner[0] == 0 else -distance[0], distance[1] if corner[1] == 0 else -distance[1])
 
 
+# Phones with a notch or rounded corners lose some of their short edges: the side margin grows with the
+# screen's width, from EDGE on a 4:3 screen (the narrowest, 960 units) to about 60 units on 19.5:9.
+SIDE_SHARE, NARROWEST = 0.06, 960
+
+
+def at_corner(name, corner, distance, size, components=(), children=(), pivot=None, rotation=None):
+    """An element at a corner of the screen (pivoted there unless told otherwise), `distance` in from
+    that corner's two edges at the narrowest screen."""
+    anchor = (SIDE_SHARE if corner[0] == 0 else 1 - SIDE_SHARE, corner[1])
+    x, y = place(corner, distance)
+    shift = SIDE_SHARE * NARROWEST
+    return ui_obj(name, anchor, (x - shift if corner[0] == 0 else x + shift, y), size, components, children,
+                  pivot=corner if pivot is None else pivot, rotation=rotation)
+
+
 def icon_side(size, labelled):
     return round(min(size[0], size[1] - (LABEL_ROOM if labelled else 0)) * 0.66)
 
@@ -83,7 +98,7 @@ def key_button(name, corner, distance, binding, label=None, icon=None, icon_turn
     fields = {"key": BINDING[binding], "normalColor": color, "pressedColor": BUTTON_DOWN}
     if enabling:
         fields["enablingKey"] = BINDING[enabling]
-    return ui_obj(name, corner, place(corner, distance), size,
+    return at_corner(name, corner, distance, size,
                   [comp("UiImage", color=PANEL, sprite="rounded"), comp("TouchButton", **fields)],
                   button_face(size, icon, icon_turn, label, font, icon_room))
 
@@ -91,7 +106,7 @@ def key_button(name, corner, distance, binding, label=None, icon=None, icon_turn
 def call_button(name, corner, distance, target, operation, label=None, icon=None, icon_turn=None,
                 size=(BUTTON, BUTTON), color=BUTTON_UP, font=14):
     """A button that calls an operation when clicked."""
-    return ui_obj(name, corner, place(corner, distance), size, [
+    return at_corner(name, corner, distance, size, [
         comp("UiImage", color=PANEL, sprite="rounded"),
         comp("UiButton", target=target, operation=operation, normalColor=color, pressedColor=BUTTON_DOWN)],
         button_face(size, icon, icon_turn, label, font))
@@ -109,7 +124,7 @@ def icon_over(name, corner, distance, sprite, size=(BUTTON, BUTTON), color=TEXT,
     x, y = distance
     inset = ((size[0] - side) / 2, (size[1] - side) / 2 + lift)
     image = comp("UiImage", color=color, sprite=sprite, raycastTarget=False)
-    return ui_obj(name, corner, place(corner, (x + inset[0], y + inset[1])), (side, side),
+    return at_corner(name, corner, (x + inset[0], y + inset[1]), (side, side),
                   [image if enabled else off(image)])
 
 def needle_angle(kmh):
@@ -134,7 +149,7 @@ def speedometer():
     children += marks
     children.append(ui_obj("Text", (0.5, 0), (0, 26), (120, 26), [text("0 km/h", 17)], pivot=(0.5, 0)))
     children.append(fill("Needle", [comp("UiImage", color="#ff5a2a", sprite="needle", raycastTarget=False)]))
-    return ui_obj("Speedometer", (1, 1), (-24, -14), (size, size), [
+    return at_corner("Speedometer", (1, 1), (EDGE, 14), (size, size), [
         comp("UiImage", color="#12161ce6", sprite="round", raycastTarget=False),
         comp("UISpeedTractor"),
         comp("Speedometer", speedReadout="Controls/Speedometer", needle="Controls/Speedometer/Needle",
@@ -239,16 +254,16 @@ def drive_panel():
     column = EDGE + 112 + GAP  # the second column from the right, beside the gas pedal
     drive = [
         # Turned about its centre.
-        ui_obj("Steering", BOTTOM_LEFT, (EDGE + wheel / 2, EDGE + wheel / 2), (wheel, wheel), [
+        at_corner("Steering", BOTTOM_LEFT, (EDGE + wheel / 2, EDGE + wheel / 2), (wheel, wheel), [
             comp("UiImage", color="#e4e8ec", sprite="wheel"),
             comp("TouchSteeringWheel", axis="Horizontal", fullLockDrag=0.5, maxTurnDegrees=120)],
             pivot=(0.5, 0.5)),
         key_button("Horn", BOTTOM_LEFT, (EDGE + wheel + 16, EDGE), "beepSound", "HORN", "horn"),
-        ui_obj("Gas", right, place(right, (EDGE, EDGE)), (112, 200), [
+        at_corner("Gas", right, (EDGE, EDGE), (112, 200), [
             comp("UiImage", color=PANEL, sprite="pedal"), comp("TouchPedal", axis="Vertical", value=1, **pedal)],
             [ui_obj("Label", (0, 0), (0, 6), (0, 20), [text("GAS", 14, "#1a1a1a")], pivot=(0.5, 0),
                     anchor_max=(1, 0))]),
-        ui_obj("Brake", right, place(right, (column, EDGE)), (112, 150), [
+        at_corner("Brake", right, (column, EDGE), (112, 150), [
             comp("UiImage", color=PANEL, sprite="pedal"), comp("TouchPedal", axis="Vertical", value=-1, **pedal)],
             [ui_obj("Label", (0, 0), (0, 6), (0, 20), [text("BRAKE", 14, "#1a1a1a")], pivot=(0.5, 0),
                     anchor_max=(1, 0))]),
@@ -264,7 +279,7 @@ def drive_panel():
                    size=(112, BUTTON)),
         key_button("Covers", right, (column, EDGE + 150 + GAP + 2 * STEP), "openTrailer", "COVERS", "covers",
                    size=(112, BUTTON)),
-        ui_obj("TrailerHint", right, place(right, (column + 112 + 10, EDGE + 150 + GAP + STEP + 20)), (60, 60), [
+        at_corner("TrailerHint", right, (column + 112 + 10, EDGE + 150 + GAP + STEP + 20), (60, 60), [
             off(comp("UiImage", color=HINT, sprite="badge_coupling", raycastTarget=False))]),
         # The engines, and what the hub dims: the lights' and the indicators' icons.
         hub_button("StartTruck", TOP_LEFT, top_slot(1), "StartTruck", "TRUCK", "power"),
@@ -288,7 +303,7 @@ def trailer2_picture():
     frame = ui_obj("Frame", (0, 0), (0, 0), (10, 10), [
         off(comp("UiImage", color=HINT, sprite="frame", raycastTarget=False))], pivot=(0.5, 0.5),
         anchor_max=(1, 1))
-    return ui_obj("Trailer2Picture", TOP_LEFT, place(TOP_LEFT, (EDGE + 2 * STEP, TOP_ROW + 2 * STEP)),
+    return at_corner("Trailer2Picture", TOP_LEFT, (EDGE + 2 * STEP, TOP_ROW + 2 * STEP),
                   (200, 100), [off(comp("UiImage", color=PANEL, sprite="trailer_photo", raycastTarget=False))], [frame])
 
 
@@ -304,8 +319,7 @@ def pad(prefix, corner, buttons, title):
         column = column if sx > 0 else 2 - column
         children.append(key_button(prefix + name, corner, (EDGE + column * (BUTTON + 8), EDGE + row * (BUTTON + 8)),
                                    binding, label, "arrow", turn, enabling))
-    centre = place(corner, (EDGE + BUTTON + 8, EDGE + BUTTON + 8))
-    children.append(ui_obj(prefix + "Hub", corner, centre, (BUTTON, BUTTON), [
+    children.append(at_corner(prefix + "Hub", corner, (EDGE + BUTTON + 8, EDGE + BUTTON + 8), (BUTTON, BUTTON), [
         comp("UiImage", color="#0c1014a0", sprite="round", raycastTarget=False)],
         [fill("Label", [text(title, 12, "#c9d0d8")])]))
     return children
@@ -354,7 +368,7 @@ def outrigger_page():
         for name, binding, label, turn, enabling, column, row in cells:
             page.append(key_button(corner_name + name, corner, (EDGE + column * (BUTTON + 8), base + row * (BUTTON + 8)),
                                    binding, label, "arrow", turn, enabling))
-        page.append(ui_obj(corner_name + "Title", corner, place(corner, (EDGE, base + 2 * (BUTTON + 8))),
+        page.append(at_corner(corner_name + "Title", corner, (EDGE, base + 2 * (BUTTON + 8)),
                            (2 * BUTTON + 8, 22), [comp("UiImage", color="#0c1014b0", sprite="rounded",
                                                        raycastTarget=False)],
                            [fill("Label", [text(names[corner_name], 13, "#e8ecf0")])]))
@@ -366,9 +380,8 @@ def crane_panel():
     boom, that the page button in the top row leafs through; the hook icon, lit while the hook touches a
     cargo it can take, sits with CARGO."""
     children = [outrigger_page(), boom_page(),
-                ui_obj("HookIcon", BOTTOM_RIGHT, place(BOTTOM_RIGHT, (EDGE + 2 * (BUTTON + 8) + 6,
-                                                                      EDGE + 3 * (BUTTON + 8) + 8 + 14)),
-                       (72, 72), [off(comp("UiImage", color=HINT, sprite="badge_hook", raycastTarget=False))])]
+                at_corner("HookIcon", BOTTOM_RIGHT, (EDGE + 2 * (BUTTON + 8) + 6, EDGE + 3 * (BUTTON + 8) + 22),
+                          (72, 72), [off(comp("UiImage", color=HINT, sprite="badge_hook", raycastTarget=False))])]
     panel = fill("CranePanel", [comp("UiPages", pages=["Controls/CranePanel/Outriggers", "Controls/CranePanel/Boom"])],
                  children)
     panel["active"] = False

@@ -132,26 +132,26 @@ TEST_F(PlaySceneOverlay, HoldsAButtonForEveryActionWithTheBindingsKeysOnTheScree
         {"slew right", k.rotationCraneRight, KeyCode::None, CraneOnly},
         {"luff up", k.arrowUp, KeyCode::None, CraneOnly},
         {"luff down", k.arrowDown, KeyCode::None, CraneOnly},
-        {"telescope out", k.arrowForward_A, k.arrow_AB, CraneOnly},
-        {"telescope in", k.arrowBack_B, k.arrow_AB, CraneOnly},
-        {"winch up", k.hookUp_A, k.hook_AB, CraneOnly},
-        {"winch down", k.hookDown_B, k.hook_AB, CraneOnly},
-        {"rack FL up", k.supportsFL_A, k.supportsFL_AB, CraneOnly},
-        {"rack FL down", k.supportsFL_B, k.supportsFL_AB, CraneOnly},
-        {"rack FR up", k.supportsFR_A, k.supportsFR_AB, CraneOnly},
-        {"rack FR down", k.supportsFR_B, k.supportsFR_AB, CraneOnly},
-        {"rack BL up", k.supportsBL_A, k.supportsBL_AB, CraneOnly},
-        {"rack BL down", k.supportsBL_B, k.supportsBL_AB, CraneOnly},
-        {"rack BR up", k.supportsBR_A, k.supportsBR_AB, CraneOnly},
-        {"rack BR down", k.supportsBR_B, k.supportsBR_AB, CraneOnly},
-        {"support FL out", k.supportsLiftFL_A, k.supportsLiftFL_AB, CraneOnly},
-        {"support FL in", k.supportsLiftFL_B, k.supportsLiftFL_AB, CraneOnly},
-        {"support FR out", k.supportsLiftFR_A, k.supportsLiftFR_AB, CraneOnly},
-        {"support FR in", k.supportsLiftFR_B, k.supportsLiftFR_AB, CraneOnly},
-        {"support BL out", k.supportsLiftBL_A, k.supportsLiftBL_AB, CraneOnly},
-        {"support BL in", k.supportsLiftBL_B, k.supportsLiftBL_AB, CraneOnly},
-        {"support BR out", k.supportsLiftBR_A, k.supportsLiftBR_AB, CraneOnly},
-        {"support BR in", k.supportsLiftBR_B, k.supportsLiftBR_AB, CraneOnly},
+        {"telescope in", k.arrowForward_A, k.arrow_AB, CraneOnly},
+        {"telescope out", k.arrowBack_B, k.arrow_AB, CraneOnly},
+        {"winch: lower", k.hookUp_A, k.hook_AB, CraneOnly},
+        {"winch: hoist", k.hookDown_B, k.hook_AB, CraneOnly},
+        {"beam FL in", k.supportsFL_A, k.supportsFL_AB, CraneOnly},
+        {"beam FL out", k.supportsFL_B, k.supportsFL_AB, CraneOnly},
+        {"beam FR in", k.supportsFR_A, k.supportsFR_AB, CraneOnly},
+        {"beam FR out", k.supportsFR_B, k.supportsFR_AB, CraneOnly},
+        {"beam BL in", k.supportsBL_A, k.supportsBL_AB, CraneOnly},
+        {"beam BL out", k.supportsBL_B, k.supportsBL_AB, CraneOnly},
+        {"beam BR in", k.supportsBR_A, k.supportsBR_AB, CraneOnly},
+        {"beam BR out", k.supportsBR_B, k.supportsBR_AB, CraneOnly},
+        {"jack FL down", k.supportsLiftFL_A, k.supportsLiftFL_AB, CraneOnly},
+        {"jack FL up", k.supportsLiftFL_B, k.supportsLiftFL_AB, CraneOnly},
+        {"jack FR down", k.supportsLiftFR_A, k.supportsLiftFR_AB, CraneOnly},
+        {"jack FR up", k.supportsLiftFR_B, k.supportsLiftFR_AB, CraneOnly},
+        {"jack BL down", k.supportsLiftBL_A, k.supportsLiftBL_AB, CraneOnly},
+        {"jack BL up", k.supportsLiftBL_B, k.supportsLiftBL_AB, CraneOnly},
+        {"jack BR down", k.supportsLiftBR_A, k.supportsLiftBR_AB, CraneOnly},
+        {"jack BR up", k.supportsLiftBR_B, k.supportsLiftBR_AB, CraneOnly},
     };
     std::vector<std::vector<TouchButton*>> byScreen[3];
     for (Screen screen : {Driving, Outriggers, Boom}) {
@@ -194,6 +194,70 @@ TEST_F(PlaySceneOverlay, HoldsAButtonForEveryActionWithTheBindingsKeysOnTheScree
             << kScreenNames[screen];
     }
     EXPECT_EQ(object("ControlsSwitch")->getComponent<Cntrl_OnOff>()->Controls_Canvass.get(), controls_);
+}
+
+TEST_F(PlaySceneOverlay, EachCraneButtonSaysWhatTheCraneDoesAndSitsWhereItActs) {
+    const KeyController& k = *keys_;
+    // The key, the button's label, its arrow (degrees counter-clockwise from up), and for the outriggers
+    // the corner of the screen it sits in: the carrier seen from above, front up.
+    struct Case {
+        KeyCode key;
+        const char* label;
+        float arrow;
+        const char* corner;
+    };
+    const Case cases[] = {
+        {k.rotationCraneRight, "SLEW", 90, ""},  // anticlockwise from above: to the left
+        {k.rotationCraneLeft, "SLEW", -90, ""},
+        {k.arrowDown, "BOOM UP", 0, ""},
+        {k.arrowUp, "BOOM DOWN", 180, ""},
+        {k.arrowForward_A, "RETRACT", 90, ""},
+        {k.arrowBack_B, "EXTEND", -90, ""},
+        {k.hookDown_B, "HOIST", 0, ""},
+        {k.hookUp_A, "LOWER", 180, ""},
+        {k.supportsFL_B, "BEAM OUT", 90, "FL"},
+        {k.supportsFL_A, "BEAM IN", -90, "FL"},
+        {k.supportsFR_B, "BEAM OUT", -90, "FR"},
+        {k.supportsFR_A, "BEAM IN", 90, "FR"},
+        {k.supportsBL_B, "BEAM OUT", 90, "BL"},
+        {k.supportsBR_B, "BEAM OUT", -90, "BR"},
+        {k.supportsLiftFL_A, "JACK DOWN", 180, "FL"},
+        {k.supportsLiftFL_B, "JACK UP", 0, "FL"},
+        {k.supportsLiftFR_A, "JACK DOWN", 180, "FR"},
+        {k.supportsLiftBL_A, "JACK DOWN", 180, "BL"},
+        {k.supportsLiftBR_A, "JACK DOWN", 180, "BR"},
+        {k.supportsLiftBR_B, "JACK UP", 0, "BR"},
+    };
+    std::vector<UiPixelRect> side[4];  // the outriggers' buttons at the front, the rear, the left, the right
+    for (Screen screen : {Outriggers, Boom}) {
+        show(screen);
+        for (const Case& c : cases) {
+            const std::vector<TouchButton*> found = buttonsFor(c.key);
+            if (found.empty()) continue;
+            SceneObject& button = found[0]->sceneObject();
+            const std::string name = button.path();
+            SceneObject* label = object(name + "/Label");
+            SceneObject* icon = object(name + "/Icon");
+            ASSERT_TRUE(label && icon) << name;
+            EXPECT_EQ(label->getComponent<UiText>()->text, c.label) << name;
+            EXPECT_FLOAT_EQ(icon->getComponent<UiRect>()->rotation, c.arrow) << name;
+            const std::string corner = c.corner;
+            if (corner.empty()) {
+                EXPECT_EQ(screen, Boom) << name;
+                continue;
+            }
+            EXPECT_EQ(screen, Outriggers) << name;
+            const UiPixelRect r = *ui_.rectOf(button);
+            side[corner[0] == 'F' ? 0 : 1].push_back(r);
+            side[corner[1] == 'L' ? 2 : 3].push_back(r);
+        }
+    }
+    // Front above rear, left of right.
+    for (const UiPixelRect& front : side[0])
+        for (const UiPixelRect& rear : side[1]) EXPECT_LE(front.bottom, rear.top);
+    for (const UiPixelRect& left : side[2])
+        for (const UiPixelRect& right : side[3]) EXPECT_LE(left.right, right.left);
+    EXPECT_EQ(side[0].size() + side[1].size(), 12u);
 }
 
 TEST_F(PlaySceneOverlay, TheHubsButtonsAndIconsAreWhereItFindsThem) {
