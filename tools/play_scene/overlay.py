@@ -8,6 +8,8 @@ from play_scene.crane import *  # noqa: F401,F403
 # --- The touch-control overlay -------------------------------------------------
 # Canvas units on a 1280x720 reference screen, y up; the canvas keeps its
 # height (match 1), so wider screens only add room between the edge groups.
+# Both modes have a panel of their own (Crane_UI_Handler swaps them) and only
+# what acts in a mode is on screen; docs/controls.md says what is where.
 BINDING = KEYS["components"][0]["fields"]
 PANEL = "#ffffff"            # pictures are white, the controls' tints colour them
 BUTTON_UP = "#1d2630d8"
@@ -20,6 +22,19 @@ HINT = "#ffb020"             # icons that light up to say something can be done
 DIMMED = "#ffffff32"         # the lights' and indicators' icons until the hub sets them
 BUTTON = 100                 # a button's side in canvas units
 LABEL_ROOM, ICON_LIFT = 24, 12
+
+# --- Where things go ------------------------------------------------------------
+# Distances in canvas units from the screen's edges. The canvas keeps the reference height, 720 units,
+# and is 960 units wide on a 4:3 screen, 1280 on 16:9 and 1560 on 19.5:9: every group is anchored to its
+# corner, so the narrowest screen decides that they fit, and wider ones only add room in the middle.
+# Each button is at least 100 units across: 9 mm on a phone whose screen is 2.7 inches tall.
+EDGE, GAP = 24, 12
+STEP = BUTTON + GAP
+TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT = (0, 1), (1, 1), (0, 0), (1, 0)
+# The top row: the CRANE switch in both modes, then each mode's own; under it the drive panel's secondary
+# buttons, two more rows.
+TOP_ROW = 12
+
 # The speed readout: the needle's angle at 0 and at the top of the reported range.
 NEEDLE_AT_REST, NEEDLE_AT_TOP, TOP_SPEED_MS = 117.7, -83.3, 29.0
 
@@ -99,8 +114,8 @@ def key_button(name, corner, distance, binding, label=None, icon=None, icon_turn
     if enabling:
         fields["enablingKey"] = BINDING[enabling]
     return at_corner(name, corner, distance, size,
-                  [comp("UiImage", color=PANEL, sprite="rounded"), comp("TouchButton", **fields)],
-                  button_face(size, icon, icon_turn, label, font, icon_room))
+                     [comp("UiImage", color=PANEL, sprite="rounded"), comp("TouchButton", **fields)],
+                     button_face(size, icon, icon_turn, label, font, icon_room))
 
 
 def call_button(name, corner, distance, target, operation, label=None, icon=None, icon_turn=None,
@@ -116,16 +131,16 @@ def hub_button(name, corner, distance, operation, label, icon):
     return call_button(name, corner, distance, "PowerHub:ONOFFTruckCrane", operation, label, icon)
 
 
-def icon_over(name, corner, distance, sprite, size=(BUTTON, BUTTON), color=TEXT, enabled=True):
+def icon_over(name, corner, distance, sprite, color, size=(BUTTON, BUTTON)):
     """A picture in the upper part of a button's square at the same place, leaving its label clear: fingers
     pass through it to the button."""
     side = icon_side(size, True)
     lift = ICON_LIFT if corner[1] == 0 else -ICON_LIFT  # away from a bottom corner, towards a top one
     x, y = distance
     inset = ((size[0] - side) / 2, (size[1] - side) / 2 + lift)
-    image = comp("UiImage", color=color, sprite=sprite, raycastTarget=False)
     return at_corner(name, corner, (x + inset[0], y + inset[1]), (side, side),
-                  [image if enabled else off(image)])
+                     [comp("UiImage", color=color, sprite=sprite, raycastTarget=False)])
+
 
 def needle_angle(kmh):
     return NEEDLE_AT_REST + (NEEDLE_AT_TOP - NEEDLE_AT_REST) * (kmh / 3.6) / TOP_SPEED_MS
@@ -149,7 +164,7 @@ def speedometer():
     children += marks
     children.append(ui_obj("Text", (0.5, 0), (0, 26), (120, 26), [text("0 km/h", 17)], pivot=(0.5, 0)))
     children.append(fill("Needle", [comp("UiImage", color="#ff5a2a", sprite="needle", raycastTarget=False)]))
-    return at_corner("Speedometer", (1, 1), (EDGE, 14), (size, size), [
+    return at_corner("Speedometer", TOP_RIGHT, (EDGE, 14), (size, size), [
         comp("UiImage", color="#12161ce6", sprite="round", raycastTarget=False),
         comp("UISpeedTractor"),
         comp("Speedometer", speedReadout="Controls/Speedometer", needle="Controls/Speedometer/Needle",
@@ -223,19 +238,6 @@ def crane_info_panel():
         marks + elements, pivot=(0.5, 1))
 
 
-# --- Where things go ------------------------------------------------------------
-# Distances in canvas units from the screen's edges. The canvas keeps the reference height, 720 units,
-# and is 960 units wide on a 4:3 screen, 1280 on 16:9 and 1560 on 19.5:9: every group is anchored to its
-# corner, so the narrowest screen decides that they fit, and wider ones only add room in the middle.
-# Each button is at least 100 units across: 9 mm on a phone whose screen is 2.7 inches tall.
-EDGE, GAP = 24, 12
-STEP = BUTTON + GAP
-TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT = (0, 1), (1, 1), (0, 0), (1, 0)
-# The top row: the CRANE switch in both modes, then each mode's own; under it the drive panel's secondary
-# buttons, two more rows.
-TOP_ROW = 12
-
-
 def top_slot(column, row=0):
     return (EDGE + column * STEP, TOP_ROW + row * STEP)
 
@@ -287,10 +289,10 @@ def drive_panel():
         key_button("Camera", TOP_LEFT, top_slot(0, 1), "cameraCraneA_B", "VIEW", "camera"),
         key_button("LightsButton", TOP_LEFT, top_slot(1, 1), "headlinghts", "LIGHTS", color=LAMP_UP,
                    icon_room=True),
-        icon_over("Lights", TOP_LEFT, top_slot(1, 1), "headlamp", color=DIMMED),
+        icon_over("Lights", TOP_LEFT, top_slot(1, 1), "headlamp", DIMMED),
         key_button("IndicatorsButton", TOP_LEFT, top_slot(2, 1), "turning", "BLINKERS", color=LAMP_UP,
                    icon_room=True),
-        icon_over("Indicators", TOP_LEFT, top_slot(2, 1), "indicators", color=DIMMED),
+        icon_over("Indicators", TOP_LEFT, top_slot(2, 1), "indicators", DIMMED),
         # The second trailer: selecting it, and showing its picture.
         hub_button("Trailer2", TOP_LEFT, top_slot(0, 2), "OnTrailer2", "TRAILER 2", "trailer"),
         hub_button("Trailer2Image", TOP_LEFT, top_slot(1, 2), "OnImageOnTraile", "PICTURE", "picture"),
@@ -303,8 +305,8 @@ def trailer2_picture():
     frame = ui_obj("Frame", (0, 0), (0, 0), (10, 10), [
         off(comp("UiImage", color=HINT, sprite="frame", raycastTarget=False))], pivot=(0.5, 0.5),
         anchor_max=(1, 1))
-    return at_corner("Trailer2Picture", TOP_LEFT, (EDGE + 2 * STEP, TOP_ROW + 2 * STEP),
-                  (200, 100), [off(comp("UiImage", color=PANEL, sprite="trailer_photo", raycastTarget=False))], [frame])
+    return at_corner("Trailer2Picture", TOP_LEFT, (EDGE + 2 * STEP, TOP_ROW + 2 * STEP), (200, 100),
+                     [off(comp("UiImage", color=PANEL, sprite="trailer_photo", raycastTarget=False))], [frame])
 
 
 def pad(prefix, corner, buttons, title):
