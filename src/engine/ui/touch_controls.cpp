@@ -51,10 +51,8 @@ bool TouchButton::pointerDown(const UiPointer& pointer, const UiPixelRect& rect)
 
 void TouchButton::pointerMove(const UiPointer& pointer, const UiPixelRect& rect, bool inside) {
     (void)rect;
-    if (inside)
-        hold(pointer.finger);
-    else
-        letGo(pointer.finger);
+    if (inside) hold(pointer.finger);
+    else letGo(pointer.finger);
 }
 
 void TouchButton::pointerUp(const UiPointer& pointer, bool inside) {

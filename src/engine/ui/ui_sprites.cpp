@@ -9,7 +9,7 @@ namespace outrigger {
 namespace {
 
 struct Shade {
-    float coverage;  // 0..1
+    float coverage;        // 0..1
     float r = 1, g = 1, b = 1;
 };
 
@@ -60,8 +60,7 @@ UiTexture paint(int width, int height, const std::function<Shade(float x, float 
         for (int column = 0; column < width; ++column) {
             const Shade s = shade(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f);
             std::uint8_t* texel = &texture.pixels[(static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
-                                                   static_cast<std::size_t>(column)) *
-                                                  4];
+                                                   static_cast<std::size_t>(column)) * 4];
             texel[0] = byte(s.r);
             texel[1] = byte(s.g);
             texel[2] = byte(s.b);
@@ -256,8 +255,9 @@ std::unique_ptr<UiSprite> makeIcon(std::string_view name) {
 std::unique_ptr<UiSprite> makeSprite(std::string_view name) {
     if (auto icon = makeIcon(name)) return icon;
     if (name == "round")
-        return sprite(paint(kRound, kRound,
-                            [](float x, float y) { return Shade{cover(circle(x, y, kMid, kMid, kMid - 1.0f))}; }));
+        return sprite(paint(kRound, kRound, [](float x, float y) {
+            return Shade{cover(circle(x, y, kMid, kMid, kMid - 1.0f))};
+        }));
     if (name == "ring")
         return sprite(paint(kRound, kRound, [](float x, float y) {
             const float thickness = kRound * 0.06f;
@@ -267,11 +267,10 @@ std::unique_ptr<UiSprite> makeSprite(std::string_view name) {
     if (name == "rounded") {
         constexpr int size = 64;
         constexpr float radius = 20.0f;
-        return sprite(paint(size, size,
-                            [](float x, float y) {
-                                return Shade{cover(roundedBox(x, y, size * 0.5f, size * 0.5f, size * 0.5f - 1.0f,
-                                                              size * 0.5f - 1.0f, radius))};
-                            }),
+        return sprite(paint(size, size, [](float x, float y) {
+                          return Shade{cover(roundedBox(x, y, size * 0.5f, size * 0.5f, size * 0.5f - 1.0f,
+                                                        size * 0.5f - 1.0f, radius))};
+                      }),
                       radius + 4.0f);
     }
     if (name == "trailer_photo")
@@ -289,12 +288,11 @@ std::unique_ptr<UiSprite> makeSprite(std::string_view name) {
         // An outline with rounded corners that keep their size when stretched.
         constexpr int size = 64;
         constexpr float radius = 18.0f;
-        return sprite(paint(size, size,
-                            [](float x, float y) {
-                                const float box = roundedBox(x, y, size * 0.5f, size * 0.5f, size * 0.5f - 4.0f,
-                                                             size * 0.5f - 4.0f, radius);
-                                return Shade{cover(outline(box, 6.0f))};
-                            }),
+        return sprite(paint(size, size, [](float x, float y) {
+                          const float box = roundedBox(x, y, size * 0.5f, size * 0.5f, size * 0.5f - 4.0f,
+                                                       size * 0.5f - 4.0f, radius);
+                          return Shade{cover(outline(box, 6.0f))};
+                      }),
                       radius + 6.0f);
     }
     if (name == "arrow")
@@ -326,9 +324,9 @@ std::unique_ptr<UiSprite> makeSprite(std::string_view name) {
             const float down = segment(x, y, kMid, kMid, kMid, kMid + rimRadius, spokeWidth, spokeWidth);
             Shade s{cover(std::min({rim, hub, left, right, down}))};
             // A mark at the top of the rim shows how far the wheel is turned.
-            const float mark =
-                segment(x, y, kMid, kMid - rimRadius - rimThickness * 0.3f, kMid,
-                        kMid - rimRadius + rimThickness * 0.3f, rimThickness * 0.32f, rimThickness * 0.32f);
+            const float mark = segment(x, y, kMid, kMid - rimRadius - rimThickness * 0.3f, kMid,
+                                       kMid - rimRadius + rimThickness * 0.3f, rimThickness * 0.32f,
+                                       rimThickness * 0.32f);
             if (mark < 0.5f) {
                 const float amount = cover(mark);
                 s.g = s.b = 1.0f - 0.7f * amount;
