@@ -318,6 +318,11 @@ TEST_F(PlaySceneOverlay, TheHubsButtonsAndIconsAreWhereItFindsThem) {
 TEST_F(PlaySceneOverlay, EveryControlIsOnScreenApartFromTheOthersAndLargeEnough) {
     for (Screen screen : {Driving, Outriggers, Boom}) {
         show(screen);
+        // One panel at a time, and on the crane's one page.
+        EXPECT_EQ(object("Controls/DrivePanel")->activeInHierarchy(), screen == Driving);
+        EXPECT_EQ(object("Controls/CranePanel")->activeInHierarchy(), screen != Driving);
+        EXPECT_EQ(object("Controls/CranePanel/Outriggers")->activeInHierarchy(), screen == Outriggers);
+        EXPECT_EQ(object("Controls/CranePanel/Boom")->activeInHierarchy(), screen == Boom);
         for (const ScreenShape& shape : screenShapes()) {
             SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " at " +
                          std::to_string(static_cast<int>(shape.dpi)) + " dpi, " + kScreenNames[screen]);
