@@ -8,11 +8,33 @@ from play_scene.crane import *  # noqa: F401,F403
 # --- The touch-control overlay -------------------------------------------------
 # Canvas units on a 1280x720 reference screen, y up; the canvas keeps its
 # height (match 1), so wider screens only add room between the edge groups.
+# Both modes have a panel of their own (Crane_UI_Handler swaps them) and only
+# what acts in a mode is on screen; docs/controls.md says what is where.
 BINDING = KEYS["components"][0]["fields"]
 PANEL = "#ffffff"            # pictures are white, the controls' tints colour them
-BUTTON_UP = "#26303cd0"
-BUTTON_DOWN = "#f2b807f0"
+BUTTON_UP = "#1d2630d8"
+BUTTON_DOWN = "#d99a06f0"
+SWITCH_UP = "#7a5200e0"      # the CRANE switch stands out
+PAGE_UP = "#1f4466e0"        # the crane panel's page button
+LAMP_UP = "#0b0f14eb"        # darker under the lamp icons, so that they read dimmed too
 TEXT = "#f4f4f4"
+HINT = "#ffb020"             # icons that light up to say something can be done
+DIMMED = "#ffffff32"         # the lights' and indicators' icons until the hub sets them
+BUTTON = 100                 # a button's side in canvas units
+LABEL_ROOM, ICON_LIFT = 24, 12
+
+# --- Where things go ------------------------------------------------------------
+# Distances in canvas units from the screen's edges. The canvas keeps the reference height, 720 units,
+# and is 960 units wide on a 4:3 screen, 1280 on 16:9 and 1560 on 19.5:9: every group is anchored to its
+# corner, so the narrowest screen decides that they fit, and wider ones only add room in the middle.
+# Each button is at least 100 units across: 9 mm on a phone whose screen is 2.7 inches tall.
+EDGE, GAP = 24, 12
+STEP = BUTTON + GAP
+TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT = (0, 1), (1, 1), (0, 0), (1, 0)
+# The top row: the CRANE switch in both modes, then each mode's own; under it the drive panel's secondary
+# buttons, two more rows.
+TOP_ROW = 12
+
 # The speed readout: the needle's angle at 0 and at the top of the reported range.
 NEEDLE_AT_REST, NEEDLE_AT_TOP, TOP_SPEED_MS = 117.7, -83.3, 29.0
 
@@ -40,26 +62,84 @@ def text(value, size, color=TEXT, alignment="MiddleCenter"):
     return comp("UiText", text=value, fontSize=size, color=color, alignment=alignment, wrap=False)
 
 
-def touch_button(name, anchor, pos, size, binding, label=None, arrow=None, enabling=None, font=13):
-    """A button holding the key of a binding (and a group's enabling key): a label, an arrow turned by
-    `arrow` degrees counter-clockwise (0 points up), or both."""
-    fields = {"key": BINDING[binding], "normalColor": BUTTON_UP, "pressedColor": BUTTON_DOWN}
+def place(corner, distance):
+    """The anchoredPosition of an element anchored (and pivoted) at a corner of its parent, its near edges
+    `distance` in from that corner's two edges."""
+    return (distance[0] if corner[0] == 0 else -distance[0], distance[1] if corner[1] == 0 else -distance[1])
+
+
+# Phones with a notch or rounded corners lose some of their short edges: the side margin grows with the
+# screen's width, from EDGE on a 4:3 screen (the narrowest, 960 units) to about 60 units on 19.5:9.
+SIDE_SHARE, NARROWEST = 0.06, 960
+
+
+def at_corner(name, corner, distance, size, components=(), children=(), pivot=None, rotation=None):
+    """An element at a corner of the screen (pivoted there unless told otherwise), `distance` in from
+    that corner's two edges at the narrowest screen."""
+    anchor = (SIDE_SHARE if corner[0] == 0 else 1 - SIDE_SHARE, corner[1])
+    x, y = place(corner, distance)
+    shift = SIDE_SHARE * NARROWEST
+    return ui_obj(name, anchor, (x - shift if corner[0] == 0 else x + shift, y), size, components, children,
+                  pivot=corner if pivot is None else pivot, rotation=rotation)
+
+
+def icon_side(size, labelled):
+    return round(min(size[0], size[1] - (LABEL_ROOM if labelled else 0)) * 0.66)
+
+
+WIDE_ICONS = {"trailer": 0.5}  # height for width of the sprites that are not square
+
+
+def button_face(size, icon=None, icon_turn=None, label=None, font=13, icon_room=False):
+    """The pictures on a button: an icon over a label, or either alone. icon_room: the label leaves the
+    icon's place free for a picture laid over the button (icon_over)."""
+    children = []
+    if icon:
+        side = icon_side(size, bool(label))
+        shape = (side, side) if icon not in WIDE_ICONS else (round(side * 1.3), round(side * 1.3 * WIDE_ICONS[icon]))
+        children.append(ui_obj("Icon", (0.5, 0.5), (0, ICON_LIFT if label else 0), shape, [
+            comp("UiImage", color=TEXT, sprite=icon, raycastTarget=False)], pivot=(0.5, 0.5), rotation=icon_turn))
+    if label and (icon or icon_room):
+        children.append(ui_obj("Label", (0, 0), (0, 7), (0, 18), [text(label, 12)], pivot=(0.5, 0),
+                               anchor_max=(1, 0)))
+    elif label:
+        children.append(fill("Label", [text(label, font)]))
+    return children
+
+
+def key_button(name, corner, distance, binding, label=None, icon=None, icon_turn=None, enabling=None,
+               size=(BUTTON, BUTTON), color=BUTTON_UP, font=14, icon_room=False):
+    """A button holding the key of a binding (and a group's enabling key) while a finger is on it."""
+    fields = {"key": BINDING[binding], "normalColor": color, "pressedColor": BUTTON_DOWN}
     if enabling:
         fields["enablingKey"] = BINDING[enabling]
-    children = []
-    if arrow is not None:
-        side = min(size) * 0.5
-        lift = 7 if label else 0
-        children.append(ui_obj("Icon", (0.5, 0.5), (0, lift), (side, side), [
-            comp("UiImage", color=TEXT, sprite="arrow", raycastTarget=False)], pivot=(0.5, 0.5), rotation=arrow))
-    if label:
-        if arrow is not None:
-            children.append(ui_obj("Label", (0, 0), (0, 2), (0, 18), [text(label, 11)], pivot=(0.5, 0),
-                                   anchor_max=(1, 0)))
-        else:
-            children.append(fill("Label", [text(label, font)]))
-    return ui_obj(name, anchor, pos, size, [comp("UiImage", color=PANEL, sprite="rounded"),
-                                            comp("TouchButton", **fields)], children)
+    return at_corner(name, corner, distance, size,
+                     [comp("UiImage", color=PANEL, sprite="rounded"), comp("TouchButton", **fields)],
+                     button_face(size, icon, icon_turn, label, font, icon_room))
+
+
+def call_button(name, corner, distance, target, operation, label=None, icon=None, icon_turn=None,
+                size=(BUTTON, BUTTON), color=BUTTON_UP, font=14):
+    """A button that calls an operation when clicked."""
+    return at_corner(name, corner, distance, size, [
+        comp("UiImage", color=PANEL, sprite="rounded"),
+        comp("UiButton", target=target, operation=operation, normalColor=color, pressedColor=BUTTON_DOWN)],
+        button_face(size, icon, icon_turn, label, font))
+
+
+def hub_button(name, corner, distance, operation, label, icon):
+    return call_button(name, corner, distance, "PowerHub:ONOFFTruckCrane", operation, label, icon)
+
+
+def icon_over(name, corner, distance, sprite, color, size=(BUTTON, BUTTON)):
+    """A picture in the upper part of a button's square at the same place, leaving its label clear: fingers
+    pass through it to the button."""
+    side = icon_side(size, True)
+    lift = ICON_LIFT if corner[1] == 0 else -ICON_LIFT  # away from a bottom corner, towards a top one
+    x, y = distance
+    inset = ((size[0] - side) / 2, (size[1] - side) / 2 + lift)
+    return at_corner(name, corner, (x + inset[0], y + inset[1]), (side, side),
+                     [comp("UiImage", color=color, sprite=sprite, raycastTarget=False)])
 
 
 def needle_angle(kmh):
@@ -68,7 +148,7 @@ def needle_angle(kmh):
 
 def speedometer():
     """A dial at the top right: ticks every 10 km/h, numbers every 20, the needle and a km/h readout."""
-    size = 190
+    size = 176
     marks = []
     for kmh in range(0, 101, 10):
         major = kmh % 20 == 0
@@ -84,7 +164,7 @@ def speedometer():
     children += marks
     children.append(ui_obj("Text", (0.5, 0), (0, 26), (120, 26), [text("0 km/h", 17)], pivot=(0.5, 0)))
     children.append(fill("Needle", [comp("UiImage", color="#ff5a2a", sprite="needle", raycastTarget=False)]))
-    return ui_obj("Speedometer", (1, 1), (-20, -14), (size, size), [
+    return at_corner("Speedometer", TOP_RIGHT, (EDGE, 14), (size, size), [
         comp("UiImage", color="#12161ce6", sprite="round", raycastTarget=False),
         comp("UISpeedTractor"),
         comp("Speedometer", speedReadout="Controls/Speedometer", needle="Controls/Speedometer/Needle",
@@ -152,106 +232,176 @@ def crane_info_panel():
                  textPosition2=path + "LuffingText", meterArrowPos2=0, arrowPos2=LUFFING_MARKER[0],
                  speesArrowPos2=round((LUFFING_MARKER[1] - LUFFING_MARKER[0]) / (LUFFING_FRAMES / FRAME_RATE), 5),
                  textStartCrane=path + "StateText")
-    return ui_obj("CraneInfo", (0.5, 1), (0, -90), (330, 112), [
+    # Right of the middle: on a 4:3 screen it just clears the top row's three buttons and the speedometer.
+    return ui_obj("CraneInfo", (0.5, 1), (70, -12), (330, 112), [
         off(comp("UiImage", color="#0c1014c8", sprite="rounded", raycastTarget=False)), panel],
         marks + elements, pivot=(0.5, 1))
 
 
-def crane_block():
-    """Left edge under the top row: slew, luff, telescope and winch, a row each. Each button shows what
-    the crane does: slewing left (anticlockwise from above) is rotationCraneRight's negative turn,
-    raising the boom lowers its Euler x (arrowDown), extending runs to the back positions (arrowBack_B)
-    and hoisting shortens the hook's travel (hookDown_B)."""
-    rows = [("SLEW", ("rotationCraneRight", None, 90, None), ("rotationCraneLeft", None, -90, None)),
-            ("LUFF", ("arrowDown", None, 0, None), ("arrowUp", None, 180, None)),
-            ("TELE", ("arrowBack_B", "OUT", None, "arrow_AB"), ("arrowForward_A", "IN", None, "arrow_AB")),
-            ("WINCH", ("hookDown_B", None, 0, "hook_AB"), ("hookUp_A", None, 180, "hook_AB"))]
-    children = []
-    for i, (title, first, second) in enumerate(rows):
-        y = -i * 72
-        children.append(ui_obj(title.title() + "Title", (0, 1), (0, y), (62, 62), [text(title, 13)]))
-        for k, (binding, label, arrow, enabling) in enumerate((first, second)):
-            name = title.title() + ("A" if k == 0 else "B")
-            children.append(touch_button(name, (0, 1), (66 + k * 70, y), (62, 62), binding, label, arrow, enabling))
-    return ui_obj("CraneControls", (0, 1), (20, -96), (198, 278), children=children)
+def top_slot(column, row=0):
+    return (EDGE + column * STEP, TOP_ROW + row * STEP)
 
 
-def outrigger_block():
-    """Bottom centre: each rack and support of the four outriggers, a column of two buttons each."""
-    columns = []
-    # The racks are the beams (A in, B out), the supports the jacks (A down to the ground, B up).
-    for part, (first, second) in (("supports", ("IN", "OUT")), ("supportsLift", ("DOWN", "UP"))):
-        for corner in ("FL", "FR", "BL", "BR"):
-            columns.append((part, corner, first, second))
-    children = [
-        ui_obj("RacksTitle", (0, 1), (0, 0), (232, 18), [text("OUTRIGGER BEAMS", 12)]),
-        ui_obj("SupportsTitle", (0, 1), (248, 0), (232, 18), [text("OUTRIGGER JACKS", 12)]),
+def crane_switch():
+    """Switches crane operation on and off: the same button in both modes, first in the top row."""
+    return key_button("CraneOnOff", TOP_LEFT, top_slot(0), "onOffCrane", "CRANE", "crane", color=SWITCH_UP)
+
+
+def drive_panel():
+    """The driving controls: the wheel under the left thumb, the pedals and hand brake under the right one,
+    and the secondary buttons along the top left and the right edge."""
+    pedal = {"normalColor": "#c8ced6f0", "pressedColor": BUTTON_DOWN}
+    wheel = 250
+    right = BOTTOM_RIGHT
+    column = EDGE + 112 + GAP  # the second column from the right, beside the gas pedal
+    drive = [
+        # Turned about its centre.
+        at_corner("Steering", BOTTOM_LEFT, (EDGE + wheel / 2, EDGE + wheel / 2), (wheel, wheel), [
+            comp("UiImage", color="#e4e8ec", sprite="wheel"),
+            comp("TouchSteeringWheel", axis="Horizontal", fullLockDrag=0.5, maxTurnDegrees=120)],
+            pivot=(0.5, 0.5)),
+        key_button("Horn", BOTTOM_LEFT, (EDGE + wheel + 16, EDGE), "beepSound", "HORN", "horn"),
+        at_corner("Gas", right, (EDGE, EDGE), (112, 200), [
+            comp("UiImage", color=PANEL, sprite="pedal"), comp("TouchPedal", axis="Vertical", value=1, **pedal)],
+            [ui_obj("Label", (0, 0), (0, 6), (0, 20), [text("GAS", 14, "#1a1a1a")], pivot=(0.5, 0),
+                    anchor_max=(1, 0))]),
+        at_corner("Brake", right, (column, EDGE), (112, 150), [
+            comp("UiImage", color=PANEL, sprite="pedal"), comp("TouchPedal", axis="Vertical", value=-1, **pedal)],
+            [ui_obj("Label", (0, 0), (0, 6), (0, 20), [text("BRAKE", 14, "#1a1a1a")], pivot=(0.5, 0),
+                    anchor_max=(1, 0))]),
+        key_button("HandBrake", right, (column, EDGE + 150 + GAP), "handBrake", "HANDBRAKE", "parking",
+                   size=(112, BUTTON)),
+        # The truck's suspension, over the gas pedal.
+        key_button("LiftDown", right, (EDGE, EDGE + 200 + GAP), "downTruckLift", "LIFT", "arrow", 180,
+                   size=(112, BUTTON)),
+        key_button("LiftUp", right, (EDGE, EDGE + 200 + GAP + STEP), "uPTruckLift", "LIFT", "arrow",
+                   size=(112, BUTTON)),
+        # The trailer: coupling, with the hint lit while the truck stands where it can couple, and the covers.
+        key_button("Couple", right, (column, EDGE + 150 + GAP + STEP), "joinTrailer", "COUPLE", "coupling",
+                   size=(112, BUTTON)),
+        key_button("Covers", right, (column, EDGE + 150 + GAP + 2 * STEP), "openTrailer", "COVERS", "covers",
+                   size=(112, BUTTON)),
+        at_corner("TrailerHint", right, (column + 112 + 10, EDGE + 150 + GAP + STEP + 20), (60, 60), [
+            off(comp("UiImage", color=HINT, sprite="badge_coupling", raycastTarget=False))]),
+        # The engines, and what the hub dims: the lights' and the indicators' icons.
+        hub_button("StartTruck", TOP_LEFT, top_slot(1), "StartTruck", "TRUCK", "power"),
+        hub_button("StartCrane", TOP_LEFT, top_slot(2), "StartCrane", "CARRIER", "power"),
+        key_button("Camera", TOP_LEFT, top_slot(0, 1), "cameraCraneA_B", "VIEW", "camera"),
+        key_button("LightsButton", TOP_LEFT, top_slot(1, 1), "headlinghts", "LIGHTS", color=LAMP_UP,
+                   icon_room=True),
+        icon_over("Lights", TOP_LEFT, top_slot(1, 1), "headlamp", DIMMED),
+        key_button("IndicatorsButton", TOP_LEFT, top_slot(2, 1), "turning", "BLINKERS", color=LAMP_UP,
+                   icon_room=True),
+        icon_over("Indicators", TOP_LEFT, top_slot(2, 1), "indicators", DIMMED),
+        # The second trailer: selecting it, and showing its picture.
+        hub_button("Trailer2", TOP_LEFT, top_slot(0, 2), "OnTrailer2", "TRAILER 2", "trailer"),
+        hub_button("Trailer2Image", TOP_LEFT, top_slot(1, 2), "OnImageOnTraile", "PICTURE", "picture"),
     ]
-    for i, (part, corner, first, second) in enumerate(columns):
-        x = i * 58 + (16 if i >= 4 else 0)
-        prefix = "Rack" if part == "supports" else "Support"
-        group = part + corner
-        children.append(ui_obj(prefix + corner + "Title", (0, 1), (x, -20), (52, 16), [text(corner, 12)]))
-        arrows = (None, None) if part == "supports" else (180, 0)
-        labels = (first, second) if part == "supports" else (None, None)
-        # The jacks' up button above their down button.
-        rows = (-38, -96) if part == "supports" else (-96, -38)
-        children.append(touch_button(prefix + corner + "A", (0, 1), (x, rows[0]), (52, 52), group + "_A", labels[0],
-                                     arrows[0], group + "_AB", font=12))
-        children.append(touch_button(prefix + corner + "B", (0, 1), (x, rows[1]), (52, 52), group + "_B", labels[1],
-                                     arrows[1], group + "_AB", font=12))
-    return ui_obj("Outriggers", (0.5, 0), (0, 10), (490, 156), [
-        comp("UiImage", color="#0c1014a0", sprite="rounded", raycastTarget=False)],
-        [ui_obj("Columns", (0.5, 0.5), (0, 0), (474, 148), children=children, pivot=(0.5, 0.5))], pivot=(0.5, 0))
+    return fill("DrivePanel", children=drive)
+
+
+def trailer2_picture():
+    """The second trailer's picture and its frame, both hidden until the hub shows them."""
+    frame = ui_obj("Frame", (0, 0), (0, 0), (10, 10), [
+        off(comp("UiImage", color=HINT, sprite="frame", raycastTarget=False))], pivot=(0.5, 0.5),
+        anchor_max=(1, 1))
+    return at_corner("Trailer2Picture", TOP_LEFT, (EDGE + 2 * STEP, TOP_ROW + 2 * STEP), (200, 100),
+                     [off(comp("UiImage", color=PANEL, sprite="trailer_photo", raycastTarget=False))], [frame])
+
+
+def pad(prefix, corner, buttons, title):
+    """Four buttons round a centre, as a thumb's cross: (name, binding, label, arrow turn, enabling) for the
+    cells left, right, up and down."""
+    sx = 1 if corner[0] == 0 else -1
+    cells = {"left": (0, 1), "right": (2, 1), "up": (1, 2), "down": (1, 0)}
+    children = []
+    for where, (name, binding, label, turn, enabling) in zip(("left", "right", "up", "down"), buttons):
+        column, row = cells[where]
+        # From a right corner the columns count leftwards.
+        column = column if sx > 0 else 2 - column
+        children.append(key_button(prefix + name, corner, (EDGE + column * (BUTTON + 8), EDGE + row * (BUTTON + 8)),
+                                   binding, label, "arrow", turn, enabling))
+    children.append(at_corner(prefix + "Hub", corner, (EDGE + BUTTON + 8, EDGE + BUTTON + 8), (BUTTON, BUTTON), [
+        comp("UiImage", color="#0c1014a0", sprite="round", raycastTarget=False)],
+        [fill("Label", [text(title, 12, "#c9d0d8")])]))
+    return children
+
+
+def boom_page():
+    """The boom's motions: slewing and luffing under the left thumb, the telescope and the winch under the
+    right one, HOOK and CARGO above them. Each button shows what the crane does: slewing left
+    (anticlockwise from above) is rotationCraneRight's negative turn, raising the boom lowers its Euler x
+    (arrowDown), extending runs to the back positions (arrowBack_B) and hoisting shortens the hook's travel
+    (hookDown_B)."""
+    page = pad("Slew", BOTTOM_LEFT, [("Left", "rotationCraneRight", "SLEW", 90, None),
+                                     ("Right", "rotationCraneLeft", "SLEW", -90, None),
+                                     ("BoomUp", "arrowDown", "BOOM UP", 0, None),
+                                     ("BoomDown", "arrowUp", "BOOM DOWN", 180, None)], "SLEW\nLUFF")
+    page += pad("Tele", BOTTOM_RIGHT, [("In", "arrowForward_A", "RETRACT", 90, "arrow_AB"),
+                                       ("Out", "arrowBack_B", "EXTEND", -90, "arrow_AB"),
+                                       ("Hoist", "hookDown_B", "HOIST", 0, "hook_AB"),
+                                       ("Lower", "hookUp_A", "LOWER", 180, "hook_AB")], "TELE\nWINCH")
+    above = EDGE + 3 * (BUTTON + 8) + 8
+    page.append(key_button("HookOnOff", BOTTOM_RIGHT, (EDGE, above), "onOffHook", "HOOK", "hook"))
+    page.append(key_button("CargoCapture", BOTTOM_RIGHT, (EDGE + BUTTON + 8, above), "cargoCapture", "CARGO",
+                           "cargo"))
+    page.append(call_button("ToOutriggers", TOP_LEFT, top_slot(1), "Controls/CranePanel:UiPages", "ShowNext",
+                            "OUTRIGGERS", "outriggers", size=(124, BUTTON), color=PAGE_UP))
+    boom = fill("Boom", children=page)
+    boom["active"] = False
+    return boom
+
+
+def outrigger_page():
+    """The outriggers as seen from above, front up: at each corner of the screen that corner's beam (OUT
+    towards the edge, IN) over its jack (DOWN, UP). Racks are the beams (A in, B out), supports the jacks
+    (A down to the ground, B up)."""
+    page = [call_button("ToBoom", TOP_LEFT, top_slot(1), "Controls/CranePanel:UiPages", "ShowNext", "BOOM", "hook",
+                        size=(124, BUTTON), color=PAGE_UP)]
+    names = {"FL": "FRONT LEFT", "FR": "FRONT RIGHT", "BL": "REAR LEFT", "BR": "REAR RIGHT"}
+    for corner_name, corner, base in (("FL", BOTTOM_LEFT, 292), ("FR", BOTTOM_RIGHT, 292),
+                                      ("BL", BOTTOM_LEFT, EDGE), ("BR", BOTTOM_RIGHT, EDGE)):
+        outward = 90 if corner[0] == 0 else -90  # arrows turned counter-clockwise from up
+        rack, support = "supports" + corner_name, "supportsLift" + corner_name
+        cells = [("BeamOut", rack + "_B", "BEAM OUT", outward, rack + "_AB", 0, 1),
+                 ("BeamIn", rack + "_A", "BEAM IN", -outward, rack + "_AB", 1, 1),
+                 ("JackDown", support + "_A", "JACK DOWN", 180, support + "_AB", 0, 0),
+                 ("JackUp", support + "_B", "JACK UP", 0, support + "_AB", 1, 0)]
+        for name, binding, label, turn, enabling, column, row in cells:
+            page.append(key_button(corner_name + name, corner, (EDGE + column * (BUTTON + 8), base + row * (BUTTON + 8)),
+                                   binding, label, "arrow", turn, enabling))
+        page.append(at_corner(corner_name + "Title", corner, (EDGE, base + 2 * (BUTTON + 8)),
+                           (2 * BUTTON + 8, 22), [comp("UiImage", color="#0c1014b0", sprite="rounded",
+                                                       raycastTarget=False)],
+                           [fill("Label", [text(names[corner_name], 13, "#e8ecf0")])]))
+    return fill("Outriggers", children=page)
+
+
+def crane_panel():
+    """The crane's operation: two pages, the outriggers first (they go out before the boom works) and the
+    boom, that the page button in the top row leafs through; the hook icon, lit while the hook touches a
+    cargo it can take, sits with CARGO."""
+    children = [outrigger_page(), boom_page(),
+                at_corner("HookIcon", BOTTOM_RIGHT, (EDGE + 2 * (BUTTON + 8) + 6, EDGE + 3 * (BUTTON + 8) + 22),
+                          (72, 72), [off(comp("UiImage", color=HINT, sprite="badge_hook", raycastTarget=False))])]
+    panel = fill("CranePanel", [comp("UiPages", pages=["Controls/CranePanel/Outriggers", "Controls/CranePanel/Boom"])],
+                 children)
+    panel["active"] = False
+    return panel
 
 
 def controls_overlay():
-    """The "Controls" canvas with every on-screen control, and the switch that hides it for the level flow."""
-    top_row = [("Camera", "cameraCraneA_B", "CAMERA", None), ("Lights", "headlinghts", "LIGHTS", None),
-               ("Indicators", "turning", "BLINK", None), ("Horn", "beepSound", "HORN", None),
-               ("LiftUp", "uPTruckLift", "LIFT", 0), ("LiftDown", "downTruckLift", "LIFT", 180)]
+    """The "Controls" canvas: the drag area for the camera behind everything, the CRANE switch, the two
+    panels that Crane_UI_Handler swaps, the speedometer, the crane's instrument panel and the second
+    trailer's picture; and the switch that hides it for the level flow."""
     children = [ui_obj("CameraDrag", (0, 0), (0, 0), (0, 0), [comp("TouchDragArea", sensitivity=0.1,
                                                                    pinchSensitivity=0.01)],
-                       pivot=(0.5, 0.5), anchor_max=(1, 1))]
-    for i, (name, binding, label, arrow) in enumerate(top_row):
-        children.append(touch_button(name, (0, 1), (20 + i * 84, -16), (76, 62), binding, label, arrow))
-    children.append(touch_button("CraneOnOff", (1, 1), (-20, -226), (110, 64), "onOffCrane", "CRANE", font=15))
-    # The crane's operating controls, shown while the crane works (Crane_UI_Handler swaps them with the
-    # driving controls).
-    crane = []
-    for i, (name, binding, label) in enumerate([("HookOnOff", "onOffHook", "HOOK"),
-                                                ("CargoCapture", "cargoCapture", "CARGO")]):
-        crane.append(touch_button(name, (1, 1), (-20, -300 - i * 74), (110, 64), binding, label, font=15))
-    # Lit while the hook touches a cargo that can be attached.
-    crane.append(ui_obj("HookIcon", (1, 1), (-140, -382), (48, 48), [
-        off(comp("UiImage", color="#ff9a1f", sprite="ring", raycastTarget=False))]))
-    crane.append(crane_block())
-    crane.append(outrigger_block())
-    crane_panel = fill("CranePanel", children=crane)
-    crane_panel["active"] = False
-    children.append(crane_panel)
-    drive = []
-    # Turned about its centre.
-    drive.append(ui_obj("Steering", (0, 0), (130, 126), (220, 220), [
-        comp("UiImage", color="#e4e8ec", sprite="wheel"),
-        comp("TouchSteeringWheel", axis="Horizontal", fullLockDrag=0.5, maxTurnDegrees=120)], pivot=(0.5, 0.5)))
-    pedal = {"normalColor": "#aab2bcf0", "pressedColor": BUTTON_DOWN}
-    drive.append(ui_obj("Gas", (1, 0), (-20, 16), (96, 168), [
-        comp("UiImage", color=PANEL, sprite="pedal"), comp("TouchPedal", axis="Vertical", value=1, **pedal)],
-        [ui_obj("Label", (0, 0), (0, 6), (0, 20), [text("GAS", 13, "#1a1a1a")], pivot=(0.5, 0), anchor_max=(1, 0))]))
-    drive.append(ui_obj("Brake", (1, 0), (-128, 16), (96, 128), [
-        comp("UiImage", color=PANEL, sprite="pedal"), comp("TouchPedal", axis="Vertical", value=-1, **pedal)],
-        [ui_obj("Label", (0, 0), (0, 6), (0, 20), [text("BRAKE", 13, "#1a1a1a")], pivot=(0.5, 0),
-                anchor_max=(1, 0))]))
-    drive.append(touch_button("HandBrake", (1, 0), (-236, 16), (84, 72), "handBrake", "HAND\nBRAKE", font=13))
-    children.append(fill("DrivePanel", children=drive))
-    children.append(speedometer())
-    children.append(crane_info_panel())
+                       pivot=(0.5, 0.5), anchor_max=(1, 1)),
+                crane_switch(), crane_panel(), drive_panel(), speedometer(), crane_info_panel(),
+                trailer2_picture()]
     canvas = obj("Controls", (0, 0, 0), [comp("Canvas", referenceResolution=[1280, 720, 0], matchWidthOrHeight=1)],
                  children)
     switch = obj("ControlsSwitch", (0, 0, 0), [comp("Cntrl_OnOff", Controls_Canvass="Controls")])
     panels = obj("CranePanels", (0, 0, 0), [comp("Crane_UI_Handler", Crane_OP_Panel="Controls/CranePanel",
                                                  Crane_Move_Panel="Controls/DrivePanel")])
     return [canvas, switch, panels]
-
-

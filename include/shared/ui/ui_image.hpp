@@ -13,7 +13,9 @@ namespace outrigger {
 // "round" (a disc), "ring", "rounded" (a rectangle with rounded corners that
 // keep their size however the rectangle stretches), "arrow" (pointing up),
 // "pedal", "wheel" (a steering wheel), "needle" (from the centre up), "tick"
-// and "tick_long" (dial marks at the top edge). No sprite: a plain rectangle.
+// and "tick_long" (dial marks at the top edge), "frame" (an outline like
+// "rounded"), "trailer_photo", and the button icons (docs/ui.md), also as
+// "badge_NAME" on a dark disc. No sprite: a plain rectangle.
 class UiImage : public Component {
 public:
     Color32 color{255, 255, 255, 255};

@@ -47,14 +47,17 @@ private:
 };
 
 // A steering wheel turned by dragging sideways: full lock one way or the
-// other after fullLockDrag times its width; it turns its own picture (its
-// UiRect's rotation) with the value and springs back to exactly 0 when let go.
+// other after fullLockDrag times its width; it springs back to exactly 0 when
+// let go. Its picture (its UiRect's rotation) shows the finger's turn while
+// it is held, and otherwise the axis as the frame reads it, so that it turns
+// with the keys or a gamepad too.
 class TouchSteeringWheel : public UiPointerTarget {
 public:
     std::string axis = "Horizontal";
     float fullLockDrag = 0.5f;
     float maxTurnDegrees = 120.0f;  // of the picture at full lock
 
+    // What the finger says (0 when none holds it), not what the picture shows.
     float value() const { return value_; }
 
     bool pointerDown(const UiPointer& pointer, const UiPixelRect& rect) override;
@@ -69,10 +72,12 @@ public:
     }
 
 protected:
+    void update() override;
     void onDisabled() override;
 
 private:
     void setValue(float value);
+    void showTurn(float value);
     int finger_ = -1;  // the finger turning it, or none
     float downX_ = 0;
     float value_ = 0;
@@ -80,7 +85,9 @@ private:
 
 // A pedal: while a finger is on it, value on its axis (gas +1, brake -1).
 // Pedals on one axis add up, within [-1, 1]: with none held the axis reads
-// exactly 0.
+// exactly 0. Its pressed look follows its share of the axis as the frame
+// reads it (keys, a gamepad): from normalColor at none to pressedColor at
+// its full value.
 class TouchPedal : public UiPointerTarget {
 public:
     std::string axis = "Vertical";
@@ -89,12 +96,14 @@ public:
     Color32 pressedColor{160, 160, 160, 255};
 
     bool isPressed() const { return !fingersOn_.empty(); }
+    // How far it looks pressed, in [0, 1]: 1 under a finger.
+    float shownShare() const { return isPressed() ? 1.0f : axisShare_; }
 
     bool pointerDown(const UiPointer& pointer, const UiPixelRect& rect) override;
     void pointerMove(const UiPointer& pointer, const UiPixelRect& rect, bool inside) override;
     void pointerUp(const UiPointer& pointer, bool inside) override;
     void feedAxes(UiAxisTotals& totals) override { totals.addBounded(axis, isPressed() ? value : 0.0f); }
-    Color32 tint() const override { return isPressed() ? pressedColor : normalColor; }
+    Color32 tint() const override { return lerp(normalColor, pressedColor, shownShare()); }
 
     static void describe(ClassBuilder<TouchPedal>& c) {
         c.field("axis", &TouchPedal::axis);
@@ -104,10 +113,15 @@ public:
     }
 
 protected:
-    void onDisabled() override { fingersOn_.clear(); }
+    void update() override;
+    void onDisabled() override {
+        fingersOn_.clear();
+        axisShare_ = 0.0f;
+    }
 
 private:
     std::vector<int> fingersOn_;
+    float axisShare_ = 0.0f;
 };
 
 // The camera's drag area. One finger dragging feeds "Mouse X" and "Mouse Y"

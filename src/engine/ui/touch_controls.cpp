@@ -68,7 +68,16 @@ void TouchButton::onDisabled() {
 
 void TouchSteeringWheel::setValue(float value) {
     value_ = value;
+    showTurn(value);
+}
+
+void TouchSteeringWheel::showTurn(float value) {
     if (auto* rect = sceneObject().getComponent<UiRect>()) rect->rotation = -value * maxTurnDegrees;
+}
+
+void TouchSteeringWheel::update() {
+    // Its own say is 0 while no finger holds it, so the frame's axis is what the other sources say.
+    if (finger_ < 0) showTurn(std::clamp(input().axis(axis), -1.0f, 1.0f));
 }
 
 bool TouchSteeringWheel::pointerDown(const UiPointer& pointer, const UiPixelRect& rect) {
@@ -104,6 +113,8 @@ void TouchSteeringWheel::onDisabled() {
 }
 
 // ---- TouchPedal ---------------------------------------------------------------------
+
+void TouchPedal::update() { axisShare_ = value != 0.0f ? std::clamp(input().axis(axis) / value, 0.0f, 1.0f) : 0.0f; }
 
 bool TouchPedal::pointerDown(const UiPointer& pointer, const UiPixelRect& rect) {
     (void)rect;

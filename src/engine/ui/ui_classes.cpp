@@ -3,6 +3,7 @@
 #include "shared/ui/ui_button.hpp"
 #include "shared/ui/ui_canvas.hpp"
 #include "shared/ui/ui_image.hpp"
+#include "shared/ui/ui_pages.hpp"
 #include "shared/ui/ui_rect.hpp"
 #include "shared/ui/ui_text.hpp"
 #include "shared/ui/ui_touch.hpp"
@@ -20,6 +21,7 @@ void registerUiClasses(ClassRegistry& registry) {
     registry.add<TouchSteeringWheel>("TouchSteeringWheel");
     registry.add<TouchPedal>("TouchPedal");
     registry.add<TouchDragArea>("TouchDragArea");
+    registry.add<UiPages>("UiPages");
 }
 
 }  // namespace outrigger

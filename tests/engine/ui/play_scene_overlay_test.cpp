@@ -1,13 +1,16 @@
-// The play scene's touch-control overlay at 1280x720: every control the
-// level needs is on screen, apart from the others, large enough for a finger,
-// and gives exactly its binding's key; the switch hides it. The driving
-// controls and the crane's operating controls take turns: each case looks at
-// the overlay in both modes.
+// The play scene's touch-control overlay: every control the level needs is on
+// a screen, the one for the mode at hand; on each screen every control is on
+// the screen, apart from the others, the speedometer and the crane's
+// instrument panel, and large enough for a finger, at three screen shapes and
+// at a desktop's and a phone's density; each gives exactly its binding's key,
+// and the switch hides them all. The screens: driving, and crane operation's
+// two pages (the outriggers, the boom).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <tuple>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/game_host.hpp"
@@ -15,14 +18,35 @@
 #include "controls/key_controller.hpp"
 #include "crane/crane_ui_handler.hpp"
 #include "engine/ui/ui_test_world.hpp"
+#include "shared/ui/ui_pages.hpp"
+#include "vehicles/on_off_truck_crane.hpp"
 #include "vehicles/speedometer.hpp"
 #include "vehicles/ui_speed_tractor.hpp"
 
 namespace outrigger::testing {
 namespace {
 
+enum Screen { Driving, Outriggers, Boom };
+const char* const kScreenNames[] = {"driving", "crane operation, outriggers", "crane operation, boom"};
+
 bool overlap(const UiPixelRect& a, const UiPixelRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+bool inside(const UiPixelRect& inner, const UiPixelRect& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+struct ScreenShape {
+    int width, height;
+    float dpi;
+};
+// Each shape at a desktop monitor's density and at a phone's, whose screen is 2.7 inches tall.
+std::vector<ScreenShape> screenShapes() {
+    std::vector<ScreenShape> shapes;
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1280, 720}, {2340, 1080}, {1024, 768}})
+        for (float dpi : {96.0f, static_cast<float>(height) / 2.7f}) shapes.push_back({width, height, dpi});
+    return shapes;
 }
 
 class PlaySceneOverlay : public ::testing::Test {
@@ -34,19 +58,33 @@ protected:
         ASSERT_NE(controls_, nullptr);
         keys_ = game_.world().findPath("KeyController")->getComponent<KeyController>();
         ASSERT_NE(keys_, nullptr);
+        pages_ = game_.world().findPath("Controls/CranePanel")->getComponent<UiPages>();
+        ASSERT_NE(pages_, nullptr);
+        ASSERT_EQ(pages_->pages.size(), 2u);
     }
     void frame() {
         ui_.beginFrame();
         game_.world().runFrame(1.0f / 60.0f);
     }
-    // Shows the crane's operating controls (true) or the driving controls, as switching the crane does.
-    void craneMode(bool on) {
+    SceneObject* object(const std::string& path) { return game_.world().findPath(path); }
+    UiPixelRect rectOf(const std::string& path) {
+        SceneObject* found = object(path);
+        EXPECT_NE(found, nullptr) << path;
+        if (!found) return {};
+        auto placed = ui_.rectOf(*found);
+        EXPECT_TRUE(placed.has_value()) << path << " is not on screen";
+        return placed.value_or(UiPixelRect{});
+    }
+    // Shows a screen as switching the crane (and the crane panel's page button) does.
+    void show(Screen screen) {
         frame();
         ASSERT_NE(Crane_UI_Handler::_instance.get(), nullptr);
-        if (on)
-            Crane_UI_Handler::_instance->CraneTunningON();
-        else
+        if (screen == Driving) {
             Crane_UI_Handler::_instance->CraneTunningOFF();
+            return;
+        }
+        Crane_UI_Handler::_instance->CraneTunningON();
+        if (!pages_->pages[screen == Outriggers ? 0 : 1]->activeSelf()) pages_->ShowNext();
     }
     // Every control of the overlay but the camera's drag area, with its rect.
     std::vector<std::pair<UiPointerTarget*, UiPixelRect>> controls() {
@@ -64,141 +102,297 @@ protected:
         return found;
     }
 
-    void expectUsableAt(float nineMillimetres);
+    void expectUsable(const ScreenShape& shape);
 
     HeadlessGame game_;
     UiSystem ui_{game_.world(), uiFontFile()};
     SceneObject* controls_ = nullptr;
     KeyController* keys_ = nullptr;
+    UiPages* pages_ = nullptr;
 };
 
-TEST_F(PlaySceneOverlay, HoldsAButtonForEveryActionWithTheBindingsKeys) {
+TEST_F(PlaySceneOverlay, HoldsAButtonForEveryActionWithTheBindingsKeysOnTheScreenOfItsMode) {
     const KeyController& k = *keys_;
-    // Each action, its key, and the enabling key its button holds with it.
-    const std::vector<std::tuple<const char*, KeyCode, KeyCode>> actions = {
-        {"horn", k.beepSound, KeyCode::None}, {"hand brake", k.handBrake, KeyCode::None},
-        {"headlights", k.headlinghts, KeyCode::None}, {"indicators", k.turning, KeyCode::None},
-        {"lift up", k.uPTruckLift, KeyCode::None}, {"lift down", k.downTruckLift, KeyCode::None},
-        {"crane on/off", k.onOffCrane, KeyCode::None}, {"camera", k.cameraCraneA_B, KeyCode::None},
-        {"hook", k.onOffHook, KeyCode::None}, {"cargo", k.cargoCapture, KeyCode::None},
-        {"slew left", k.rotationCraneLeft, KeyCode::None}, {"slew right", k.rotationCraneRight, KeyCode::None},
-        {"luff up", k.arrowUp, KeyCode::None}, {"luff down", k.arrowDown, KeyCode::None},
-        {"telescope out", k.arrowForward_A, k.arrow_AB}, {"telescope in", k.arrowBack_B, k.arrow_AB},
-        {"winch up", k.hookUp_A, k.hook_AB}, {"winch down", k.hookDown_B, k.hook_AB},
-        {"rack FL up", k.supportsFL_A, k.supportsFL_AB}, {"rack FL down", k.supportsFL_B, k.supportsFL_AB},
-        {"rack FR up", k.supportsFR_A, k.supportsFR_AB}, {"rack FR down", k.supportsFR_B, k.supportsFR_AB},
-        {"rack BL up", k.supportsBL_A, k.supportsBL_AB}, {"rack BL down", k.supportsBL_B, k.supportsBL_AB},
-        {"rack BR up", k.supportsBR_A, k.supportsBR_AB}, {"rack BR down", k.supportsBR_B, k.supportsBR_AB},
-        {"support FL out", k.supportsLiftFL_A, k.supportsLiftFL_AB},
-        {"support FL in", k.supportsLiftFL_B, k.supportsLiftFL_AB},
-        {"support FR out", k.supportsLiftFR_A, k.supportsLiftFR_AB},
-        {"support FR in", k.supportsLiftFR_B, k.supportsLiftFR_AB},
-        {"support BL out", k.supportsLiftBL_A, k.supportsLiftBL_AB},
-        {"support BL in", k.supportsLiftBL_B, k.supportsLiftBL_AB},
-        {"support BR out", k.supportsLiftBR_A, k.supportsLiftBR_AB},
-        {"support BR in", k.supportsLiftBR_B, k.supportsLiftBR_AB},
+    // Each action, its key, the enabling key its button holds with it, and the screens it is on.
+    enum On { DrivingOnly, CraneOnly, Everywhere };
+    const std::vector<std::tuple<const char*, KeyCode, KeyCode, On>> actions = {
+        {"horn", k.beepSound, KeyCode::None, DrivingOnly},
+        {"hand brake", k.handBrake, KeyCode::None, DrivingOnly},
+        {"headlights", k.headlinghts, KeyCode::None, DrivingOnly},
+        {"indicators", k.turning, KeyCode::None, DrivingOnly},
+        {"lift up", k.uPTruckLift, KeyCode::None, DrivingOnly},
+        {"lift down", k.downTruckLift, KeyCode::None, DrivingOnly},
+        {"camera", k.cameraCraneA_B, KeyCode::None, DrivingOnly},
+        {"couple", k.joinTrailer, KeyCode::None, DrivingOnly},
+        {"covers", k.openTrailer, KeyCode::None, DrivingOnly},
+        {"crane on/off", k.onOffCrane, KeyCode::None, Everywhere},
+        {"hook", k.onOffHook, KeyCode::None, CraneOnly},
+        {"cargo", k.cargoCapture, KeyCode::None, CraneOnly},
+        {"slew left", k.rotationCraneLeft, KeyCode::None, CraneOnly},
+        {"slew right", k.rotationCraneRight, KeyCode::None, CraneOnly},
+        {"luff up", k.arrowUp, KeyCode::None, CraneOnly},
+        {"luff down", k.arrowDown, KeyCode::None, CraneOnly},
+        {"telescope in", k.arrowForward_A, k.arrow_AB, CraneOnly},
+        {"telescope out", k.arrowBack_B, k.arrow_AB, CraneOnly},
+        {"winch: lower", k.hookUp_A, k.hook_AB, CraneOnly},
+        {"winch: hoist", k.hookDown_B, k.hook_AB, CraneOnly},
+        {"beam FL in", k.supportsFL_A, k.supportsFL_AB, CraneOnly},
+        {"beam FL out", k.supportsFL_B, k.supportsFL_AB, CraneOnly},
+        {"beam FR in", k.supportsFR_A, k.supportsFR_AB, CraneOnly},
+        {"beam FR out", k.supportsFR_B, k.supportsFR_AB, CraneOnly},
+        {"beam BL in", k.supportsBL_A, k.supportsBL_AB, CraneOnly},
+        {"beam BL out", k.supportsBL_B, k.supportsBL_AB, CraneOnly},
+        {"beam BR in", k.supportsBR_A, k.supportsBR_AB, CraneOnly},
+        {"beam BR out", k.supportsBR_B, k.supportsBR_AB, CraneOnly},
+        {"jack FL down", k.supportsLiftFL_A, k.supportsLiftFL_AB, CraneOnly},
+        {"jack FL up", k.supportsLiftFL_B, k.supportsLiftFL_AB, CraneOnly},
+        {"jack FR down", k.supportsLiftFR_A, k.supportsLiftFR_AB, CraneOnly},
+        {"jack FR up", k.supportsLiftFR_B, k.supportsLiftFR_AB, CraneOnly},
+        {"jack BL down", k.supportsLiftBL_A, k.supportsLiftBL_AB, CraneOnly},
+        {"jack BL up", k.supportsLiftBL_B, k.supportsLiftBL_AB, CraneOnly},
+        {"jack BR down", k.supportsLiftBR_A, k.supportsLiftBR_AB, CraneOnly},
+        {"jack BR up", k.supportsLiftBR_B, k.supportsLiftBR_AB, CraneOnly},
     };
-    // Every action has one button, in one mode or in both (the same button).
-    std::vector<std::vector<TouchButton*>> byMode[2];
-    for (bool crane : {false, true}) {
-        craneMode(crane);
-        for (const auto& action : actions) byMode[crane].push_back(buttonsFor(std::get<1>(action)));
+    std::vector<std::vector<TouchButton*>> byScreen[3];
+    for (Screen screen : {Driving, Outriggers, Boom}) {
+        show(screen);
+        for (const auto& action : actions) byScreen[screen].push_back(buttonsFor(std::get<1>(action)));
     }
     for (std::size_t i = 0; i < actions.size(); ++i) {
-        const auto& [what, key, enabling] = actions[i];
+        const auto& [what, key, enabling, on] = actions[i];
         ASSERT_NE(key, KeyCode::None) << what;
-        const auto& driving = byMode[0][i];
-        const auto& crane = byMode[1][i];
-        ASSERT_LE(driving.size(), 1u) << what;
-        ASSERT_LE(crane.size(), 1u) << what;
-        ASSERT_FALSE(driving.empty() && crane.empty()) << what;
-        if (!driving.empty() && !crane.empty()) {
-            EXPECT_EQ(driving[0], crane[0]) << what;
+        std::set<TouchButton*> buttons;
+        for (const auto& screen : byScreen) {
+            ASSERT_LE(screen[i].size(), 1u) << what << ": one button on a screen";
+            buttons.insert(screen[i].begin(), screen[i].end());
         }
-        EXPECT_EQ((driving.empty() ? crane : driving)[0]->enablingKey, enabling) << what;
-    }
-    // Driving shows none of the crane's motions, crane operation none of the driving controls.
-    EXPECT_TRUE(byMode[0][10].empty() && byMode[0][17].empty() && byMode[0][33].empty());
-    EXPECT_TRUE(byMode[1][1].empty());
-    craneMode(false);
-    // Steering, the two pedals and the camera's drag area feed the axes.
-    int wheels = 0, gas = 0, brake = 0, drags = 0;
-    for (const UiElement& element : ui_.layout()) {
-        if (auto* wheel = dynamic_cast<TouchSteeringWheel*>(element.target)) wheels += wheel->axis == "Horizontal";
-        if (auto* pedal = dynamic_cast<TouchPedal*>(element.target)) {
-            gas += pedal->axis == "Vertical" && pedal->value == 1.0f;
-            brake += pedal->axis == "Vertical" && pedal->value == -1.0f;
+        ASSERT_EQ(buttons.size(), 1u) << what << ": one button, wherever it is shown";
+        EXPECT_EQ((*buttons.begin())->enablingKey, enabling) << what;
+        const bool driving = !byScreen[Driving][i].empty();
+        const bool crane = !byScreen[Outriggers][i].empty() || !byScreen[Boom][i].empty();
+        EXPECT_EQ(driving, on != CraneOnly) << what << " while driving";
+        EXPECT_EQ(crane, on != DrivingOnly) << what << " in crane operation";
+        if (on == Everywhere) {
+            EXPECT_FALSE(byScreen[Outriggers][i].empty() || byScreen[Boom][i].empty()) << what << " on both pages";
         }
-        drags += dynamic_cast<TouchDragArea*>(element.target) != nullptr;
     }
-    EXPECT_EQ(std::vector<int>({wheels, gas, brake, drags}), std::vector<int>({1, 1, 1, 1}));
-    craneMode(true);
-    wheels = gas = brake = drags = 0;
-    for (const UiElement& element : ui_.layout()) {
-        wheels += dynamic_cast<TouchSteeringWheel*>(element.target) != nullptr;
-        gas += dynamic_cast<TouchPedal*>(element.target) != nullptr;
-        drags += dynamic_cast<TouchDragArea*>(element.target) != nullptr;
+    // Steering, the two pedals and the camera's drag area feed the axes while driving; only the drag area
+    // in crane operation.
+    for (Screen screen : {Driving, Outriggers, Boom}) {
+        show(screen);
+        int wheels = 0, gas = 0, brake = 0, drags = 0;
+        for (const UiElement& element : ui_.layout()) {
+            if (auto* wheel = dynamic_cast<TouchSteeringWheel*>(element.target)) wheels += wheel->axis == "Horizontal";
+            if (auto* pedal = dynamic_cast<TouchPedal*>(element.target)) {
+                gas += pedal->axis == "Vertical" && pedal->value == 1.0f;
+                brake += pedal->axis == "Vertical" && pedal->value == -1.0f;
+            }
+            drags += dynamic_cast<TouchDragArea*>(element.target) != nullptr;
+        }
+        const int driving = screen == Driving ? 1 : 0;
+        EXPECT_EQ(std::vector<int>({wheels, gas, brake, drags}), std::vector<int>({driving, driving, driving, 1}))
+            << kScreenNames[screen];
     }
-    EXPECT_EQ(std::vector<int>({wheels, gas, drags}), std::vector<int>({0, 0, 1})) << "crane operation";
-    EXPECT_EQ(game_.world().findPath("ControlsSwitch")->getComponent<Cntrl_OnOff>()->Controls_Canvass.get(),
-              controls_);
+    EXPECT_EQ(object("ControlsSwitch")->getComponent<Cntrl_OnOff>()->Controls_Canvass.get(), controls_);
+}
+
+TEST_F(PlaySceneOverlay, EachCraneButtonSaysWhatTheCraneDoesAndSitsWhereItActs) {
+    const KeyController& k = *keys_;
+    // The key, the button's label, its arrow (degrees counter-clockwise from up), and for the outriggers
+    // the corner of the screen it sits in: the carrier seen from above, front up.
+    struct Case {
+        KeyCode key;
+        const char* label;
+        float arrow;
+        const char* corner;
+    };
+    const Case cases[] = {
+        {k.rotationCraneRight, "SLEW", 90, ""},  // anticlockwise from above: to the left
+        {k.rotationCraneLeft, "SLEW", -90, ""},
+        {k.arrowDown, "BOOM UP", 0, ""},
+        {k.arrowUp, "BOOM DOWN", 180, ""},
+        {k.arrowForward_A, "RETRACT", 90, ""},
+        {k.arrowBack_B, "EXTEND", -90, ""},
+        {k.hookDown_B, "HOIST", 0, ""},
+        {k.hookUp_A, "LOWER", 180, ""},
+        {k.supportsFL_B, "BEAM OUT", 90, "FL"},
+        {k.supportsFL_A, "BEAM IN", -90, "FL"},
+        {k.supportsFR_B, "BEAM OUT", -90, "FR"},
+        {k.supportsFR_A, "BEAM IN", 90, "FR"},
+        {k.supportsBL_B, "BEAM OUT", 90, "BL"},
+        {k.supportsBR_B, "BEAM OUT", -90, "BR"},
+        {k.supportsLiftFL_A, "JACK DOWN", 180, "FL"},
+        {k.supportsLiftFL_B, "JACK UP", 0, "FL"},
+        {k.supportsLiftFR_A, "JACK DOWN", 180, "FR"},
+        {k.supportsLiftBL_A, "JACK DOWN", 180, "BL"},
+        {k.supportsLiftBR_A, "JACK DOWN", 180, "BR"},
+        {k.supportsLiftBR_B, "JACK UP", 0, "BR"},
+    };
+    std::vector<UiPixelRect> side[4];  // the outriggers' buttons at the front, the rear, the left, the right
+    for (Screen screen : {Outriggers, Boom}) {
+        show(screen);
+        for (const Case& c : cases) {
+            const std::vector<TouchButton*> found = buttonsFor(c.key);
+            if (found.empty()) continue;
+            SceneObject& button = found[0]->sceneObject();
+            const std::string name = button.path();
+            SceneObject* label = object(name + "/Label");
+            SceneObject* icon = object(name + "/Icon");
+            ASSERT_TRUE(label && icon) << name;
+            EXPECT_EQ(label->getComponent<UiText>()->text, c.label) << name;
+            EXPECT_FLOAT_EQ(icon->getComponent<UiRect>()->rotation, c.arrow) << name;
+            const std::string corner = c.corner;
+            if (corner.empty()) {
+                EXPECT_EQ(screen, Boom) << name;
+                continue;
+            }
+            EXPECT_EQ(screen, Outriggers) << name;
+            const UiPixelRect r = *ui_.rectOf(button);
+            side[corner[0] == 'F' ? 0 : 1].push_back(r);
+            side[corner[1] == 'L' ? 2 : 3].push_back(r);
+        }
+    }
+    // Front above rear, left of right.
+    for (const UiPixelRect& front : side[0])
+        for (const UiPixelRect& rear : side[1]) EXPECT_LE(front.bottom, rear.top);
+    for (const UiPixelRect& left : side[2])
+        for (const UiPixelRect& right : side[3]) EXPECT_LE(left.right, right.left);
+    EXPECT_EQ(side[0].size() + side[1].size(), 12u);
+}
+
+TEST_F(PlaySceneOverlay, TheHubsButtonsAndIconsAreWhereItFindsThem) {
+    show(Driving);
+    const Component* hub = object("PowerHub")->getComponent<ONOFFTruckCrane>();
+    ASSERT_NE(hub, nullptr);
+    // The engines and the second trailer's switches call the hub.
+    for (const auto& [path, operation] :
+         std::vector<std::pair<std::string, std::string>>{{"Controls/DrivePanel/StartTruck", "StartTruck"},
+                                                          {"Controls/DrivePanel/StartCrane", "StartCrane"},
+                                                          {"Controls/DrivePanel/Trailer2", "OnTrailer2"},
+                                                          {"Controls/DrivePanel/Trailer2Image", "OnImageOnTraile"}}) {
+        auto* button = object(path) ? object(path)->getComponent<UiButton>() : nullptr;
+        ASSERT_NE(button, nullptr) << path;
+        EXPECT_EQ(button->target.get(), hub) << path;
+        EXPECT_EQ(button->operation, operation) << path;
+        EXPECT_EQ(ui_.targetAt(rectOf(path).centreX(), rectOf(path).centreY()), button) << path;
+    }
+    // The lights' and the indicators' icons, dimmed until the hub lights them, each over its button, which
+    // takes the finger through it.
+    for (const auto& [icon, key] : std::vector<std::pair<std::string, KeyCode>>{
+             {"Controls/DrivePanel/Lights", keys_->headlinghts}, {"Controls/DrivePanel/Indicators", keys_->turning}}) {
+        auto* image = object(icon) ? object(icon)->getComponent<UiImage>() : nullptr;
+        ASSERT_NE(image, nullptr) << icon;
+        EXPECT_EQ(image->color, (Color32{255, 255, 255, 50})) << icon;
+        EXPECT_FALSE(image->raycastTarget) << icon;
+        const std::vector<TouchButton*> buttons = buttonsFor(key);
+        ASSERT_EQ(buttons.size(), 1u) << icon;
+        const UiPixelRect picture = rectOf(icon);
+        EXPECT_TRUE(inside(picture, *ui_.rectOf(buttons[0]->sceneObject()))) << icon;
+        EXPECT_EQ(ui_.targetAt(picture.centreX(), picture.centreY()), buttons[0]) << icon;
+    }
+    // What the trailers and the cargo light now and then starts unlit.
+    for (const char* icon : {"Controls/DrivePanel/TrailerHint", "Controls/Trailer2Picture",
+                             "Controls/Trailer2Picture/Frame", "Controls/CranePanel/HookIcon"}) {
+        auto* image = object(icon) ? object(icon)->getComponent<UiImage>() : nullptr;
+        ASSERT_NE(image, nullptr) << icon;
+        EXPECT_FALSE(image->enabled()) << icon;
+        EXPECT_FALSE(image->raycastTarget) << icon;
+    }
+    // Each page of the crane panel has the button that turns to the other one.
+    for (Screen screen : {Outriggers, Boom}) {
+        show(screen);
+        UiButton* turn = nullptr;
+        for (const auto& [target, rect] : controls())
+            if (auto* button = dynamic_cast<UiButton*>(target); button && button->operation == "ShowNext")
+                turn = button;
+        ASSERT_NE(turn, nullptr) << kScreenNames[screen];
+        EXPECT_EQ(turn->target.get(), pages_);
+        const UiPixelRect r = *ui_.rectOf(turn->sceneObject());
+        ui_.pointerDown(1, r.centreX(), r.centreY());
+        ui_.pointerUp(1, r.centreX(), r.centreY());
+        EXPECT_EQ(pages_->pages[0]->activeSelf(), screen == Boom) << kScreenNames[screen];
+        EXPECT_EQ(pages_->pages[1]->activeSelf(), screen == Outriggers) << kScreenNames[screen];
+    }
 }
 
 TEST_F(PlaySceneOverlay, EveryControlIsOnScreenApartFromTheOthersAndLargeEnough) {
-    // A desktop monitor and a denser 1280x720 screen, whose 9 mm minimum grows the smallest buttons.
-    for (bool crane : {false, true}) {
-        craneMode(crane);
-        for (float dpi : {96.0f, 160.0f}) {
-            SCOPED_TRACE(std::to_string(dpi) + " dpi" + (crane ? ", crane operation" : ", driving"));
-            ui_.setScreen(1280, 720, dpi);
-            expectUsableAt(9.0f / 25.4f * dpi);
+    for (Screen screen : {Driving, Outriggers, Boom}) {
+        show(screen);
+        // One panel at a time, and on the crane's one page.
+        EXPECT_EQ(object("Controls/DrivePanel")->activeInHierarchy(), screen == Driving);
+        EXPECT_EQ(object("Controls/CranePanel")->activeInHierarchy(), screen != Driving);
+        EXPECT_EQ(object("Controls/CranePanel/Outriggers")->activeInHierarchy(), screen == Outriggers);
+        EXPECT_EQ(object("Controls/CranePanel/Boom")->activeInHierarchy(), screen == Boom);
+        for (const ScreenShape& shape : screenShapes()) {
+            SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " at " +
+                         std::to_string(static_cast<int>(shape.dpi)) + " dpi, " + kScreenNames[screen]);
+            ui_.setScreen(shape.width, shape.height, shape.dpi);
+            expectUsable(shape);
         }
     }
 }
 
-void PlaySceneOverlay::expectUsableAt(float nineMillimetres) {
-    const UiPixelRect screen{0, 0, 1280, 720};
+void PlaySceneOverlay::expectUsable(const ScreenShape& shape) {
+    const UiPixelRect screen{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)};
+    const float nineMillimetres = 9.0f / 25.4f * shape.dpi;
     const auto all = controls();
-    ASSERT_FALSE(all.empty());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const auto& [target, rect] = all[i];
+    ASSERT_GE(all.size(), 12u);
+    // The instruments count as controls: nothing may cover them.
+    std::vector<std::pair<std::string, UiPixelRect>> boxes;
+    for (const auto& [target, rect] : all) boxes.emplace_back(target->sceneObject().path(), rect);
+    for (const char* instrument : {"Controls/Speedometer", "Controls/CraneInfo"})
+        boxes.emplace_back(instrument, rectOf(instrument));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const auto& [name, rect] = boxes[i];
+        EXPECT_TRUE(inside(rect, screen)) << name;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(overlap(rect, boxes[j].second)) << name << " and " << boxes[j].first;
+    }
+    for (const auto& [target, rect] : all) {
         const std::string name = target->sceneObject().path();
-        EXPECT_GE(rect.left, screen.left) << name;
-        EXPECT_LE(rect.right, screen.right) << name;
-        EXPECT_GE(rect.top, screen.top) << name;
-        EXPECT_LE(rect.bottom, screen.bottom) << name;
         EXPECT_GE(std::min(rect.width(), rect.height()), nineMillimetres) << name;
-        for (std::size_t j = i + 1; j < all.size(); ++j)
-            EXPECT_FALSE(overlap(rect, all[j].second)) << name << " and " << all[j].first->sceneObject().path();
         // Nothing covers it: a finger on its middle reaches it.
         EXPECT_EQ(ui_.targetAt(rect.centreX(), rect.centreY()), target) << name;
     }
-    // The speedometer sits in the top-right corner, clear of the controls.
-    const UiPixelRect dial = *ui_.rectOf(*game_.world().findPath("Controls/Speedometer"));
-    EXPECT_GT(dial.left, 1000.0f);
-    EXPECT_LT(dial.bottom, 240.0f);
-    for (const auto& [target, rect] : all) EXPECT_FALSE(overlap(rect, dial)) << target->sceneObject().path();
+    // The pictures that light up now and then keep off every control.
+    for (const char* picture :
+         {"Controls/DrivePanel/TrailerHint", "Controls/Trailer2Picture", "Controls/CranePanel/HookIcon"}) {
+        SceneObject* found = object(picture);
+        ASSERT_NE(found, nullptr) << picture;
+        if (!found->activeInHierarchy()) continue;
+        const UiPixelRect rect = rectOf(picture);
+        EXPECT_TRUE(inside(rect, screen)) << picture;
+        for (const auto& [name, box] : boxes) EXPECT_FALSE(overlap(rect, box)) << picture << " and " << name;
+    }
+    // The speedometer in the top-right corner, the crane's instruments at the top.
+    const UiPixelRect dial = rectOf("Controls/Speedometer");
+    EXPECT_GT(dial.left, screen.right * 0.7f);
+    EXPECT_LT(dial.bottom, screen.bottom * 0.35f);
+    EXPECT_LT(rectOf("Controls/CraneInfo").bottom, screen.bottom * 0.25f);
 }
 
 TEST_F(PlaySceneOverlay, ClicksGiveTheirKeysAndTheSwitchHidesTheOverlay) {
-    for (bool crane : {true, false}) {
-        craneMode(crane);
+    for (Screen screen : {Boom, Outriggers, Driving}) {
+        show(screen);
         frame();
+        int clicked = 0;
         for (const auto& [target, rect] : controls()) {
             auto* button = dynamic_cast<TouchButton*>(target);
             if (!button) continue;
             ui_.pointerDown(0, rect.centreX(), rect.centreY());
             ui_.pointerUp(0, rect.centreX(), rect.centreY());
             frame();
+            ++clicked;
             EXPECT_TRUE(game_.world().input().pressed(button->key)) << button->sceneObject().path();
             if (button->enablingKey != KeyCode::None) {
                 EXPECT_TRUE(game_.world().input().pressed(button->enablingKey));
             }
-            // The crane switch swaps the panels: back to the mode under test.
-            if (button->key == keys_->onOffCrane) craneMode(crane);
+            // The crane switch swaps the panels: back to the screen under test.
+            if (button->key == keys_->onOffCrane) show(screen);
         }
+        EXPECT_GE(clicked, 9) << kScreenNames[screen];
     }
-    const UiPixelRect horn = *ui_.rectOf(*game_.world().findPath("Controls/Horn"));
+    const UiPixelRect horn = rectOf("Controls/DrivePanel/Horn");
     ASSERT_NE(Cntrl_OnOff::_instance.get(), nullptr);
     Cntrl_OnOff::_instance->Off_CF();
     EXPECT_FALSE(ui_.pointerDown(1, horn.centreX(), horn.centreY())) << "hidden: nothing there takes the finger";
@@ -210,10 +404,10 @@ TEST_F(PlaySceneOverlay, ClicksGiveTheirKeysAndTheSwitchHidesTheOverlay) {
 }
 
 TEST_F(PlaySceneOverlay, TheSpeedometerFollowsTheDrivenCarrier) {
-    auto* needle = game_.world().findPath("Controls/Speedometer/Needle")->getComponent<UiRect>();
+    auto* needle = object("Controls/Speedometer/Needle")->getComponent<UiRect>();
     frame();
     EXPECT_NEAR(needle->rotation, UISpeedTractor::minSpeed, 0.5f) << "standing";
-    const UiPixelRect gas = *ui_.rectOf(*game_.world().findPath("Controls/DrivePanel/Gas"));
+    const UiPixelRect gas = rectOf("Controls/DrivePanel/Gas");
     ui_.pointerDown(1, gas.centreX(), gas.centreY());
     for (int i = 0; i < 180; ++i) frame();
     EXPECT_EQ(game_.world().input().axis("Vertical"), 1.0f);

@@ -104,6 +104,61 @@ TEST_F(TouchAxes, PedalsFeedVerticalAndNoneHeldIsExactlyZero) {
     EXPECT_FLOAT_EQ(axis("Vertical"), -0.4f);
 }
 
+TEST_F(TouchAxes, TheWheelAndPedalsShowTheDrivingAxesWhateverDrivesThem) {
+    InputSystem& input = world_.game.world.inputSystem();
+    auto* gas = world_.component<TouchPedal>("Canvas/Gas");
+    auto* brake = world_.component<TouchPedal>("Canvas/Brake");
+    struct Case {
+        InputSource source;
+        float horizontal, vertical;
+        float gasShare, brakeShare;
+        const char* what;
+    };
+    const Case cases[] = {
+        {InputSource::Keyboard, 0.5f, 0.25f, 0.25f, 0.0f, "keys half right, a quarter gas"},
+        {InputSource::Gamepad, -1.0f, -0.6f, 0.0f, 0.6f, "a stick full left, the reverse trigger"},
+        {InputSource::Script, 0.0f, 1.0f, 1.0f, 0.0f, "a script's full gas, straight"},
+    };
+    for (const Case& c : cases) {
+        input.setAxis("Horizontal", c.horizontal, c.source);
+        input.setAxis("Vertical", c.vertical, c.source);
+        world_.frame();
+        EXPECT_FLOAT_EQ(wheelTurn(), -90.0f * c.horizontal) << c.what;
+        EXPECT_FLOAT_EQ(gas->shownShare(), c.gasShare) << c.what;
+        EXPECT_FLOAT_EQ(brake->shownShare(), c.brakeShare) << c.what;
+        // Showing is not saying: the controls feed nothing of what they show.
+        EXPECT_EQ(world_.component<TouchSteeringWheel>("Canvas/Wheel")->value(), 0.0f) << c.what;
+        input.setAxis("Horizontal", 0.0f, c.source);
+        input.setAxis("Vertical", 0.0f, c.source);
+        world_.frame();
+        EXPECT_EQ(axis("Horizontal"), 0.0f) << c.what << ", let go";
+        EXPECT_EQ(wheelTurn(), 0.0f) << c.what << ", let go";
+        EXPECT_EQ(gas->shownShare(), 0.0f) << c.what << ", let go";
+    }
+    // The pressed look runs from the normal to the pressed tint with the share.
+    input.setAxis("Vertical", 0.5f, InputSource::Keyboard);
+    world_.frame();
+    EXPECT_EQ(gas->tint(), lerp(gas->normalColor, gas->pressedColor, 0.5f));
+    EXPECT_EQ(brake->tint(), brake->normalColor);
+    // A finger on the wheel shows its own turn, whatever the keys say; let go, the keys' turn shows again.
+    input.setAxis("Horizontal", 0.8f, InputSource::Keyboard);
+    world_.ui.pointerDown(1, wheel_.centreX(), wheel_.centreY());
+    world_.ui.pointerMove(1, wheel_.centreX() - 20, wheel_.centreY());
+    world_.frame();
+    EXPECT_FLOAT_EQ(wheelTurn(), 90.0f * 0.2f);
+    world_.ui.pointerUp(1, wheel_.centreX() - 20, wheel_.centreY());
+    world_.frame();
+    EXPECT_FLOAT_EQ(wheelTurn(), -90.0f * 0.8f);
+    EXPECT_FLOAT_EQ(axis("Horizontal"), 0.8f);
+    // A finger on the gas presses it fully while the keys brake.
+    input.setAxis("Vertical", -1.0f, InputSource::Keyboard);
+    world_.ui.pointerDown(2, gas_.centreX(), gas_.centreY());
+    world_.frame();
+    EXPECT_EQ(gas->shownShare(), 1.0f);
+    EXPECT_EQ(gas->tint(), gas->pressedColor);
+    world_.ui.pointerUp(2, gas_.centreX(), gas_.centreY());
+}
+
 TEST_F(TouchAxes, ADragFeedsMouseAxesForTheFrameItMovedIn) {
     ASSERT_TRUE(world_.ui.pointerDown(1, 640, 300));
     world_.frame();
