@@ -98,7 +98,7 @@ TEST_F(PowerHubScenario, TheTruckStartsOnceTheCarrierIsStoppedAndTheCameraFollow
 TEST_F(PowerHubScenario, LightsAndIndicatorsOutlastTheEngineUntilTheirKeys) {
     EXPECT_EQ(r().at(102, "Truck/Headlights/HeadlightL:MeshRenderer.emission"), "true");
     EXPECT_EQ(r().at(102, kHub + "keyTurnIndicator_Bool"), "false");
-    EXPECT_EQ(r().at(102, "Controls/Indicators:UiImage.color"), "[255, 255, 255, 50]");  // dimmed while lit
+    EXPECT_EQ(r().at(102, "Controls/DrivePanel/Indicators:UiImage.color"), "[255, 255, 255, 50]");  // dimmed while lit
     EXPECT_EQ(r().at(411, kHub + "startEngineIE_Sound_Truck"), "false");
     EXPECT_EQ(r().at(411, "Truck:AudioSource.playing"), "false");
     EXPECT_EQ(r().at(411, "Truck/Headlights/HeadlightL:MeshRenderer.emission"), "true");

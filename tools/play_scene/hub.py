@@ -1,9 +1,9 @@
 """The vehicles' power hub, what it switches on the vehicles, and the desktop's hand-over key."""
 from play_scene.common import *  # noqa: F401,F403
 
-# The icons the hub dims and lights: the top row's LIGHTS and BLINK buttons.
-HEADLIGHTS_ICON = "Controls/Lights"
-INDICATORS_ICON = "Controls/Indicators"
+# The icons the hub dims and lights, drawn over the LIGHTS and BLINKERS buttons.
+HEADLIGHTS_ICON = "Controls/DrivePanel/Lights"
+INDICATORS_ICON = "Controls/DrivePanel/Indicators"
 # The corners of each vehicle's turn indicators (the lamps and their lights are the bodywork's).
 CORNERS = ("FL", "FR", "BL", "BR")
 

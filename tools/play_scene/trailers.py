@@ -156,7 +156,7 @@ def trailer():
         "Trailer", keyControllerScript="KeyController", oNOFFTruckCraneScript="PowerHub",
         wTransform=["Trailer/WheelMeshes/Wheel" + c["name"] for c in colliders],
         wCol=["Trailer/WheelColliders/" + c["name"] for c in colliders],
-        centerOfMass="Trailer/COM", motorTrailer=0, iconPoint="TrailerUi/TrailerHint",
+        centerOfMass="Trailer/COM", motorTrailer=0, iconPoint="Controls/DrivePanel/TrailerHint",
         pointTruck="Truck/CouplingPoint", pointTrailer="Trailer/CouplingPoint", truck="Truck",
         trailerJoint="Trailer", standTrailer="Trailer/StandLegs", standTrailer_UP=list(LEGS_UP),
         standTrailer_DOWN=list(LEGS_DOWN), soundTrailer="Trailer", soundTrailer_Clip="coupling")
@@ -213,32 +213,13 @@ def covered_trailer():
         active=False)
 
 
-def ui_image(name, anchor, pos, size, color, sprite):
-    """An image that starts hidden (its component off), laid out from a corner of the canvas."""
-    image = comp("UiImage", color=color, sprite=sprite, raycastTarget=False)
-    image["enabled"] = False
-    rect = comp("UiRect", anchorMin=[anchor[0], anchor[1], 0], anchorMax=[anchor[0], anchor[1], 0],
-                pivot=[anchor[0], anchor[1], 0], anchoredPosition=[pos[0], pos[1], 0], sizeDelta=[size[0], size[1], 0])
-    return obj(name, (0, 0, 0), [rect, image])
-
-
-def trailer_ui():
-    """The coupling hint (top middle) and the second trailer's picture in its frame (top left, below the
-    top row of buttons), on a canvas of their own above the controls."""
-    return obj("TrailerUi", (0, 0, 0), [comp("Canvas", referenceResolution=[1280, 720, 0], matchWidthOrHeight=1,
-                                              sortOrder=1)], [
-        ui_image("TrailerHint", (0.5, 1), (0, -96), (72, 72), "#ffb020", "ring"),
-        ui_image("Trailer2Frame", (0, 1), (20, -96), (176, 112), "#f2b807", "rounded"),
-        ui_image("Trailer2Picture", (0, 1), (28, -104), (160, 96), "#5b7a99", "rounded"),
-    ])
-
-
 def hub_trailer_fields():
     """What the power hub's second-trailer switches work on: the first trailer and its hint give way to
     the covered trailer."""
-    return {"dop1": "Trailer", "dop2": "TrailerUi/TrailerHint", "trailer2": "Trailer2", "trailerTruck": "Trailer",
-            "trailer2Image": "TrailerUi/Trailer2Picture", "iconFrame": "TrailerUi/Trailer2Frame"}
+    return {"dop1": "Trailer", "dop2": "Controls/DrivePanel/TrailerHint", "trailer2": "Trailer2",
+            "trailerTruck": "Trailer", "trailer2Image": "Controls/Trailer2Picture",
+            "iconFrame": "Controls/Trailer2Picture/Frame"}
 
 
 def trailers():
-    return [trailer(), covered_trailer(), trailer_ui()]
+    return [trailer(), covered_trailer()]
