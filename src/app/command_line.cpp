@@ -29,7 +29,7 @@ const char* commandLineUsage() {
            "  --scene           a scene of the scene list, or a scene file\n"
            "  --frames N        frames to run (headless; default 60, or up to the script's last frame)\n"
            "  --dt SECONDS      length of every frame (headless; default 1/60)\n"
-           "  --script FILE     timed actions to run (docs/scenarios.md)\n"
+           "  --script FILE     timed actions to run, with --headless or --screenshot (docs/scenarios.md)\n"
            "  --settings PATH   the settings store (default: the user's data folder)\n";
 }
 
@@ -96,6 +96,8 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) 
     }
     if (options.headless && !options.screenshot.empty())
         return fail("--screenshot draws a picture and --headless draws nothing: use one of them");
+    if (!options.script.empty() && !options.headless && options.screenshot.empty())
+        return fail("--script plays a scenario with --headless or --screenshot FILE.png, not in a window");
     return options;
 }
 

@@ -7,8 +7,12 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "app/game_host.hpp"
+#include "app/scenario_script.hpp"
+#include "app/script_targets.hpp"
+#include "engine/core/bounded_file.hpp"
 #include "engine/audio/openal_audio.hpp"
 #include "engine/input/device_input.hpp"
 #include "engine/platform/device_platform.hpp"
@@ -31,7 +35,8 @@ constexpr float kLongestFrame = 0.1f;  // a stall is not a leap
 
 class Client {
 public:
-    Client(const ClientOptions& options, std::ostream& err) : options_(options), err_(err) {}
+    Client(const ClientOptions& options, std::ostream& err, std::ostream& out)
+        : options_(options), err_(err), out_(out) {}
 
     int run() {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as fingers, not as a mouse
@@ -62,7 +67,10 @@ public:
             hostOptions.logSinks.push_back(std::make_shared<FileLogSink>(*logFile));
         hostOptions.settingsFile = options_.settingsFile;
         hostOptions.sceneList = options_.sceneList;
-        hostOptions.platform = &platform_;
+        // A scripted picture sets the platform's conditions itself, on the headless twin.
+        const bool scripted = offscreen && !options_.script.empty();
+        if (scripted && !readScript()) return 2;
+        if (!scripted) hostOptions.platform = &platform_;
         // A screenshot needs no sound (the headless twin); a game with no sound device runs silent.
         if (!offscreen)
             hostOptions.soundDevice = [this](Log& log) {
@@ -114,9 +122,22 @@ private:
     }
 
     int screenshot() {
-        const long frames = std::max(1L, options_.frames.value_or(60));
-        for (long i = 0; i < frames; ++i) {
+        const long frames = std::max(1L, options_.frames.value_or(std::max(60L, script_.lastFrame())));
+        std::size_t next = 0;
+        std::vector<KeyCode> pressedLastFrame;
+        for (long i = 1; i <= frames; ++i) {
             pumpEvents();
+            for (KeyCode code : pressedLastFrame) world_->inputSystem().keyUp(code, InputSource::Script);
+            pressedLastFrame.clear();
+            for (; next < script_.actions.size() && script_.actions[next].frame == i; ++next) {
+                const ScriptAction& action = script_.actions[next];
+                const Status done = ScriptTargets(*world_, host_->headlessPlatform(), pointers_.get())
+                                        .perform(action, pressedLastFrame, out_, i);
+                if (!done) {
+                    err_ << script_.file << ":" << action.line << ": " << done.error() << '\n';
+                    return 1;
+                }
+            }
             frame(options_.dt);
         }
         std::vector<std::uint8_t> pixels;
@@ -131,6 +152,17 @@ private:
         }
         host_->log().info("screenshot written to " + options_.screenshot.string());
         return 0;
+    }
+
+    bool readScript() {
+        Result<std::string> text = readBoundedFile(options_.script, "script");
+        Result<Script> parsed = text ? parseScript(*text, options_.script) : Result<Script>(text.failure());
+        if (!parsed) {
+            err_ << parsed.error() << '\n';
+            return false;
+        }
+        script_ = std::move(parsed).value();
+        return true;
     }
 
     void frame(float seconds) {
@@ -263,6 +295,8 @@ private:
 
     const ClientOptions& options_;
     std::ostream& err_;
+    std::ostream& out_;
+    Script script_;  // with a scripted screenshot
     DevicePlatform platform_;
     GlWindow window_;
     std::unique_ptr<GlRenderer> renderer_;
@@ -277,8 +311,8 @@ private:
 
 }  // namespace
 
-int runGameClient(const ClientOptions& options, std::ostream& err) {
-    return Client(options, err).run();
+int runGameClient(const ClientOptions& options, std::ostream& err, std::ostream& out) {
+    return Client(options, err, out).run();
 }
 
 }  // namespace outrigger

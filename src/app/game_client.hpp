@@ -21,9 +21,12 @@ struct ClientOptions {
     std::filesystem::path screenshot;  // empty: play in a window
     std::optional<long> frames;        // with a screenshot: how many (default 60)
     float dt = 1.0f / 60.0f;           // with a screenshot: every frame's length
+    // With a screenshot: a scenario script played on the way (its prints on out), so that
+    // a picture can show a scene as a run leaves it; the platform is then the headless twin.
+    std::filesystem::path script;
 };
 
 // Exit code: 0 done, 1 the window or renderer could not start, 2 bad input (scene, settings).
-int runGameClient(const ClientOptions& options, std::ostream& err);
+int runGameClient(const ClientOptions& options, std::ostream& err, std::ostream& out);
 
 }  // namespace outrigger

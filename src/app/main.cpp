@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
         client.screenshot = options.screenshot;
         client.frames = options.frames;
         client.dt = options.dt;
-        return runGameClient(client, std::cerr);
+        client.script = options.script;
+        return runGameClient(client, std::cerr, std::cout);
     }
 
     RunnerOptions runner;

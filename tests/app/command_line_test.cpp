@@ -88,6 +88,7 @@ TEST(CommandLine, BadLinesGiveAClearError) {
         {{"--size", "-1280x720"}, R"(--size: "-1280x720" is not WIDTHxHEIGHT in pixels (64 to 8192 each))"},
         {{"--headless", "--screenshot", "a.png"},
          "--screenshot draws a picture and --headless draws nothing: use one of them"},
+        {{"--script", "a.script"}, "--script plays a scenario with --headless or --screenshot FILE.png, not in a window"},
         {{"--frames", "many"}, R"(--frames: "many" is not a whole number of frames)"},
         {{"--frames", "-5"}, R"(--frames: "-5" is not a whole number of frames)"},
         {{"--frames", "2.5"}, R"(--frames: "2.5" is not a whole number of frames)"},
