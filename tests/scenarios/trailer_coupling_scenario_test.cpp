@@ -20,7 +20,7 @@ protected:
     static GameRun drive(const std::string& name) {
         ScratchDir settings(name);
         return runGame({"--headless", "--scene", "MyGame", "--script", dataFile("scenarios/trailer_coupling.script"),
-                        "--frames", "1420", "--settings", (settings / "settings.db").string()});
+                        "--frames", "1530", "--settings", (settings / "settings.db").string()});
     }
     static void SetUpTestSuite() {
         first_ = new GameRun(drive("trailer-coupling-1"));
@@ -106,6 +106,33 @@ TEST_F(TrailerCouplingScenario, TheCouplingSoundPlaysAtTheCouplingAndAtTheUncoup
         if (line.text.find("\"coupling\"") != std::string::npos) coupling.push_back(line.text);
     EXPECT_EQ(coupling, (std::vector<std::string>{"audio frame 401: one-shot Trailer \"coupling\" volume 1 pitch 1",
                                                   "audio frame 1221: one-shot Trailer \"coupling\" volume 1 pitch 1"}));
+}
+
+TEST_F(TrailerCouplingScenario, ThenTheCarrierTakesOverAndItsCraneSwitchesOnAndOff) {
+    EXPECT_EQ(r().at(1500, "PowerHub:ONOFFTruckCrane.startTruck_Bool"), "true");
+    EXPECT_EQ(r().at(1500, "PowerHub:ONOFFTruckCrane.startCrane_Bool"), "false");
+    for (const char* readout : {"RotationText", "TelescopeText", "LuffingText"})
+        EXPECT_EQ(r().at(1500, std::string("Controls/CraneInfo/") + readout + ":UiText.text"), "\"0\"") << readout;
+    struct Step {
+        long frame;
+        const char *operating, *blocked, *cranePanel, *drivePanel;
+    };
+    for (const Step& step :
+         {Step{1503, "true", "false", "true", "false"}, Step{1523, "false", "true", "false", "true"}}) {
+        SCOPED_TRACE(step.frame);
+        EXPECT_EQ(r().at(step.frame, "Crane:CraneController.onOffCrane_Bool"), step.operating);
+        EXPECT_EQ(r().at(step.frame, "Crane:CarControllerCrane.blockCarController"), step.blocked);
+        EXPECT_EQ(r().at(step.frame, "Controls/CranePanel.active"), step.cranePanel);
+        EXPECT_EQ(r().at(step.frame, "Controls/DrivePanel.active"), step.drivePanel);
+    }
+    // The truck's stop and the carrier's start, heard on the orbit camera (a call runs before its frame,
+    // so the audio log, counting frames run, gives the one before).
+    std::vector<std::string> hub;
+    for (const OutputLine& line : r().logs)
+        if (line.text.find("one-shot Main Camera") != std::string::npos && line.text.find("audio frame 14") == 0)
+            hub.push_back(line.text);
+    EXPECT_EQ(hub, (std::vector<std::string>{"audio frame 1429: one-shot Main Camera \"engine_stop\" volume 1 pitch 1",
+                                             "audio frame 1431: one-shot Main Camera \"starter\" volume 1 pitch 1"}));
 }
 
 TEST_F(TrailerCouplingScenario, TwoRunsPrintTheSameBytes) {
