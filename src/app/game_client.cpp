@@ -225,11 +225,15 @@ private:
                                            static_cast<float>(event.button.x) * scaleX,
                                            static_cast<float>(event.button.y) * scaleY);
                 break;
-            case SDL_MOUSEMOTION:
+            case SDL_MOUSEMOTION: {
+                // Only the captured pointer's travel turns the rigs; a free one just points.
+                const float travel = mouseLook_ ? 1.0f : 0.0f;
                 pointers_->mouseMoved(static_cast<float>(event.motion.x) * scaleX,
                                       static_cast<float>(event.motion.y) * scaleY,
-                                      static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
+                                      travel * static_cast<float>(event.motion.xrel),
+                                      travel * static_cast<float>(event.motion.yrel));
                 break;
+            }
             case SDL_MOUSEWHEEL:
                 pointers_->wheel(event.wheel.preciseY != 0 ? event.wheel.preciseY : static_cast<float>(event.wheel.y));
                 break;
@@ -282,15 +286,18 @@ private:
     }
 
     // The camera rigs say whether the mouse steers the view.
+    // The rigs lock the cursor for mouse-look. A pointer captured all the time would leave no way to
+    // click the on-screen controls, so on the desktop the lock captures it only while the right
+    // button is held (the look), and otherwise it stays free and shown.
     void applyCursor() {
         if (window_.offscreen()) return;
         const Input& input = world_->input();
-        const bool locked = input.cursorLock() == CursorLock::Locked;
-        if (locked != cursorLocked_) {
-            SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
-            cursorLocked_ = locked;
+        const bool look = input.cursorLock() == CursorLock::Locked && pointers_->buttonDown(MouseButton::Right);
+        if (look != mouseLook_) {
+            SDL_SetRelativeMouseMode(look ? SDL_TRUE : SDL_FALSE);
+            mouseLook_ = look;
         }
-        SDL_ShowCursor(input.cursorVisible() && !locked ? SDL_ENABLE : SDL_DISABLE);
+        SDL_ShowCursor(look ? SDL_DISABLE : SDL_ENABLE);
     }
 
     const ClientOptions& options_;
@@ -306,7 +313,7 @@ private:
     std::unique_ptr<DeviceInput> devices_;
     std::unique_ptr<PointerInput> pointers_;
     RenderOptions renderOptions_;
-    bool cursorLocked_ = false;
+    bool mouseLook_ = false;  // the pointer is captured and its travel turns the rigs
 };
 
 }  // namespace

@@ -233,9 +233,11 @@ def crane_info_panel():
                  speesArrowPos2=round((LUFFING_MARKER[1] - LUFFING_MARKER[0]) / (LUFFING_FRAMES / FRAME_RATE), 5),
                  textStartCrane=path + "StateText")
     # Right of the middle: on a 4:3 screen it just clears the top row's three buttons and the speedometer.
+    # The fixed marks come and go with the panel's background.
+    decor = fill("Marks", [comp("UiShownWith", image="Controls/CraneInfo")], marks)
     return ui_obj("CraneInfo", (0.5, 1), (70, -12), (330, 112), [
         off(comp("UiImage", color="#0c1014c8", sprite="rounded", raycastTarget=False)), panel],
-        marks + elements, pivot=(0.5, 1))
+        [decor] + elements, pivot=(0.5, 1))
 
 
 def top_slot(column, row=0):

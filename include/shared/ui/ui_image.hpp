@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shared/core/component.hpp"
+#include "shared/core/ref.hpp"
 #include "shared/math.hpp"
 #include "shared/core/reflect.hpp"
 
@@ -43,6 +44,16 @@ public:
         c.field("texture", &UiRawImage::texture);
         c.field("raycastTarget", &UiRawImage::raycastTarget);
     }
+};
+
+// Draws its object, and everything under it, only while `image` is enabled:
+// the fixed marks of a panel (rings, tracks, labels) come and go with the
+// panel's own background, which its component switches.
+class UiShownWith : public Component {
+public:
+    Ref<UiImage> image;
+
+    static void describe(ClassBuilder<UiShownWith>& c) { c.field("image", &UiShownWith::image); }
 };
 
 }  // namespace outrigger

@@ -15,6 +15,7 @@ void registerUiClasses(ClassRegistry& registry) {
     registry.add<UiRect>("UiRect");
     registry.add<UiImage>("UiImage");
     registry.add<UiRawImage>("UiRawImage");
+    registry.add<UiShownWith>("UiShownWith");
     registry.add<UiText>("UiText");
     registry.add<UiButton>("UiButton");
     registry.add<TouchButton>("TouchButton");

@@ -328,10 +328,22 @@ void UiSystem::emitText(const UiElement& element, const UiText& text) {
     drawList_.quads.insert(drawList_.quads.end(), laid.quads.begin(), laid.quads.end());
 }
 
+// Under a UiShownWith whose image is off (or gone).
+bool UiSystem::hiddenWithItsImage(const SceneObject& object) {
+    for (const SceneObject* at = &object; at; at = at->parent()) {
+        const UiShownWith* with = at->getComponent<UiShownWith>();
+        if (!with || !with->enabled()) continue;
+        const UiImage* image = with->image.get();
+        if (!image || !image->enabled()) return true;
+    }
+    return false;
+}
+
 const UiDrawList& UiSystem::buildDrawList() {
     drawList_.clear();
     layout();
     for (const UiElement& element : elements_) {
+        if (hiddenWithItsImage(*element.object)) continue;
         const Color32 tint = element.target ? element.target->tint() : Color32::white();
         for (const auto& component : element.object->components()) {
             if (!component->enabled() || component->destroyPending()) continue;

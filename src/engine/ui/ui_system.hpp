@@ -118,6 +118,7 @@ private:
     void emitQuad(const UiElement& element, const UiTexture* texture, Color32 color);
     void emitSliced(const UiElement& element, const UiSprite& sprite, Color32 color);
     void emitText(const UiElement& element, const UiText& text);
+    static bool hiddenWithItsImage(const SceneObject& object);
     void emitPlain(const UiPixelRect& rect, Color32 color);
     void emitCentredText(const UiPixelRect& box, const char* text, int pixelSize, Color32 color);
     void emitQuitPanel();

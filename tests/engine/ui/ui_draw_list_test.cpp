@@ -111,3 +111,33 @@ TEST(UiDrawList, TurnedPicturesTurnAboutTheirPivot) {
 
 }  // namespace
 }  // namespace outrigger::testing
+
+namespace outrigger::testing {
+namespace {
+
+TEST(UiDrawList, MarksShownWithAPanelComeAndGoWithItsBackground) {
+    UiTestWorld world;
+    const std::string marks =
+        element("Ring", 10, 10, 20, 20, R"({"type": "UiImage", "fields": {"sprite": "ring"}})") + ", " +
+        element("Label", 40, 10, 50, 20, R"({"type": "UiImage"})");
+    const std::string children =
+        element("Panel", 0, 0, 300, 100, R"({"type": "UiImage", "fields": {"color": "#101010ff"}})",
+                element("Marks", 0, 0, 300, 100,
+                        R"({"type": "UiShownWith", "fields": {"image": "Canvas/Panel:UiImage"}})", marks) +
+                    ", " + element("Needle", 100, 10, 5, 40, R"({"type": "UiImage"})"));
+    ASSERT_EQ(world.enter(canvasScene(children)), "");
+    EXPECT_EQ(world.ui.buildDrawList().quads.size(), 4u) << "background, two marks, needle";
+    UiImage* background = world.object("Canvas/Panel")->getComponent<UiImage>();
+    background->setEnabled(false);
+    const UiDrawList& hidden = world.ui.buildDrawList();
+    ASSERT_EQ(hidden.quads.size(), 1u) << "only the needle, which its own component switches";
+    EXPECT_FLOAT_EQ(hidden.quads[0].x0, 100.0f);
+    background->setEnabled(true);
+    EXPECT_EQ(world.ui.buildDrawList().quads.size(), 4u);
+    background->destroy();
+    world.game.world.runFrame(1.0f / 60.0f);
+    EXPECT_EQ(world.ui.buildDrawList().quads.size(), 1u) << "with its picture gone the marks stay hidden";
+}
+
+}  // namespace
+}  // namespace outrigger::testing
