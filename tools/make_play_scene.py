@@ -2,9 +2,10 @@
 """Writes the play scene: assets/scenes/MyGame.json, a short file that
 includes its parts from assets/scenes/parts/ (the bindings, ground, ramp,
 obstacles, sun, the truck, the crane carrier with its crane, the cameras,
-the on-screen controls, the cargo and the power hub). Each part's objects are
+the on-screen controls, the cargo, the power hub, the level's interface
+and its target zone). Each part's objects are
 built by a module of tools/play_scene/ (common, vehicles, crane, cargo,
-overlay, world, hub); the numbers live there, in one place, because each one
+overlay, world, hub, level_ui); the numbers live there, in one place, because each one
 appears several times in a vehicle (wheel colliders, wheel meshes, controller
 arrays). Run it after changing them; the scene files are what the game reads,
 and a test checks that they are exactly what this writes.
@@ -19,6 +20,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from play_scene.cargo import container, crate, pipe_bundle  # noqa: E402
 from play_scene.common import KEYS, ROOT, box_part, comp, obj  # noqa: E402
 from play_scene.hub import power_hub  # noqa: E402
+from play_scene.level_ui import level_ui, target_zone  # noqa: E402
 from play_scene.overlay import controls_overlay  # noqa: E402
 from play_scene.vehicles import CRANE, TRUCK, vehicle  # noqa: E402
 from play_scene.world import cabin_camera, main_camera, ramp  # noqa: E402
@@ -58,6 +60,8 @@ def parts():
         "controls": controls_overlay(),
         "cargo": [crate(), pipe_bundle(), container()],
         "power_hub": power_hub(),
+        "level_ui": level_ui(),
+        "level_zone": target_zone(),
     }
 
 
@@ -74,6 +78,8 @@ def scene():
         include("controls"),
         include("cargo"),
         include("power_hub"),
+        include("level_ui"),
+        include("level_zone"),
     ]}
 
 

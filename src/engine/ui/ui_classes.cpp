@@ -1,5 +1,6 @@
 #include "engine/ui/ui_classes.hpp"
 
+#include "shared/ui/ui_back_key.hpp"
 #include "shared/ui/ui_button.hpp"
 #include "shared/ui/ui_canvas.hpp"
 #include "shared/ui/ui_image.hpp"
@@ -16,6 +17,7 @@ void registerUiClasses(ClassRegistry& registry) {
     registry.add<UiRawImage>("UiRawImage");
     registry.add<UiText>("UiText");
     registry.add<UiButton>("UiButton");
+    registry.add<UiBackKey>("UiBackKey");
     registry.add<TouchButton>("TouchButton");
     registry.add<TouchSteeringWheel>("TouchSteeringWheel");
     registry.add<TouchPedal>("TouchPedal");
