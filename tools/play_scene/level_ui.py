@@ -131,10 +131,10 @@ def panel(name, title, size, children, title_color=INK):
 
 def panels():
     wide, tall = 300, 84
-    pause = panel("PausePanel", "PAUSED", (520, 470), [
-        button("Resume", (0, 60), (360, 96), "RESUME", "LevelResume", GO, back_key=True, font=36),
-        button("Retry", (-95, -100), (170, tall), "RETRY", "LevelRetry"),
-        button("Home", (95, -100), (170, tall), "HOME", "BackHome")])
+    pause = panel("PausePanel", "PAUSED", (520, 420), [
+        button("Resume", (0, 36), (360, 96), "RESUME", "LevelResume", GO, back_key=True, font=36),
+        button("Retry", (-95, -106), (170, tall), "RETRY", "LevelRetry"),
+        button("Home", (95, -106), (170, tall), "HOME", "BackHome")])
     complete = panel("CompletePanel", "LEVEL COMPLETE", (600, 480), [
         coin_icon("CoinIcon", (-84, 70), 56),
         centred("CoinsWon", (34, 70), (150, 70), [text("+200", 50, GOLD, "MiddleLeft")]),
