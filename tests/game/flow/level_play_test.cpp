@@ -45,16 +45,41 @@ std::string levelScene(float seconds = 300.0f) {
     {"name": "Crate", "tag": "Cargo"}, {"name": "Truck", "tag": "Reach"}, {"name": "Rock"}]})";
 }
 
+// Notes, at the moment the complete panel it sits on is shown, what the win has done so far.
+class PanelWitness : public Component {
+public:
+    Ref<SceneObject> controls;
+    Ref<UiText> readout;
+    struct Seen {
+        std::int32_t coins = -1, unlocked = -1;
+        std::string readout;
+        float volume = -1, scale = -1;
+        bool controls = false;
+    };
+    std::vector<Seen> seen;
+
+    static void describe(ClassBuilder<PanelWitness>& c) {
+        c.field("controls", &PanelWitness::controls).field("readout", &PanelWitness::readout);
+    }
+
+protected:
+    void onEnabled() override {
+        seen.push_back({settings().getInt("Coincount"), settings().getInt("Level2"), readout->text,
+                        audio().globalVolume(), time().timeScale(), controls->activeSelf()});
+    }
+};
+
 struct Level {
     std::unique_ptr<FlowTestWorld> flow;
 
-    explicit Level(const Stored& stored = {}, float seconds = 300.0f) {
+    explicit Level(const Stored& stored = {}, float seconds = 300.0f, const std::string& scene = "") {
         COINcOUNTER::forgetTotal();
         flow = std::make_unique<FlowTestWorld>(
             std::vector<std::pair<std::string, std::string>>{{"MyMenu", R"({"objects": [{"name": "Menu"}]})"},
                                                              {"LevelSelection", R"({"objects": [{"name": "Grid"}]})"},
                                                              {"CarSelection", R"({"objects": [{"name": "Garage"}]})"},
-                                                             {"MyGame", levelScene(seconds)}});
+                                                             {"MyGame", scene.empty() ? levelScene(seconds) : scene}},
+            [](ClassRegistry& registry) { registry.add<PanelWitness>("PanelWitness"); });
         for (const auto& [key, value] : stored) flow->settings().setInt(key, value);
         if (!flow->host->load("MyGame")) throw std::runtime_error("the level scene does not load");
         flow->frame();
@@ -149,6 +174,26 @@ TEST(LevelWin, StoresCoinsAndTheNextLevelAndShowsTheNewTotal) {
         EXPECT_EQ(level.scale(), 0.0f);
         EXPECT_EQ(level.volume(), 0.0f);
     }
+}
+
+TEST(LevelWin, StoresBeforeShowingThePanelAndStopsPlayAfterIt) {
+    std::string scene = levelScene();
+    const std::string complete = R"({"name": "Complete", "active": false})";
+    scene.replace(scene.find(complete), complete.size(),
+                  R"({"name": "Complete", "active": false, "components": [{"type": "PanelWitness", "fields": {
+                      "controls": "Controls", "readout": "Level/Coins"}}]})");
+    Level level({{"LevelSelected", 1}}, 300.0f, scene);
+    level.handler().WinLevel();
+    const auto& seen = level.flow->component<PanelWitness>("Level/Complete").seen;
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].coins, 200) << "1: the coins are stored first";
+    EXPECT_EQ(seen[0].unlocked, 1) << "3: the next level is unlocked before the panel";
+    EXPECT_EQ(seen[0].readout, "0") << "5: the readout follows the panel";
+    EXPECT_EQ(seen[0].volume, 1.0f) << "6: sound stops after the panel";
+    EXPECT_EQ(seen[0].scale, 1.0f) << "7: time stops after the panel";
+    EXPECT_TRUE(seen[0].controls) << "8: the controls go last";
+    EXPECT_EQ(level.coinLines(200), 1) << "2: the read-back after the store";
+    EXPECT_EQ(level.coinsShown(), "200");
 }
 
 TEST(LevelWin, TakesTheTotalFromStoreWhenNoCounterLoadedItInThisRun) {
