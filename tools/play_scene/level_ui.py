@@ -183,9 +183,11 @@ def target_zone():
     for i, (x, z, w, d) in enumerate([(0, s / 2 - 0.12, s, 0.24), (0, -s / 2 + 0.12, s, 0.24),
                                       (s / 2 - 0.12, 0, 0.24, s), (-s / 2 + 0.12, 0, 0.24, s)]):
         paint.append(detail("Edge%d" % i, (x, 0.015, z), "box", (w, 0.02, d), "#1c1c1c", smoothness=0.2))
-    marker = obj("Marker", (0, 4.5, 0), [comp("Point", target="CargoCrate")], [
-        detail("Arrow", (0, 0, 0.35), "box", (0.25, 0.25, 0.7), "#ff9a1f", emission=True,
-               emissionColor="#ff9a1f", emissionIntensity=0.6)])
+    glow = {"emission": True, "emissionColor": "#ff9a1f", "emissionIntensity": 0.6}
+    marker = obj("Marker", (0, 3.5, 0), [comp("Point", target="CargoCrate")], [
+        detail("Shaft", (0, 0, 0.5), "box", (0.3, 0.3, 1.4), "#ff9a1f", **glow),
+        detail("HeadL", (-0.28, 0, 1.05), "box", (0.3, 0.3, 0.9), "#ff9a1f", rotation=(0, 40, 0), **glow),
+        detail("HeadR", (0.28, 0, 1.05), "box", (0.3, 0.3, 0.9), "#ff9a1f", rotation=(0, -40, 0), **glow)])
     zone = obj("Zone", (0, 1.0, 0), [comp("BoxCollider", isTrigger=True, size=[s - 0.4, 2.0, s - 0.4]),
                                      comp("Complt_Wth_LOad")])
     return [obj("TargetZone", TARGET, [], paint + [zone, marker])]
