@@ -2,9 +2,10 @@
 """Writes the play scene: assets/scenes/MyGame.json, a short file that
 includes its parts from assets/scenes/parts/ (the bindings, ground, ramp,
 obstacles, sun, the truck, the crane carrier with its crane, the cameras,
-the on-screen controls, the cargo and the power hub and the trailers). Each part's objects are
+the on-screen controls, the cargo, the power hub, the trailers, the level's
+interface and its target zone). Each part's objects are
 built by a module of tools/play_scene/ (common, vehicles, crane, cargo,
-overlay, world, hub, trailers); the numbers live there, in one place, because each one
+overlay, world, hub, trailers, level_ui); the numbers live there, in one place, because each one
 appears several times in a vehicle (wheel colliders, wheel meshes, controller
 arrays). Run it after changing them; the scene files are what the game reads,
 and a test checks that they are exactly what this writes.
@@ -19,6 +20,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from play_scene.cargo import container, crate, pipe_bundle  # noqa: E402
 from play_scene.common import KEYS, ROOT, box_part, comp, obj  # noqa: E402
 from play_scene.hub import power_hub  # noqa: E402
+from play_scene.level_ui import level_ui, target_zone  # noqa: E402
 from play_scene.overlay import controls_overlay  # noqa: E402
 from play_scene.trailers import hub_trailer_fields, trailers  # noqa: E402
 from play_scene.vehicles import CRANE, TRUCK, vehicle  # noqa: E402
@@ -62,6 +64,8 @@ def parts():
         "cargo": [crate(), pipe_bundle(), container()],
         "power_hub": power_hub(),
         "trailers": trailers(),
+        "level_ui": level_ui(),
+        "level_zone": target_zone(),
     }
 
 
@@ -81,6 +85,8 @@ def scene():
         include("power_hub", overrides=[{"object": "PowerHub", "component": "ONOFFTruckCrane",
                                          "fields": hub_trailer_fields()}]),
         include("trailers"),
+        include("level_ui"),
+        include("level_zone"),
     ]}
 
 

@@ -22,6 +22,7 @@
 #include "engine/render/png_writer.hpp"
 #include "engine/render/rendering_camera.hpp"
 #include "engine/settings/settings_location.hpp"
+#include "engine/ui/back_key.hpp"
 #include "engine/ui/pointer_input.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "shared/render/camera.hpp"
@@ -194,16 +195,21 @@ private:
         }
     }
 
-    // Escape and the back key ask whether to quit, Return answers yes; the
-    // game does not see these keys.
+    // Escape and the back key go to the scene's back button, or ask whether
+    // to quit (engine/ui/back_key.hpp); Return answers yes. The game does
+    // not see these keys.
     bool quitPanelKey(const SDL_Event& event) {
         if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
         const SDL_Keycode key = event.key.keysym.sym;
         const bool back = key == SDLK_ESCAPE || key == SDLK_AC_BACK;
         const bool confirm = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && ui_->quitPanel().isOpen();
         if (!back && !confirm) return false;
-        if (event.type == SDL_KEYDOWN && !event.key.repeat)
-            ui_->quitPanel().key(back ? QuitPanelKey::Back : QuitPanelKey::Confirm);
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+            if (back)
+                (void)pressBackKey(*ui_);
+            else
+                ui_->quitPanel().key(QuitPanelKey::Confirm);
+        }
         return true;
     }
 

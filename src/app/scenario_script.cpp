@@ -39,6 +39,7 @@ constexpr ActionForm kActions[] = {
     {"focus", ActionKind::Focus, 1, 1, "focus true|false"},
     {"lowmemory", ActionKind::LowMemory, 0, 0, "lowmemory"},
     {"quit", ActionKind::Quit, 0, 0, "quit"},
+    {"back", ActionKind::Back, 0, 0, "back"},
     {"store", ActionKind::Store, 2, 2, "store KEY VALUE"},
     {"trigger", ActionKind::Trigger, 3, 3, "trigger enter|exit OBJECT OTHER"},
     // Each kind of pointer action checks its own words (checkPointer).

@@ -12,7 +12,9 @@
 #include "engine/core/json_reader.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless_platform.hpp"
+#include "engine/ui/back_key.hpp"
 #include "engine/ui/pointer_input.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "shared/audio/audio_source.hpp"
 
 namespace outrigger {
@@ -246,6 +248,7 @@ Status ScriptTargets::print(const std::string& target, std::ostream& out, long f
         else if (name == "time.frame") value = std::to_string(time.frameCount());
         else if (name == "time.fixedDelta") value = formatFloat(time.fixedDeltaTime());
         else if (name == "audio.volume") value = formatFloat(world_.audio().globalVolume());
+        else if (name == "ui.quitQuestion" && pointers_) value = pointers_->ui().quitPanel().isOpen() ? "open" : "closed";
         else if (name == "audio.log" || name == "audio.voices") return printAudioRecord(world_, target, out, frame);
         else if (name == "scene.name") value = json(world_.activeSceneName()).dump();
         else if (name == "scene.index") value = std::to_string(world_.activeSceneIndex());
@@ -390,6 +393,11 @@ Status ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCode>& 
             return Status::success();
         case ActionKind::Quit:
             world_.postQuit();
+            return Status::success();
+        case ActionKind::Back:
+            // Escape or the back key, as the game client takes them.
+            if (!pointers_) return fail("the back key needs a screen, and this run has none");
+            (void)pressBackKey(pointers_->ui());
             return Status::success();
         case ActionKind::Store:
             world_.settings().setInt(words[0], std::stoi(words[1]));

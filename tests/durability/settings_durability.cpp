@@ -10,6 +10,12 @@
 // SQLite's integrity check, have every key from one and the same frame, and
 // never go back to an older frame than the last trial left. SIGKILL loses no
 // page the kernel already has; a power cut is not what this checks.
+//
+// Then a quarter as many trials kill a level that is won in every frame (the
+// level's controller on a small stand-in of the play scene): each frame's
+// chosen level, coin total and unlocked level must be all there together,
+// Coincount = 200 x LevelSelected with "Level" + (LevelSelected + 1) set and
+// the next one not yet.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -19,6 +25,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -162,6 +169,90 @@ private:
     fs::path path_;
 };
 
+// One key's value from a store that passed inspect(); none when it is missing or unreadable.
+std::optional<std::int64_t> storedValue(const fs::path& store, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::int64_t> value;
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &statement, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// The level flow as the play scene holds it, without the vehicles: what the win touches.
+constexpr const char* kWinScene = R"({"objects": [
+    {"name": "Controls"},
+    {"name": "Switch", "components": [{"type": "Cntrl_OnOff", "fields": {"Controls_Canvass": "Controls"}}]},
+    {"name": "Complete", "active": false},
+    {"name": "Coins", "components": [{"type": "UiText"}, {"type": "COINcOUNTER"}]},
+    {"name": "Flow", "tag": "Win", "components": [{"type": "GameHandler", "fields": {
+        "CompletePanel": "Complete", "cinstance": "Coins"}}]}]})";
+
+// Kills runs that win the level in every frame; returns the trials whose store held a torn win.
+long winTrials(long trials, std::mt19937& random, const fs::path& folder) {
+    const fs::path scene = folder / "level.json";
+    const fs::path script = folder / "wins.script";
+    const fs::path store = folder / "wins.db";
+    std::ofstream(scene) << kWinScene;
+    {
+        std::ofstream out(script);
+        for (int frame = 1; frame <= kFrames; ++frame)
+            out << "at " << frame << " store LevelSelected " << frame << "\nat " << frame
+                << " call Flow:GameHandler WinLevel\n";
+    }
+    long torn = 0, longestRun = 0;
+    for (long trial = 0; trial <= trials; ++trial) {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::error_code ignored;
+            fs::remove(store.string() + suffix, ignored);
+        }
+        const auto started = std::chrono::steady_clock::now();
+        const pid_t child = startGame(scene, script, store);
+        if (child < 0) return trials + 1;
+        if (trial > 0) {
+            sleepMicroseconds(std::uniform_int_distribution<long>(0, longestRun)(random));
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (trial == 0) {
+            longestRun = static_cast<long>(
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+                    .count());
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                std::cerr << "settings durability: the game failed on the win script (status " << status << ")\n";
+                return trials + 1;
+            }
+        }
+        std::string problem;
+        if (fs::exists(store)) {
+            const auto chosen = storedValue(store, "LevelSelected");
+            const auto coins = storedValue(store, "Coincount");
+            const std::int64_t level = chosen.value_or(0);
+            const auto unlocked = storedValue(store, "Level" + std::to_string(level + 1));
+            const auto beyond = storedValue(store, "Level" + std::to_string(level + 2));
+            if (trial == 0 && level != kFrames) problem = "the whole run stored level " + std::to_string(level);
+            if (coins.value_or(0) != 200 * level || (level > 0 && unlocked != 1) || beyond)
+                problem = "torn win: LevelSelected = " + std::to_string(level) +
+                          ", Coincount = " + (coins ? std::to_string(*coins) : "missing") + ", Level" +
+                          std::to_string(level + 1) + " = " + (unlocked ? std::to_string(*unlocked) : "missing") +
+                          (beyond ? ", and the level after it too" : "");
+        }
+        if (!problem.empty()) {
+            ++torn;
+            std::cerr << "win trial " << trial << ": " << problem << "\n";
+        }
+    }
+    std::cout << "settings durability (wins): " << trials << " trials, " << torn << " torn\n";
+    return torn;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,5 +344,6 @@ int main(int argc, char** argv) {
               << "; killed after a commit of the run: " << killedAfterCommit
               << ", before its first commit: " << killedBeforeCommit << ", finished before the kill: " << finished
               << ")\n";
-    return torn == 0 ? 0 : 1;
+    const long tornWins = winTrials(std::max(1L, trials / 4), random, scratch.path());
+    return torn == 0 && tornWins == 0 ? 0 : 1;
 }

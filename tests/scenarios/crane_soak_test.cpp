@@ -26,6 +26,7 @@
 #include "shared/physics/colliders.hpp"
 #include "shared/physics/joints.hpp"
 #include "shared/physics/rigidbody.hpp"
+#include "support/free_play.hpp"
 #include "vehicles/on_off_truck_crane.hpp"
 
 namespace outrigger::testing {
@@ -121,6 +122,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(game_.load("MyGame").error(), "");
         World& world = game_.world();
+        makeFreePlay(world);
         carrier_ = world.findPath("Crane");
         SceneObject* truck = world.findPath("Truck");
         ASSERT_TRUE(carrier_ && truck);
@@ -465,6 +467,7 @@ TEST_F(CraneSoak, TenMinutesOfRandomCraneWorkStaySane) {
         wasOperating = nowOperating;
     }
 
+    EXPECT_EQ(game_.world().time().timeScale(), 1.0f) << "free play: nothing stopped time";
     std::ostringstream summary;
     summary << "crane soak: " << kFrames << " frames, " << stats.operatingFrames << " operating, "
             << stats.drivingFrames << " driving, " << stats.loadedFrames << " loaded, " << stats.unloadedHangingFrames

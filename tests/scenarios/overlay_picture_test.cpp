@@ -7,6 +7,7 @@
 // control of the screen is drawn where it takes fingers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -56,8 +57,8 @@ protected:
     void show(int screen) {
         if (screen == 0 || screen == 3) {
             Crane_UI_Handler::_instance->CraneTunningOFF();
-            for (const char* icon : {"Controls/DrivePanel/TrailerHint", "Controls/Trailer2Picture",
-                                     "Controls/Trailer2Picture/Frame"})
+            for (const char* icon :
+                 {"Controls/DrivePanel/TrailerHint", "Controls/Trailer2Picture", "Controls/Trailer2Picture/Frame"})
                 game.world().findPath(icon)->getComponent<UiImage>()->setEnabled(screen == 3);
             for (const char* icon : {"Controls/DrivePanel/Lights", "Controls/DrivePanel/Indicators"})
                 game.world().findPath(icon)->getComponent<UiImage>()->color =
@@ -111,11 +112,17 @@ TEST_F(OverlayPicture, EveryScreenDrawsItsControlsAtEveryScreenShape) {
             int controlsSeen = 0;
             for (const UiElement& element : ui.layout()) {
                 if (!element.target || dynamic_cast<TouchDragArea*>(element.target)) continue;
+                // The level's own canvas draws in both pictures.
+                if (element.object->path().rfind("Controls/", 0) != 0) continue;
                 ++controlsSeen;
                 const UiPixelRect& r = element.pixels;
-                // A little in from the top-left corner, where neither an icon nor a label lies.
-                EXPECT_GT(shown.difference(bare, r.left + r.width() * 0.12f, r.top + r.height() * 0.5f), 24)
-                    << element.object->path() << " is not drawn";
+                // A little in from the left edge, where neither an icon nor a label lies; the most any of
+                // three such points changed (one may fall where the scene behind has the button's colour).
+                int changed = 0;
+                for (float down : {0.3f, 0.5f, 0.7f})
+                    changed = std::max(changed,
+                                       shown.difference(bare, r.left + r.width() * 0.12f, r.top + r.height() * down));
+                EXPECT_GT(changed, 24) << element.object->path() << " is not drawn";
             }
             EXPECT_GE(controlsSeen, 12);
         }

@@ -14,6 +14,7 @@
 #include "shared/input/key_code.hpp"
 #include "shared/physics/rigidbody.hpp"
 #include "shared/physics/wheel_collider.hpp"
+#include "support/free_play.hpp"
 #include "support/play_scene_power.hpp"
 
 namespace outrigger::testing {
@@ -49,6 +50,7 @@ TEST_P(PlaySceneSoak, HalfAnHourOfRandomDrivingStaysSane) {
     HeadlessGame game;
     ASSERT_EQ(game.load("MyGame").error(), "");
     World& world = game.world();
+    makeFreePlay(world);
     const std::string driven = GetParam();
     const std::string parked = driven == "Truck" ? "Crane" : "Truck";
     SceneObject* driving = world.findPath(driven);
@@ -107,6 +109,7 @@ TEST_P(PlaySceneSoak, HalfAnHourOfRandomDrivingStaysSane) {
     EXPECT_GT(fastest, 5.0f);
     // On the ground means on its wheels, nearly all the time.
     EXPECT_GT(static_cast<double>(onWheels) / (2.0 * kFrames), 0.95) << onWheels;
+    EXPECT_EQ(world.time().timeScale(), 1.0f) << "free play: nothing stopped time";
     RecordProperty("fastest", std::to_string(fastest));
     RecordProperty("lowest", std::to_string(lowest));
     RecordProperty("highest", std::to_string(highest));

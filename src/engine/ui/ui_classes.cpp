@@ -1,5 +1,6 @@
 #include "engine/ui/ui_classes.hpp"
 
+#include "shared/ui/ui_back_key.hpp"
 #include "shared/ui/ui_button.hpp"
 #include "shared/ui/ui_canvas.hpp"
 #include "shared/ui/ui_image.hpp"
@@ -18,6 +19,7 @@ void registerUiClasses(ClassRegistry& registry) {
     registry.add<UiShownWith>("UiShownWith");
     registry.add<UiText>("UiText");
     registry.add<UiButton>("UiButton");
+    registry.add<UiBackKey>("UiBackKey");
     registry.add<TouchButton>("TouchButton");
     registry.add<TouchSteeringWheel>("TouchSteeringWheel");
     registry.add<TouchPedal>("TouchPedal");

@@ -1,11 +1,15 @@
 #include "flow/flow_classes.hpp"
 
+#include "flow/coin_counter.hpp"
+#include "flow/completion_zones.hpp"
+#include "flow/game_handler.hpp"
 #include "flow/instruction.hpp"
 #include "flow/level_handler.hpp"
 #include "flow/level_load.hpp"
 #include "flow/loading_bar.hpp"
 #include "flow/main_selection.hpp"
 #include "flow/my_menu.hpp"
+#include "flow/timerr.hpp"
 
 namespace outrigger {
 
@@ -16,6 +20,12 @@ void registerFlowClasses(ClassRegistry& registry) {
     registry.add<LevelLoad>("LevelLoad");
     registry.add<Instruction>("Instruction");
     registry.add<LoadingBar>("LoadingBar");
+    registry.add<GameHandler>("GameHandler");
+    registry.add<COINcOUNTER>("COINcOUNTER");
+    registry.add<Timerr>("Timerr");
+    registry.add<Lvl_Cmplt_Reached>("Lvl_Cmplt_Reached");
+    registry.add<Lvl_Cmplt_Bridge>("Lvl_Cmplt_Bridge");
+    registry.add<Complt_Wth_LOad>("Complt_Wth_LOad");
 }
 
 }  // namespace outrigger

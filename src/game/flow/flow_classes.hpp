@@ -4,7 +4,8 @@
 namespace outrigger {
 
 // The game flow's component classes: MyMenu, Main, LevelHandler, LevelLoad,
-// Instruction and the loading bar.
+// Instruction and the loading bar; the level in play: GameHandler, the coin
+// readout, the countdown and the completion zones.
 void registerFlowClasses(ClassRegistry& registry);
 
 }  // namespace outrigger

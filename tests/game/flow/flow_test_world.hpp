@@ -38,7 +38,8 @@ struct FlowTestWorld {
     std::unique_ptr<GameHost> host;
 
     // The list's scenes, by name, in build order; each the text of a scene file.
-    explicit FlowTestWorld(const std::vector<std::pair<std::string, std::string>>& scenes) {
+    // extraClasses: a test's own components, beside the game's.
+    explicit FlowTestWorld(const std::vector<std::pair<std::string, std::string>>& scenes, ClassSet extraClasses = {}) {
         std::string list = R"({"scenes": [)";
         for (const auto& [name, text] : scenes) {
             list += (list.back() == '[' ? "\"" : ", \"") + name + "\"";
@@ -48,6 +49,7 @@ struct FlowTestWorld {
         HostOptions options;
         options.logSinks = {capture};
         options.sceneList = folder / "scenes.json";
+        options.extraClasses = std::move(extraClasses);
         host = std::make_unique<GameHost>(std::move(options));
     }
 
