@@ -194,7 +194,8 @@ TEST_F(CraneSoak, TenMinutesOfRandomCraneWorkStaySane) {
     Keyboard keyboard(world.inputSystem());
     // SOAK_SEED=N runs another seed, to explore (the counts checked at the end hold for the fixed one; the run
     // is chaotic, so a change to the scene's colliders can call for another seed that gets to load the cargo).
-    std::mt19937 random{std::getenv("SOAK_SEED") ? static_cast<unsigned>(std::atoi(std::getenv("SOAK_SEED"))) : 20261225u};
+    std::mt19937 random{std::getenv("SOAK_SEED") ? static_cast<unsigned>(std::atoi(std::getenv("SOAK_SEED")))
+                                                 : 20261225u};
     auto chance = [&](double p) { return std::bernoulli_distribution(p)(random); };
     auto seconds = [&](float low, float high) {
         return static_cast<int>(std::uniform_real_distribution<float>(low, high)(random) / kFrame);

@@ -78,8 +78,8 @@ TEST_F(PlaySceneYard, EveryWayOutMeetsAWallBeforeTheWorldsBounds) {
     EXPECT_GT(high.z, kNorth + 10.0f);
     EXPECT_LT(low.y, kBed - 10.0f);
     // From the start, the corners, the quay and the far bank; at wheel height and at a cab's.
-    const Vec3 places[] = {{0, 0, 0},    {-140, 0, -140}, {140, 0, -140}, {-140, 0, 130},
-                           {140, 0, 130}, {0, 0, 130},    {0, 0, 185},    {-120, 0, 215}};
+    const Vec3 places[] = {{0, 0, 0},     {-140, 0, -140}, {140, 0, -140}, {-140, 0, 130},
+                           {140, 0, 130}, {0, 0, 130},     {0, 0, 185},    {-120, 0, 215}};
     for (const Vec3 place : places)
         for (const float height : {0.5f, 1.8f})
             for (int degrees = 0; degrees < 360; degrees += 2) {

@@ -85,7 +85,9 @@ def ground():
     # Around the walls: what gets out of them (nothing should) is stopped before it has fallen far.
     bounds = comp("WorldBounds", center=[0, 30, (SOUTH + NORTH) / 2],
                   size=[2 * HALF_WIDTH + 60, 100, NORTH - SOUTH + 60])
-    return [obj("Ground", (0, 0, 0), [bounds], children=banks + slabs + roads + grass, tag="Ground")]
+    # Scene order is drawing order: what lies on the yard comes before it, so that the yard's pixels under the
+    # roads and slabs are not shaded twice.
+    return [obj("Ground", (0, 0, 0), [bounds], children=slabs + roads + banks + grass, tag="Ground")]
 
 
 def walls():
@@ -140,7 +142,8 @@ def lamps():
             mesh("cylinder", (0.22, 8.4, 0.22), "#7d8288", offset=(0, 4.2, 0), smooth=True, metallic=0.6,
                  smoothness=0.45),
             comp("BoxCollider", size=[0.3, 8.4, 0.3], center=[0, 4.2, 0])], children=[
-            obj("Head", (dx * reach / 2, 8.3, dz * reach / 2), [mesh("box", size, "#d8d4c8", **head)]),
+            obj("Head", (dx * reach / 2, 8.3, dz * reach / 2),
+                [mesh("box", size, "#d8d4c8", castShadows=False, **head)]),
         ]))
     for i, (x, z) in enumerate(((50, 45), (95, 45), (50, -47), (95, -47))):
         light = comp("Light", type=1, color="#ffe2b0", intensity=2.0, range=60, spotAngle=110, shadows=False)

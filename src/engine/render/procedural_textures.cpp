@@ -127,9 +127,12 @@ Rgb corrugation(float u, float v, int ribs, std::uint32_t seed) {
     // Trapezoid ribs across u: flat faces, lit and shaded flanks.
     const float phase = fraction(u * static_cast<float>(ribs));
     float shade = 0.86f;
-    if (phase < 0.15f) shade = 0.97f;
-    else if (phase < 0.5f) shade = 0.9f;
-    else if (phase < 0.65f) shade = 0.72f;
+    if (phase < 0.15f)
+        shade = 0.97f;
+    else if (phase < 0.5f)
+        shade = 0.9f;
+    else if (phase < 0.65f)
+        shade = 0.72f;
     const float dirt = fractalNoise(u, v, 4, 3, seed);
     shade *= 0.9f + 0.12f * dirt;
     return {shade, shade * 0.99f, shade * 0.97f};
@@ -153,8 +156,8 @@ Rgb road(int x, int y, float u, float v) {
     const Rgb tarmac = asphalt(x, y, u, v);
     const float wear = 0.85f + 0.15f * fractalNoise(u, v, 16, 2, 81);
     const float edge = std::max(band(u, 0.455f, 0.475f, 0.002f), band(u, 0.525f, 0.545f, 0.002f));
-    const float dash = std::max(band(u, -0.01f, 0.008f, 0.002f), band(u, 0.992f, 1.01f, 0.002f)) *
-                       band(v, 0.05f, 0.45f, 0.004f);
+    const float dash =
+        std::max(band(u, -0.01f, 0.008f, 0.002f), band(u, 0.992f, 1.01f, 0.002f)) * band(v, 0.05f, 0.45f, 0.004f);
     const float paint = std::max(edge, dash) * wear;
     return mix(scaled(tarmac, 0.9f), Rgb{1.0f, 1.0f, 0.96f}, paint);
 }
@@ -190,10 +193,9 @@ using Painter = std::function<Rgb(int, int, float, float)>;
 
 const Painter* painterFor(std::string_view name) {
     static const std::vector<std::pair<std::string, Painter>> painters = {
-        {"grass", grass}, {"asphalt", asphalt}, {"checker", checker},
-        {"concrete", concrete}, {"metal", metal},   {"tread", tread},      {"container", container},
-        {"cladding", cladding}, {"road", road},     {"hazard", hazard},    {"windows", windows},
-        {"water", water},
+        {"grass", grass}, {"asphalt", asphalt}, {"checker", checker},     {"concrete", concrete},
+        {"metal", metal}, {"tread", tread},     {"container", container}, {"cladding", cladding},
+        {"road", road},   {"hazard", hazard},   {"windows", windows},     {"water", water},
     };
     for (const auto& [painterName, painter] : painters)
         if (painterName == name) return &painter;
@@ -203,9 +205,8 @@ const Painter* painterFor(std::string_view name) {
 }  // namespace
 
 const std::vector<std::string>& proceduralTextureNames() {
-    static const std::vector<std::string> names = {"grass",    "asphalt", "checker", "concrete", "metal",
-                                                   "tread",    "container", "cladding", "road", "hazard",
-                                                   "windows", "water"};
+    static const std::vector<std::string> names = {"grass",     "asphalt",  "checker", "concrete", "metal",   "tread",
+                                                   "container", "cladding", "road",    "hazard",   "windows", "water"};
     return names;
 }
 
