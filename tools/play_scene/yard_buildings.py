@@ -154,4 +154,24 @@ def containers():
     east = _block("East", (58.0, 71.0, 84.0), rows(-33) + rows(-6) + rows(21), FORTY_FOOT, 7)
     quay = _block("Quay", (45.0, 58.0, 71.0, 84.0, 97.0), rows(86), FORTY_FOOT, 11, highest=3)
     west = _block("West", (-122.0, -115.0, -108.0), rows(-85), TWENTY_FOOT, 13, highest=2)
-    return [obj("Containers", (0, 0, 0), [], children=east + quay + west)]
+    depot = _block("Depot", (-128.0, -115.0, -102.0, -89.0), rows(4) + rows(26), FORTY_FOOT, 17, highest=3)
+    return [obj("Containers", (0, 0, 0), [], children=east + quay + west + depot + [gantry_crane(94.0, -0.6)])]
+
+
+def gantry_crane(x, z):
+    """A rubber-tyred gantry crane parked at the end of the east block, across its middle rows: four legs on
+    two sills, the girders over them and the trolley. Its legs collide."""
+    yellow = {"metallic": 0.3, "smoothness": 0.4}
+    span, height, wheelbase = 18.0, 18.0, 7.0
+    parts = []
+    for i, (dx, dz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
+        parts.append(box_part("Leg%d" % (i + 1), (dx * wheelbase / 2, height / 2, dz * span / 2), (0.8, height, 0.8),
+                              "#e2ad12", **yellow))
+    for i, dz in enumerate((-1, 1)):
+        parts.append(detail("Sill%d" % (i + 1), (0, 0.8, dz * span / 2), "box", (wheelbase + 2.0, 1.2, 1.2),
+                            "#d9a20f", **yellow))
+        parts.append(detail("Girder%d" % (i + 1), (dz * wheelbase / 2, height + 0.7, 0), "box",
+                            (1.0, 1.4, span + 1.6), "#e2ad12", **yellow))
+    parts.append(detail("Trolley", (0, height + 1.6, 2.0), "box", (wheelbase + 1.0, 1.6, 3.0), "#cfd2d4",
+                        texture="cladding", textureScale=0.5, metallic=0.4))
+    return obj("GantryCrane", (x, 0, z), [], children=parts)
