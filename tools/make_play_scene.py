@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes the play scene: assets/scenes/MyGame.json, a short file that
-includes its parts from assets/scenes/parts/ (the bindings, ground, ramp,
-obstacles, sun, the truck, the crane carrier with its crane, the cameras,
+includes its parts from assets/scenes/parts/ (the bindings, the yard's
+ground, ramp, walls, river and bridge, buildings, containers, lamps and
+backdrop, the sun, the truck, the crane carrier with its crane, the cameras,
 the on-screen controls, the cargo, the power hub, the trailers, the level's
-interface and its target zone). Each part's objects are
-built by a module of tools/play_scene/ (common, vehicles, crane, cargo,
-overlay, world, hub, trailers, level_ui); the numbers live there, in one place, because each one
-appears several times in a vehicle (wheel colliders, wheel meshes, controller
+interface and its target zone). Each part's objects are built by a module of
+tools/play_scene/ (common, vehicles, crane, cargo, overlay, world, hub,
+trailers, level_ui, and yard with its yard_* modules); the numbers live
+there, in one place, because each one appears several times in a vehicle (wheel colliders, wheel meshes, controller
 arrays). Run it after changing them; the scene files are what the game reads,
 and a test checks that they are exactly what this writes.
 Usage: make_play_scene.py [--out SCENES_FOLDER]"""
@@ -18,13 +19,14 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from play_scene.cargo import container, crate, pipe_bundle  # noqa: E402
-from play_scene.common import KEYS, ROOT, box_part, comp, obj  # noqa: E402
+from play_scene.common import KEYS, ROOT, comp, obj  # noqa: E402
 from play_scene.hub import power_hub  # noqa: E402
 from play_scene.level_ui import level_ui, target_zone  # noqa: E402
 from play_scene.overlay import controls_overlay  # noqa: E402
 from play_scene.trailers import hub_trailer_fields, trailers  # noqa: E402
 from play_scene.vehicles import CRANE, TRUCK, vehicle  # noqa: E402
-from play_scene.world import cabin_camera, main_camera, ramp  # noqa: E402
+from play_scene.world import cabin_camera, main_camera  # noqa: E402
+from play_scene.yard import yard_includes, yard_parts  # noqa: E402
 
 
 def include(part, name=None, position=None, overrides=None):
@@ -42,19 +44,9 @@ def include(part, name=None, position=None, overrides=None):
 def parts():
     """Each part file's objects, in the order the scene includes them. Scene order is play order: the
     parts keep the objects in the order the play scene has always had."""
-    obstacles = [box_part("Obstacle%d" % (i + 1), (x, size[1] / 2, z), size, "#a0522d")
-                 for i, (x, z, size) in enumerate([(20, 25, (2, 1, 2)), (-30, -10, (3, 2, 3)), (35, -30, (1.5, 1.5, 6))])]
     return {
         "bindings": [json.loads(json.dumps(KEYS))],
-        "ground": [obj("Ground", (0, -0.5, 0), [
-            comp("MeshRenderer", shape="box", size=[400, 1, 400], color="#6a8c47", texture="grass",
-                 textureScale=0.25, smoothness=0.1, castShadows=False),
-            comp("BoxCollider", size=[400, 1, 400], friction=0.9),
-            # Whatever leaves the ground's edge is stopped by the physics guard before it has fallen far.
-            comp("WorldBounds", center=[0, 100, 0], size=[600, 400, 600])], tag="Ground")],
-        # Built at the origin, placed by the scene.
-        "ramp": ramp("Ramp", 0, 20, 2.0, 8, 0),
-        "obstacles": obstacles,
+        **yard_parts(),
         "sun": [obj("Sun", (0, 50, 0), [comp("Light", type=0, color="#fff4e0", intensity=1.6, shadows=True)],
                     rotation=(45, 115, 0))],
         "truck": [vehicle("Truck", 0, 0, TRUCK)],
@@ -72,9 +64,7 @@ def parts():
 def scene():
     return {"objects": [
         include("bindings", "KeyController"),
-        include("ground", "Ground"),
-        include("ramp", position=(-15, 0, 30)),
-        include("obstacles"),
+        *yard_includes(include),
         include("sun", "Sun"),
         include("truck", "Truck", position=(-6, 0, 0)),
         include("crane_carrier", "Crane", position=(6, 0, 0)),

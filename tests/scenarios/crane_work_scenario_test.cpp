@@ -56,7 +56,7 @@ TEST_F(CraneWorkScenario, RunsCleanlyThroughEveryStepInOrder) {
                                                                 {1842, "info: HOok TOuch"},
                                                                 {2010, "info: Pick"},
                                                                 {3000, "info: drop"},
-                                                                {3123, "info: HOok Not TOuch"}};
+                                                                {3124, "info: HOok Not TOuch"}};
     ASSERT_EQ(r().logs.size(), expected.size()) << first_->out;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(r().logs[i].frame, expected[i].first) << expected[i].second;

@@ -1,4 +1,4 @@
-// A vehicle driven off the edge of the play scene's ground: the physics guard
+// A vehicle put down past the edge of the play scene's ground: the physics guard
 // reports it once, stops it where it left the scene's bounds, and the run
 // ends with exit code 3, the same way every time.
 #include <gtest/gtest.h>

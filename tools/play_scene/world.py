@@ -1,4 +1,4 @@
-"""The ground, the ramp, the sun and the cameras."""
+"""The loading ramp and the cameras."""
 
 from play_scene.common import *  # noqa: F401,F403
 

@@ -21,7 +21,8 @@ public:
     bool smooth = false;          // smooth normals (cylinders, spheres) or flat ones
 
     // Material. A texture is one the renderer makes itself: "grass", "asphalt",
-    // "checker", "concrete", "metal", "tread"; "" for plain colour. It repeats
+    // "checker", "concrete", "metal", "tread", "container", "cladding", "road",
+    // "hazard", "windows", "water"; "" for plain colour. It repeats
     // textureScale times a metre and multiplies the colour.
     std::string texture;
     float textureScale = 1.0f;

@@ -164,7 +164,10 @@ Status GlRenderer::initialise() {
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         return id;
     };
-    for (const std::string& name : proceduralTextureNames()) textures_.push_back(upload(*paintProceduralTexture(name)));
+    for (const std::string& name : proceduralTextureNames()) {
+        textures_.push_back(upload(*paintProceduralTexture(name)));
+        texturePatterns_.push_back(proceduralTextureIsPattern(name));
+    }
     whiteTexture_ = upload(TextureImage{1, 1, {255, 255, 255, 255}});
 
     gl_.GenVertexArrays(1, &emptyVertexArray_);
@@ -375,7 +378,10 @@ void GlRenderer::drawLit(const FramePlan& plan, std::size_t first, std::size_t l
         gl_.UniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, draw.normalMatrix.data());
         gl_.Uniform4f(lit_.color, m.color.r, m.color.g, m.color.b, m.color.a);
         setVec3(gl_, lit_.emission, m.emission);
-        gl_.Uniform4f(lit_.material, m.textureScale, m.metallic, m.smoothness, m.texture >= 0 ? 1.0f : 0.0f);
+        // 0 plain, 1 a texture with its large repeat, 2 a pattern at its own repeat alone.
+        const float textureKind =
+            m.texture < 0 ? 0.0f : (texturePatterns_[static_cast<std::size_t>(m.texture)] ? 2.0f : 1.0f);
+        gl_.Uniform4f(lit_.material, m.textureScale, m.metallic, m.smoothness, textureKind);
         gl_.BindVertexArray(draw.mesh->vertexArray);
         gl_.DrawElements(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     }

@@ -100,7 +100,8 @@ private:
     ShadowProgram shadow_;
     UiProgram ui_;
     std::unordered_map<MeshKey, std::unique_ptr<GpuMesh>, MeshKeyHash> meshes_;
-    std::vector<GLuint> textures_;   // by index in proceduralTextureNames()
+    std::vector<GLuint> textures_;       // by index in proceduralTextureNames()
+    std::vector<bool> texturePatterns_;  // the same, for proceduralTextureIsPattern
     GLuint whiteTexture_ = 0;
     GLuint shadowMap_ = 0, shadowFramebuffer_ = 0;
     int shadowMapSize_ = 0;

@@ -115,12 +115,87 @@ Rgb tread(int x, int y, float u, float v) {
     return {shade, shade, shade};
 }
 
+// The fraction of a coordinate within its tile, in [0, 1).
+float fraction(float t) { return t - std::floor(t); }
+
+// How near t is to the middle of a band [from, to], for soft edges a pixel or two wide: 1 inside, 0 outside.
+float band(float t, float from, float to, float soft) {
+    return std::clamp(std::min(t - from, to - t) / soft + 0.5f, 0.0f, 1.0f);
+}
+
+Rgb corrugation(float u, float v, int ribs, std::uint32_t seed) {
+    // Trapezoid ribs across u: flat faces, lit and shaded flanks.
+    const float phase = fraction(u * static_cast<float>(ribs));
+    float shade = 0.86f;
+    if (phase < 0.15f)
+        shade = 0.97f;
+    else if (phase < 0.5f)
+        shade = 0.9f;
+    else if (phase < 0.65f)
+        shade = 0.72f;
+    const float dirt = fractalNoise(u, v, 4, 3, seed);
+    shade *= 0.9f + 0.12f * dirt;
+    return {shade, shade * 0.99f, shade * 0.97f};
+}
+
+Rgb container(int, int, float u, float v) {
+    // A box container's side, one container high a tile: ribs, and the dark seam where two containers
+    // stacked meet (the middle row of the tile, which is where a box centred on its stack puts its edges).
+    Rgb c = corrugation(u, v, 14, 61);
+    const float seam = band(v, 0.49f, 0.51f, 0.004f);
+    const float rail = band(v, 0.475f, 0.525f, 0.004f);
+    c = scaled(c, 1.0f - 0.12f * rail - 0.55f * seam);
+    return c;
+}
+
+Rgb cladding(int, int, float u, float v) { return corrugation(u, v, 16, 71); }
+
+Rgb road(int x, int y, float u, float v) {
+    // One lane road a tile across: asphalt, a solid line at each edge, a dashed line in the middle (the
+    // middle of a road box centred on the road is its tile's edge).
+    const Rgb tarmac = asphalt(x, y, u, v);
+    const float wear = 0.85f + 0.15f * fractalNoise(u, v, 16, 2, 81);
+    const float edge = std::max(band(u, 0.455f, 0.475f, 0.002f), band(u, 0.525f, 0.545f, 0.002f));
+    const float dash =
+        std::max(band(u, -0.01f, 0.008f, 0.002f), band(u, 0.992f, 1.01f, 0.002f)) * band(v, 0.05f, 0.45f, 0.004f);
+    const float paint = std::max(edge, dash) * wear;
+    return mix(scaled(tarmac, 0.9f), Rgb{1.0f, 1.0f, 0.96f}, paint);
+}
+
+Rgb hazard(int, int, float u, float v) {
+    // Yellow and black diagonal stripes, the marking of a barrier or a quay's edge.
+    const float stripe = band(fraction((u + v) * 4.0f), 0.0f, 0.5f, 0.01f);
+    const float grime = 0.85f + 0.15f * fractalNoise(u, v, 8, 2, 91);
+    return scaled(mix(Rgb{0.16f, 0.15f, 0.13f}, Rgb{1.0f, 0.82f, 0.12f}, stripe), grime);
+}
+
+Rgb windows(int, int, float u, float v) {
+    // A facade a storey high and a bay wide a tile, the window in its middle: light wall, dark glass with a
+    // little of the sky in its top.
+    const float glass = band(u, 0.2f, 0.8f, 0.004f) * band(v, 0.3f, 0.8f, 0.004f);
+    const float mullion = band(u, 0.495f, 0.505f, 0.003f) * glass;
+    const float mottling = 0.9f + 0.1f * fractalNoise(u, v, 4, 2, 101);
+    const Rgb wall = scaled(Rgb{0.95f, 0.94f, 0.9f}, mottling);
+    const Rgb pane = mix(Rgb{0.2f, 0.25f, 0.32f}, Rgb{0.42f, 0.5f, 0.6f}, std::clamp((v - 0.3f) * 1.6f, 0.0f, 1.0f));
+    return mix(mix(wall, pane, glass), Rgb{0.55f, 0.56f, 0.58f}, mullion);
+}
+
+Rgb water(int x, int y, float u, float v) {
+    // Ripples: stretched noise, light crests.
+    const float swell = fractalNoise(u, v * 0.5f, 4, 3, 111);
+    const float ripple = fractalNoise(u * 0.5f, v, 16, 2, 112);
+    float shade = 0.8f + 0.14f * swell + 0.1f * ripple;
+    if (grain(x, y, 113) > 0.985f) shade += 0.12f;
+    return {shade * 0.96f, shade, shade};
+}
+
 using Painter = std::function<Rgb(int, int, float, float)>;
 
 const Painter* painterFor(std::string_view name) {
     static const std::vector<std::pair<std::string, Painter>> painters = {
-        {"grass", grass}, {"asphalt", asphalt}, {"checker", checker},
-        {"concrete", concrete}, {"metal", metal}, {"tread", tread},
+        {"grass", grass}, {"asphalt", asphalt}, {"checker", checker},     {"concrete", concrete},
+        {"metal", metal}, {"tread", tread},     {"container", container}, {"cladding", cladding},
+        {"road", road},   {"hazard", hazard},   {"windows", windows},     {"water", water},
     };
     for (const auto& [painterName, painter] : painters)
         if (painterName == name) return &painter;
@@ -130,8 +205,13 @@ const Painter* painterFor(std::string_view name) {
 }  // namespace
 
 const std::vector<std::string>& proceduralTextureNames() {
-    static const std::vector<std::string> names = {"grass", "asphalt", "checker", "concrete", "metal", "tread"};
+    static const std::vector<std::string> names = {"grass",     "asphalt",  "checker", "concrete", "metal",   "tread",
+                                                   "container", "cladding", "road",    "hazard",   "windows", "water"};
     return names;
+}
+
+bool proceduralTextureIsPattern(std::string_view name) {
+    return name == "container" || name == "road" || name == "hazard" || name == "windows";
 }
 
 std::optional<TextureImage> paintProceduralTexture(std::string_view name) {

@@ -16,8 +16,13 @@ struct TextureImage {
     std::vector<std::uint8_t> rgba;  // rows top to bottom
 };
 
-// "grass", "asphalt", "checker", "concrete", "metal", "tread".
+// "grass", "asphalt", "checker", "concrete", "metal", "tread", "container" (box container sides, one
+// container high a tile), "cladding" (ribbed sheet), "road" (a road a tile across, its markings), "hazard"
+// (stripes), "windows" (a facade, a storey and a bay a tile), "water".
 const std::vector<std::string>& proceduralTextureNames();
+// A pattern (markings, seams, windows) is drawn at its own repeat alone: the larger repeat that breaks up the
+// tiling of the others would print a blown-up copy of its lines.
+bool proceduralTextureIsPattern(std::string_view name);
 // The painted image; nothing for a name that is not in the list.
 std::optional<TextureImage> paintProceduralTexture(std::string_view name);
 

@@ -81,7 +81,7 @@ const char* const kLitFragment = "precision highp float;\n"
                                  R"(
 uniform vec4 uColor;         // linear
 uniform vec3 uEmission;      // linear, zero while the switch is off
-uniform vec4 uMaterial;      // texture repeats a metre, metallic, smoothness, 1 with a texture
+uniform vec4 uMaterial;      // texture repeats a metre, metallic, smoothness, 1 with a texture (2: a pattern)
 uniform sampler2D uTexture;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
@@ -123,7 +123,9 @@ void main() {
     if (uMaterial.w > 0.5) {
         vec2 uv = vUv * uMaterial.x;
         // A second, much larger repeat of the same image breaks up the tiling.
-        albedo *= texture(uTexture, uv).rgb * mix(vec3(1.0), texture(uTexture, uv * 0.071 + 0.37).rgb * 1.2, 0.55);
+        vec3 texel = texture(uTexture, uv).rgb;
+        if (uMaterial.w < 1.5) texel *= mix(vec3(1.0), texture(uTexture, uv * 0.071 + 0.37).rgb * 1.2, 0.55);
+        albedo *= texel;
     }
     float metallic = uMaterial.y;
     float smoothness = uMaterial.z;
