@@ -98,30 +98,37 @@ inline std::vector<double> secondDifference(const std::vector<double>& samples) 
     return out;
 }
 
-// How alike the samples from index at are to the pattern, whatever its level:
-// 1 where they are the pattern scaled, near 0 where it is not there.
-inline double likeness(const std::vector<double>& samples, std::size_t at, const std::vector<double>& pattern) {
-    if (at + pattern.size() > samples.size()) return 0.0;
-    double cross = 0.0, energyA = 0.0, energyB = 0.0;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        cross += samples[at + i] * pattern[i];
-        energyA += samples[at + i] * samples[at + i];
-        energyB += pattern[i] * pattern[i];
-    }
-    return energyA > 0.0 && energyB > 0.0 ? cross / std::sqrt(energyA * energyB) : 0.0;
-}
-
 struct PatternMatch {
     std::size_t at = 0;
     double likeness = 0.0;
 };
 
-// Where the pattern starts most alike in the samples, from index from to index to.
+// Where the pattern starts most alike in the samples, from index from to index
+// to, and how alike: 1 where they are the pattern scaled, whatever the level,
+// near 0 where it is not there. The samples' energy under the pattern runs
+// along with it, counted afresh every pattern length so that no rounding piles
+// up.
 inline PatternMatch bestMatch(const std::vector<double>& samples, const std::vector<double>& pattern, std::size_t from,
                               std::size_t to) {
     PatternMatch best;
-    for (std::size_t at = from; at <= to && at + pattern.size() <= samples.size(); ++at) {
-        const double score = likeness(samples, at, pattern);
+    const std::size_t n = pattern.size();
+    if (n == 0 || from + n > samples.size()) return best;
+    to = std::min(to, samples.size() - n);
+    const double* s = samples.data();
+    const double* p = pattern.data();
+    double patternEnergy = 0.0;
+    for (std::size_t i = 0; i < n; ++i) patternEnergy += p[i] * p[i];
+    double energy = 0.0;
+    for (std::size_t at = from; at <= to; ++at) {
+        if ((at - from) % n == 0) {
+            energy = 0.0;
+            for (std::size_t i = 0; i < n; ++i) energy += s[at + i] * s[at + i];
+        } else {
+            energy += s[at + n - 1] * s[at + n - 1] - s[at - 1] * s[at - 1];
+        }
+        double cross = 0.0;
+        for (std::size_t i = 0; i < n; ++i) cross += s[at + i] * p[i];
+        const double score = energy > 1e-20 && patternEnergy > 0.0 ? cross / std::sqrt(energy * patternEnergy) : 0.0;
         if (score > best.likeness) best = {at, score};
     }
     return best;
