@@ -1,6 +1,7 @@
 #pragma once
 // Measures of recorded sound for the audio tests: level, the strength of one
-// frequency, and the fundamental of a periodic sound.
+// frequency, the fundamental of a periodic sound, and where a known sound
+// (a clip, or a piece of one) lies in a recording.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -87,6 +88,60 @@ inline double fundamentalHz(const std::vector<double>& samples, int rate, double
         return rate / (static_cast<double>(lag) + offset);
     }
     return 0.0;
+}
+
+// The second difference of the samples: it keeps the highs and all but drops
+// a low rumble (at 100 Hz it passes 1/4900 of what it passes at 2.5 kHz).
+inline std::vector<double> secondDifference(const std::vector<double>& samples) {
+    std::vector<double> out(samples.size(), 0.0);
+    for (std::size_t i = 1; i + 1 < samples.size(); ++i) out[i] = samples[i + 1] - 2.0 * samples[i] + samples[i - 1];
+    return out;
+}
+
+struct PatternMatch {
+    std::size_t at = 0;
+    double likeness = 0.0;
+};
+
+// Where the pattern starts most alike in the samples, from index from to index
+// to, and how alike: 1 where they are the pattern scaled, whatever the level,
+// near 0 where it is not there. The samples' energy under the pattern runs
+// along with it, counted afresh every pattern length so that no rounding piles
+// up.
+inline PatternMatch bestMatch(const std::vector<double>& samples, const std::vector<double>& pattern, std::size_t from,
+                              std::size_t to) {
+    PatternMatch best;
+    const std::size_t n = pattern.size();
+    if (n == 0 || from + n > samples.size()) return best;
+    to = std::min(to, samples.size() - n);
+    const double* s = samples.data();
+    const double* p = pattern.data();
+    double patternEnergy = 0.0;
+    for (std::size_t i = 0; i < n; ++i) patternEnergy += p[i] * p[i];
+    double energy = 0.0;
+    for (std::size_t at = from; at <= to; ++at) {
+        if ((at - from) % n == 0) {
+            energy = 0.0;
+            for (std::size_t i = 0; i < n; ++i) energy += s[at + i] * s[at + i];
+        } else {
+            energy += s[at + n - 1] * s[at + n - 1] - s[at - 1] * s[at - 1];
+        }
+        double cross = 0.0;
+        for (std::size_t i = 0; i < n; ++i) cross += s[at + i] * p[i];
+        const double score = energy > 1e-20 && patternEnergy > 0.0 ? cross / std::sqrt(energy * patternEnergy) : 0.0;
+        if (score > best.likeness) best = {at, score};
+    }
+    return best;
+}
+
+// The scale that fits the pattern best (least squares) onto the samples from index at.
+inline double fittedScale(const std::vector<double>& samples, std::size_t at, const std::vector<double>& pattern) {
+    double cross = 0.0, energy = 0.0;
+    for (std::size_t i = 0; i < pattern.size() && at + i < samples.size(); ++i) {
+        cross += samples[at + i] * pattern[i];
+        energy += pattern[i] * pattern[i];
+    }
+    return energy > 0.0 ? cross / energy : 0.0;
 }
 
 }  // namespace outrigger::testing
