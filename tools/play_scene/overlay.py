@@ -39,20 +39,6 @@ TOP_ROW = 12
 NEEDLE_AT_REST, NEEDLE_AT_TOP, TOP_SPEED_MS = 117.7, -83.3, 29.0
 
 
-def ui_rect(anchor, pos, size, pivot=None, anchor_max=None, rotation=None):
-    pivot = anchor if pivot is None else pivot
-    anchor_max = anchor if anchor_max is None else anchor_max
-    f = {"anchorMin": [anchor[0], anchor[1], 0], "anchorMax": [anchor_max[0], anchor_max[1], 0],
-         "pivot": [pivot[0], pivot[1], 0], "anchoredPosition": [pos[0], pos[1], 0], "sizeDelta": [size[0], size[1], 0]}
-    if rotation:
-        f["rotation"] = rotation
-    return comp("UiRect", **f)
-
-
-def ui_obj(name, anchor, pos, size, components=(), children=(), pivot=None, anchor_max=None, rotation=None):
-    return obj(name, (0, 0, 0), [ui_rect(anchor, pos, size, pivot, anchor_max, rotation)] + list(components), children)
-
-
 def fill(name, components=(), children=(), rotation=None):
     return ui_obj(name, (0, 0), (0, 0), (0, 0), components, children, pivot=(0.5, 0.5), anchor_max=(1, 1),
                   rotation=rotation)

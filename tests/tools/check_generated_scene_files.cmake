@@ -1,7 +1,7 @@
-# Runs tools/make_play_scene.py into a scratch folder and checks that the
-# checked-in play scene and its parts are exactly what it writes, and that no
-# part file is left over that it no longer writes.
-# Needs -DPYTHON=... -DSOURCE_DIR=... -DSCRATCH=...
+# Runs a scene generator (tools/TOOL) into a scratch folder and checks that the
+# checked-in scenes and parts are exactly what it writes, and that no part file
+# in assets/scenes/PARTS is left over that it no longer writes.
+# Needs -DPYTHON=... -DSOURCE_DIR=... -DSCRATCH=... -DTOOL=... -DPARTS=... -DWHAT=...
 cmake_minimum_required(VERSION 3.25)
 if(NOT PYTHON)
   message(FATAL_ERROR "python3 not found: scripts/packages.sh installs it")
@@ -9,15 +9,15 @@ endif()
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 execute_process(
-  COMMAND "${PYTHON}" "${SOURCE_DIR}/tools/make_play_scene.py" --out "${SCRATCH}"
+  COMMAND "${PYTHON}" "${SOURCE_DIR}/tools/${TOOL}" --out "${SCRATCH}"
   RESULT_VARIABLE run_result OUTPUT_QUIET ERROR_VARIABLE run_error)
 if(NOT run_result EQUAL 0)
-  message(FATAL_ERROR "tools/make_play_scene.py failed: ${run_error}")
+  message(FATAL_ERROR "tools/${TOOL} failed: ${run_error}")
 endif()
 
 set(scenes "${SOURCE_DIR}/assets/scenes")
 file(GLOB_RECURSE written RELATIVE "${SCRATCH}" "${SCRATCH}/*.json")
-file(GLOB checked_in_parts RELATIVE "${scenes}" "${scenes}/parts/*.json")
+file(GLOB checked_in_parts RELATIVE "${scenes}" "${scenes}/${PARTS}/*.json")
 set(problems "")
 foreach(file IN LISTS written)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${SCRATCH}/${file}" "${scenes}/${file}"
@@ -32,8 +32,8 @@ foreach(file IN LISTS checked_in_parts)
   endif()
 endforeach()
 if(problems)
-  message(FATAL_ERROR "the play scene files differ from tools/make_play_scene.py's output "
+  message(FATAL_ERROR "the ${WHAT} files differ from tools/${TOOL}'s output "
                       "(run it and commit what it writes):\n${problems}")
 endif()
 list(LENGTH written count)
-message(STATUS "the play scene's ${count} files are what tools/make_play_scene.py writes")
+message(STATUS "the ${WHAT}'s ${count} files are what tools/${TOOL} writes")
