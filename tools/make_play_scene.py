@@ -4,9 +4,9 @@ includes its parts from assets/scenes/parts/ (the bindings, the yard's
 ground, ramp, walls, river and bridge, buildings, containers, lamps and
 backdrop, the sun, the truck, the crane carrier with its crane, the cameras,
 the on-screen controls, the cargo, the power hub, the trailers, the level's
-interface and its target zone). Each part's objects are built by a module of
+interface and the levels: each level's target, countdown and instructions). Each part's objects are built by a module of
 tools/play_scene/ (common, vehicles, crane, cargo, overlay, world, hub,
-trailers, level_ui, and yard with its yard_* modules); the numbers live
+trailers, level_ui, levels, and yard with its yard_* modules); the numbers live
 there, in one place, because each one appears several times in a vehicle (wheel colliders, wheel meshes, controller
 arrays). Run it after changing them; the scene files are what the game reads,
 and a test checks that they are exactly what this writes.
@@ -21,7 +21,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from play_scene.cargo import container, crate, pipe_bundle  # noqa: E402
 from play_scene.common import KEYS, ROOT, comp, obj  # noqa: E402
 from play_scene.hub import power_hub  # noqa: E402
-from play_scene.level_ui import level_ui, target_zone  # noqa: E402
+from play_scene.level_ui import level_ui  # noqa: E402
+from play_scene.levels import level_includes, level_parts, levels_object  # noqa: E402
 from play_scene.overlay import controls_overlay  # noqa: E402
 from play_scene.trailers import hub_trailer_fields, trailers  # noqa: E402
 from play_scene.vehicles import CRANE, TRUCK, vehicle  # noqa: E402
@@ -29,11 +30,13 @@ from play_scene.world import cabin_camera, main_camera  # noqa: E402
 from play_scene.yard import yard_includes, yard_parts  # noqa: E402
 
 
-def include(part, name=None, position=None, overrides=None):
+def include(part, name=None, position=None, overrides=None, parent=None):
     """An entry of the scene that places one of its parts."""
     entry = {"part": "parts/" + part + ".json"}
     if name:
         entry["name"] = name
+    if parent:
+        entry["parent"] = parent
     if position:
         entry["position"] = list(position)
     if overrides:
@@ -57,7 +60,8 @@ def parts():
         "power_hub": power_hub(),
         "trailers": trailers(),
         "level_ui": level_ui(),
-        "level_zone": target_zone(),
+        "levels": levels_object(),
+        **level_parts(),
     }
 
 
@@ -66,7 +70,8 @@ def scene():
         include("bindings", "KeyController"),
         *yard_includes(include),
         include("sun", "Sun"),
-        include("truck", "Truck", position=(-6, 0, 0)),
+        # The driving level's bay reacts to "Reach": the chassis is the collider the truck enters it with.
+        include("truck", "Truck", position=(-6, 0, 0), overrides=[{"object": "Truck/Chassis", "tag": "Reach"}]),
         include("crane_carrier", "Crane", position=(6, 0, 0)),
         include("camera"),
         include("controls"),
@@ -76,7 +81,7 @@ def scene():
                                          "fields": hub_trailer_fields()}]),
         include("trailers"),
         include("level_ui"),
-        include("level_zone"),
+        *level_includes(include),
     ]}
 
 

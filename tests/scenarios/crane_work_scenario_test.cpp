@@ -53,10 +53,12 @@ TEST_F(CraneWorkScenario, RunsCleanlyThroughEveryStepInOrder) {
     EXPECT_EQ(first_->out.find("warning"), std::string::npos) << first_->out;
     // Each step's log line, at the frame it belongs to.
     const std::vector<std::pair<long, std::string>> expected = {{0, "info: scene \"MyGame\" loaded"},
+                                                                {1, "info: Car On"},
                                                                 {1842, "info: HOok TOuch"},
                                                                 {2010, "info: Pick"},
                                                                 {3000, "info: drop"},
-                                                                {3124, "info: HOok Not TOuch"}};
+                                                                {3124, "info: HOok Not TOuch"},
+                                                                {3861, "setting LevelSelected = 2"}};
     ASSERT_EQ(r().logs.size(), expected.size()) << first_->out;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(r().logs[i].frame, expected[i].first) << expected[i].second;

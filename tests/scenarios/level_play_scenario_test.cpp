@@ -30,10 +30,12 @@ TEST(LevelPlayScenario, PauseResumeAndTheCrateInTheZoneWinTheLevel) {
     EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
     expectPrinted(run, {
                            "[2] print $instance.GameHandler.instance = \"LevelFlow:GameHandler\"",
-                           "[2] print LevelCanvas/Readouts/TimerText:UiText.text = \"300\"",
+                           // Level 2 shown, with its countdown and instructions.
+                           "[2] print LevelCanvas/Readouts/TimerText:UiText.text = \"150\"",
                            "[2] print LevelCanvas/Readouts/Coins:UiText.text = \"0\"",
-                           "[100] print LevelCanvas/InstructionPanel.active = true",
-                           "[130] print LevelCanvas/InstructionPanel.active = false",
+                           "[2] print Levels/Level01.active = false",
+                           "[2] print Levels/Level02.active = true",
+                           "[100] print Levels/Level02/Instructions/InstructionPanel.active = true",
                            // PAUSE: time stops, the controls go, the countdown holds, the sound stays.
                            "[142] print $time.scale = 0",
                            "[142] print LevelCanvas/PausePanel.active = true",
@@ -58,7 +60,7 @@ TEST(LevelPlayScenario, PauseResumeAndTheCrateInTheZoneWinTheLevel) {
                            "[265] print Controls.active = false",
                            "[265] print LevelCanvas/Readouts/Coins:UiText.text = \"200\"",
                            "[265] print $settings.Coincount = 200",
-                           "[265] print $settings.Level2 = 1",
+                           "[265] print $settings.Level3 = 1",
                            // The back key on the complete panel is HOME.
                            "[310] info: scene \"MyMenu\" loaded",
                            "[312] print $time.scale = 1",
@@ -67,15 +69,17 @@ TEST(LevelPlayScenario, PauseResumeAndTheCrateInTheZoneWinTheLevel) {
                            "[331] print $ui.quitQuestion = closed",
                        });
     // The countdown held still while paused, and stands still under the complete panel.
-    const std::string prefix = "[142] print Countdown:Timerr.currentTime = ";
+    const std::string prefix = "[142] print Levels/Level02/Countdown:Timerr.currentTime = ";
     const auto held = run.out.find(prefix);
     ASSERT_NE(held, std::string::npos);
     const auto from = held + prefix.size();
     const std::string value = run.out.substr(from, run.out.find('\n', from) - from);
-    EXPECT_NE(run.out.find("[200] print Countdown:Timerr.currentTime = " + value + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[200] print Levels/Level02/Countdown:Timerr.currentTime = " + value + "\n"),
+              std::string::npos)
+        << run.out;
     // Only the progress keys: one win stored once, nothing else.
     EXPECT_NE(
-        run.out.find("[331] setting Coincount = 200\n[331] setting Level2 = 1\n[331] setting LevelSelected = 1\n"),
+        run.out.find("[331] setting Coincount = 200\n[331] setting Level3 = 1\n[331] setting LevelSelected = 2\n"),
         std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("setting count1"), std::string::npos);
@@ -92,8 +96,8 @@ TEST(LevelPlayScenario, TheCountdownRunOutFailsTheLevelOnce) {
                            "[2] print LevelCanvas/Readouts/TimerText:UiText.text = \"2\"",
                            "[120] print LevelCanvas/FailedPanel.active = false",
                            "[122] print LevelCanvas/FailedPanel.active = true",
-                           "[122] print Countdown:Timerr._execOnce = true",
-                           "[122] print Countdown:Timerr.currentTime = 0",
+                           "[122] print Levels/Level01/Countdown:Timerr._execOnce = true",
+                           "[122] print Levels/Level01/Countdown:Timerr.currentTime = 0",
                            "[122] print $time.scale = 0",
                            "[122] print $audio.volume = 0",
                            "[122] print Controls.active = true",
@@ -110,7 +114,7 @@ TEST(LevelPlayScenario, TheCountdownRunOutFailsTheLevelOnce) {
                            "[253] print $time.scale = 1",
                            "[253] print $audio.volume = 1",
                            "[253] print LevelCanvas/FailedPanel.active = false",
-                           "[253] print LevelCanvas/Readouts/TimerText:UiText.text = \"300\"",
+                           "[253] print LevelCanvas/Readouts/TimerText:UiText.text = \"45\"",
                        });
     EXPECT_EQ(run.out.find("setting "), std::string::npos) << "a fail stores nothing";
 

@@ -1,6 +1,7 @@
-"""The level's own interface: the countdown, the coin readout, the PAUSE button and the level's panels
-(pause, complete, failed, the video offer and the instructions) on a canvas of their own drawn above the
-on-screen controls, the level controller tagged "Win", and the target zone the crate is set down in."""
+"""The level's own interface: the countdown's readout, the coin readout, the PAUSE button and the level's
+panels (pause, complete, failed, the video offer) on a canvas of their own drawn above the on-screen
+controls, and the level controller tagged "Win". What differs from level to level (the target, the
+countdown's start and the instructions) is in levels.py."""
 from play_scene.common import *  # noqa: F401,F403
 
 # --- Where things go --------------------------------------------------------------
@@ -27,16 +28,6 @@ GO = "#2f9e44f0"             # the panel's main button
 PLAIN = "#34404ef0"
 WARN = "#c0392bf0"
 PRESSED = "#9aa3aef0"
-
-# The countdown of this play scene until the levels bring their own limits.
-LEVEL_SECONDS = 300
-
-# The target square: as far from the crane carrier (at (6, 0, 0)) as the place where the crane's work
-# sets the crate down (tests/data/scenarios/crane_work.script, at (13.2, 0, 5.7)), mirrored across the
-# carrier's length, so that the boom reaches it with the outriggers out and that script stays a run of
-# free play.
-TARGET = (13.2, 0, -5.7)
-TARGET_SIDE = 3.2
 
 
 def centred(name, pos, size, components=(), children=(), rotation=None):
@@ -91,7 +82,7 @@ def hud():
     readouts = ui_obj("Readouts", (0.5, 1), (ROW_LEFT + PAUSE_SIZE + 10 + half, ROW_TOP), HUD_SIZE, [
         comp("UiImage", color=HUD_FILL, sprite="rounded", raycastTarget=False)], [
         clock_icon("ClockIcon", (-half + 24, line), 28),
-        centred("TimerText", (-half + 44 + 34, line), (68, h / 2), [text(str(LEVEL_SECONDS), 26, INK, "MiddleLeft")]),
+        centred("TimerText", (-half + 44 + 34, line), (68, h / 2), [text("", 26, INK, "MiddleLeft")]),
         coin_icon("CoinIcon", (-half + 24, -line), 26),
         centred("Coins", (-half + 44 + 34, -line), (68, h / 2), [text("0", 26, GOLD, "MiddleLeft"),
                                                                  comp("COINcOUNTER")]),
@@ -103,9 +94,7 @@ def hud():
         comp("UiBackKey")], [
         centred("BarL", (-11, 0), (13, 40), [picture(INK, "rounded")]),
         centred("BarR", (11, 0), (13, 40), [picture(INK, "rounded")])], pivot=(0, 1))
-    timer = obj("Countdown", (0, 0, 0), [comp("Timerr", currentTime=LEVEL_SECONDS,
-                                               TimerText=CANVAS + "/Readouts/TimerText")])
-    return [readouts, pause, timer]
+    return [readouts, pause]
 
 
 def panel(name, title, size, children, title_color=INK):
@@ -142,40 +131,15 @@ def panels():
     return [pause, complete, failed, video]
 
 
-def instructions():
-    """Two lines in a band below the readouts; the level controller hides it after 2 s."""
-    return ui_obj("InstructionPanel", (0.5, 0.5), (0, 40), (760, 110), [
-        comp("UiImage", color="#0c1014d8", sprite="rounded", raycastTarget=False)], [
-        fill("Text", [text("Lift the crate with the crane\nand set it down on the yellow square.", 30)])],
-        pivot=(0.5, 0.5))
-
-
 def level_ui():
-    """The level canvas and the level controller: the object tagged "Win" holding the GameHandler."""
+    """The level canvas and the level controller: the object tagged "Win" holding the GameHandler. Each level
+    brings its own instruction band and hides it itself, so the controller has none to hide."""
     path = CANVAS + "/"
     canvas = obj(CANVAS, (0, 0, 0), [comp("Canvas", referenceResolution=[1280, 720, 0], matchWidthOrHeight=1,
                                           sortOrder=SORT_ORDER)],
-                 hud()[:2] + [instructions()] + panels())
+                 hud() + panels())
     handler = obj(HANDLER, (0, 0, 0), [comp("GameHandler", PausePanel=path + "PausePanel",
                                             CompletePanel=path + "CompletePanel", FailedPanel=path + "FailedPanel",
-                                            VdeoAdpanel=path + "VideoPanel", instructionpanel=path + "InstructionPanel",
+                                            VdeoAdpanel=path + "VideoPanel", instructionpanel=None,
                                             cinstance=path + "Readouts/Coins")], tag="Win")
-    return [canvas, handler, hud()[2]]
-
-
-def target_zone():
-    """A painted square on the ground with a trigger volume over it that wins the level when the cargo
-    enters it, and a marker hovering above it that turns towards the crate."""
-    s = TARGET_SIDE
-    paint = [detail("Square", (0, 0.01, 0), "box", (s, 0.02, s), "#f2b807", smoothness=0.2)]
-    for i, (x, z, w, d) in enumerate([(0, s / 2 - 0.12, s, 0.24), (0, -s / 2 + 0.12, s, 0.24),
-                                      (s / 2 - 0.12, 0, 0.24, s), (-s / 2 + 0.12, 0, 0.24, s)]):
-        paint.append(detail("Edge%d" % i, (x, 0.015, z), "box", (w, 0.02, d), "#1c1c1c", smoothness=0.2))
-    glow = {"emission": True, "emissionColor": "#ff9a1f", "emissionIntensity": 0.6}
-    marker = obj("Marker", (0, 3.5, 0), [comp("Point", target="CargoCrate")], [
-        detail("Shaft", (0, 0, 0.5), "box", (0.3, 0.3, 1.4), "#ff9a1f", **glow),
-        detail("HeadL", (-0.28, 0, 1.05), "box", (0.3, 0.3, 0.9), "#ff9a1f", rotation=(0, 40, 0), **glow),
-        detail("HeadR", (0.28, 0, 1.05), "box", (0.3, 0.3, 0.9), "#ff9a1f", rotation=(0, -40, 0), **glow)])
-    zone = obj("Zone", (0, 1.0, 0), [comp("BoxCollider", isTrigger=True, size=[s - 0.4, 2.0, s - 0.4]),
-                                     comp("Complt_Wth_LOad")])
-    return [obj("TargetZone", TARGET, [], paint + [zone, marker])]
+    return [canvas, handler]

@@ -46,7 +46,10 @@ void GameHandler::onStarted() {
     invoke("instructionss", kInstructionSeconds);
 }
 
-void GameHandler::instructionss() { instructionpanel->setActive(false); }
+// A scene whose levels bring and hide their own instructions gives the controller none.
+void GameHandler::instructionss() {
+    if (instructionpanel) instructionpanel->setActive(false);
+}
 
 void GameHandler::LevelPaused() {
     time().setTimeScale(0.0f);

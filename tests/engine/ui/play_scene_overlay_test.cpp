@@ -394,8 +394,10 @@ TEST_F(PlaySceneOverlay, ClicksGiveTheirKeysAndTheSwitchHidesTheOverlay) {
     }
     const UiPixelRect horn = rectOf("Controls/DrivePanel/Horn");
     ASSERT_NE(Cntrl_OnOff::_instance.get(), nullptr);
-    // The level's own canvas (the countdown, the coins, PAUSE) stays; hidden here so that only the controls count.
+    // The level's own canvases (the countdown, the coins, PAUSE; the level's instructions) stay; hidden here so
+    // that only the controls count.
     game_.world().findPath("LevelCanvas")->setActive(false);
+    game_.world().findPath("Levels")->setActive(false);
     Cntrl_OnOff::_instance->Off_CF();
     EXPECT_FALSE(ui_.pointerDown(1, horn.centreX(), horn.centreY())) << "hidden: nothing there takes the finger";
     frame();

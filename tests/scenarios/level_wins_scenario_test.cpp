@@ -1,0 +1,123 @@
+// Each of the play scene's levels played to a win headless, as a player's
+// fingers would: the level stored as chosen before the scene starts, the
+// vehicles driven and the crane worked through the bindings and axes only
+// (the vehicles' start buttons' operations aside). Each win comes within the
+// level's countdown, adds 200 coins once and unlocks the next level; and the
+// first level left alone fails once. Each run prints the same bytes twice.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "support/run_game.hpp"
+#include "support/scenario_readings.hpp"
+
+namespace outrigger::testing {
+namespace {
+
+GameRun runLevel(const std::string& script, const std::string& scratchName) {
+    ScratchDir settings(scratchName);
+    return runGame({"--headless", "--scene", "MyGame", "--script", dataFile("scenarios/" + script), "--settings",
+                    (settings / "settings.db").string()});
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+struct LevelWin {
+    int level;
+    const char* script;
+    long checkedAt;             // the frame of the script's closing prints, after the win
+    const char* countdownText;  // the countdown shown in frame 1: the level's own limit
+};
+
+class LevelWinScenario : public ::testing::TestWithParam<LevelWin> {};
+
+TEST_P(LevelWinScenario, IsWonWithinTheCountdownForTwoHundredCoinsAndTheNextLevel) {
+    const LevelWin& c = GetParam();
+    const std::string name = "Levels/Level0" + std::to_string(c.level);
+    const GameRun run = runLevel(c.script, "level-win-" + std::to_string(c.level) + "-1");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
+    const ScenarioReadings r = readingsOf(run.out);
+
+    EXPECT_EQ(r.at(2, name + ".active"), "true");
+    EXPECT_EQ(r.at(2, "LevelCanvas/Readouts/TimerText:UiText.text"), std::string("\"") + c.countdownText + "\"");
+    EXPECT_EQ(r.at(c.checkedAt, "LevelCanvas/CompletePanel.active"), "true");
+    EXPECT_EQ(r.at(c.checkedAt, "$time.scale"), "0");
+    const float left = r.number(c.checkedAt, name + "/Countdown:Timerr.currentTime");
+    EXPECT_GT(left, 0.0f) << "won after the countdown ran out";
+    std::cout << "level " << c.level << " won with " << left << " s of " << c.countdownText << " left\n";
+
+    // One win: 200 coins on a fresh store, the next level open, and nothing else stored.
+    EXPECT_EQ(occurrences(run.out, "info: Stored coin count read after the win: 200\n"), 1u) << run.out;
+    EXPECT_EQ(r.at(c.checkedAt, "$settings.Coincount"), "200");
+    const std::string next = "Level" + std::to_string(c.level + 1);
+    EXPECT_EQ(r.at(c.checkedAt, "$settings." + next), "1");
+    const std::string stored = "[" + std::to_string(c.checkedAt) + "] setting Coincount = 200\n[" +
+                               std::to_string(c.checkedAt) + "] setting " + next + " = 1\n[" +
+                               std::to_string(c.checkedAt) + "] setting LevelSelected = " + std::to_string(c.level) +
+                               "\n";
+    EXPECT_NE(run.out.find(stored), std::string::npos) << run.out;
+
+    EXPECT_EQ(runLevel(c.script, "level-win-" + std::to_string(c.level) + "-2").out, run.out)
+        << "the same run printed different bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLevel, LevelWinScenario,
+                         ::testing::Values(LevelWin{1, "level_01.script", 480, "45"},
+                                           LevelWin{2, "level_02.script", 3000, "150"},
+                                           LevelWin{3, "level_03.script", 3400, "180"}),
+                         [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
+
+TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
+    // Where each run leaves what it brought: inside the bay's or square's painted edges.
+    struct Placed {
+        const char* script;
+        long frame;
+        const char* what;
+        float x, z, reach;  // the square's centre and how far from it the centre may lie
+    };
+    for (const Placed& p : {Placed{"level_01.script", 480, "Truck.position", -11.0f, 24.0f, 2.0f},
+                            Placed{"level_02.script", 3000, "CargoCrate.position", 13.2f, -5.7f, 0.9f},
+                            Placed{"level_03.script", 3400, "CargoPipes.position", -0.8f, 11.2f, 0.9f}}) {
+        const GameRun run = runLevel(p.script, "level-placed");
+        ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+        const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
+        EXPECT_LT(std::hypot(at.x - p.x, at.z - p.z), p.reach) << p.script << ": " << p.what;
+    }
+}
+
+TEST(LevelsPlayedScenario, TheFirstLevelLeftAloneFailsOnce) {
+    const GameRun run = runLevel("level_01_timeout.script", "level-fail-1");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
+    const ScenarioReadings r = readingsOf(run.out);
+    // 45 s are 2700 frames: failed in frame 2700, with time and sound stopped.
+    EXPECT_EQ(r.at(2698, "LevelCanvas/FailedPanel.active"), "false");
+    EXPECT_EQ(r.at(2702, "LevelCanvas/FailedPanel.active"), "true");
+    EXPECT_EQ(r.at(2702, "Levels/Level01/Countdown:Timerr.currentTime"), "0");
+    EXPECT_EQ(r.at(2702, "Levels/Level01/Countdown:Timerr._execOnce"), "true");
+    EXPECT_EQ(r.at(2702, "$time.scale"), "0");
+    EXPECT_EQ(r.at(2702, "$audio.volume"), "0");
+    // Time and sound back: the countdown runs on below zero and a second fail would show the panel and
+    // silence the sound again.
+    EXPECT_EQ(r.at(2900, "LevelCanvas/Readouts/TimerText:UiText.text"), "\"-3\"");
+    EXPECT_EQ(r.at(2900, "LevelCanvas/FailedPanel.active"), "false");
+    EXPECT_EQ(r.at(2900, "$audio.volume"), "1");
+    EXPECT_EQ(r.at(2900, "$time.scale"), "1");
+    EXPECT_EQ(run.out.find("after the win"), std::string::npos) << "a level left alone is not won";
+    EXPECT_NE(run.out.find("[2900] setting LevelSelected = 1\n"), std::string::npos) << run.out;
+    EXPECT_EQ(occurrences(run.out, "setting "), 1u) << "a fail stores nothing";
+
+    EXPECT_EQ(runLevel("level_01_timeout.script", "level-fail-2").out, run.out)
+        << "the same run printed different bytes";
+}
+
+}  // namespace
+}  // namespace outrigger::testing

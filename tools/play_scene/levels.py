@@ -1,0 +1,106 @@
+"""The play scene's levels: each level is a part of its own (parts/level_NN.json), one object holding what
+that level adds to the yard: its target square with the completion zone and a marker over it, its
+countdown and its instruction band. The scene's "Levels" object lists them in its LevelLoad, every one
+inactive in the file; LevelLoad switches on the one chosen on the selection screen, so only that level's
+zone can win and only its countdown runs (each level's Timerr writes to the one TimerText)."""
+from play_scene.common import *  # noqa: F401,F403
+from play_scene.level_ui import CANVAS, INK, SORT_ORDER, text
+
+LEVELS_OBJECT = "Levels"
+TIMER_TEXT = CANVAS + "/Readouts/TimerText"
+YELLOW = "#f2b807"
+EDGE = "#1c1c1c"
+GLOW = {"emission": True, "emissionColor": "#ff9a1f", "emissionIntensity": 0.6}
+
+# Each level: the zone class, where its square lies (and its turn about the vertical), the square's size,
+# what the marker points at, the countdown's start in seconds and the instruction's two lines.
+# The truck starts at (-6, 0, 0) facing +z; the crane carrier's slewing axis is at (6, 0, -1.6).
+LEVELS = [
+    {   # Drive: the bay lies ahead and to the left of the truck, past the end of its trailer's reach.
+        "zone": "Lvl_Cmplt_Reached", "centre": (-11.0, 0, 24.0), "size": (4.4, 8.0),
+        "trigger": (2.0, 2.0, 2.0), "points_at": "Truck", "seconds": 45,
+        "text": "Start the truck and drive it\ninto the marked bay.",
+    },
+    {   # Lift: the crate beside the carrier onto the square 9.2 m from it, where the boom reaches with the
+        # outriggers out (the mirror of where tests/data/scenarios/crane_work.script sets the crate down).
+        "zone": "Complt_Wth_LOad", "centre": (13.2, 0, -5.7), "size": (3.2, 3.2),
+        "trigger": (2.8, 0.4, 2.8), "points_at": "CargoCrate", "seconds": 150,
+        "text": "Lift the crate with the crane\nand set it down on the yellow square.",
+    },
+    {   # Carry across: the pipe bundle from the carrier's front right to a square at its front left, the
+        # same reach from the slewing axis, so the boom swings over the carrier's cab with the load.
+        # The bundle turns with the boom, so the square lies turned as far as the boom swings (58 degrees).
+        "zone": "Complt_Wth_LOad", "centre": (-0.8, 0, 11.2), "turn": -58, "size": (3.0, 7.0),
+        "trigger": (2.6, 0.4, 6.6), "points_at": "CargoPipes", "seconds": 180,
+        "text": "Swing the pipe bundle across the carrier\nand set it down on the yellow square.",
+    },
+]
+
+
+def level_name(number):
+    return "Level%02d" % number
+
+
+def painted_square(width, depth):
+    """A yellow square on the ground with a dark edge."""
+    paint = [detail("Square", (0, 0.01, 0), "box", (width, 0.02, depth), YELLOW, smoothness=0.2)]
+    edges = [(0, depth / 2 - 0.12, width, 0.24), (0, -depth / 2 + 0.12, width, 0.24),
+             (width / 2 - 0.12, 0, 0.24, depth), (-width / 2 + 0.12, 0, 0.24, depth)]
+    for i, (x, z, w, d) in enumerate(edges):
+        paint.append(detail("Edge%d" % i, (x, 0.015, z), "box", (w, 0.02, d), EDGE, smoothness=0.2))
+    return paint
+
+
+def marker(target):
+    """An arrow hovering over the square, turned towards what has to come to it."""
+    return obj("Marker", (0, 3.5, 0), [comp("Point", target=target)], [
+        detail("Shaft", (0, 0, 0.5), "box", (0.3, 0.3, 1.4), "#ff9a1f", **GLOW),
+        detail("HeadL", (-0.28, 0, 1.05), "box", (0.3, 0.3, 0.9), "#ff9a1f", rotation=(0, 40, 0), **GLOW),
+        detail("HeadR", (0.28, 0, 1.05), "box", (0.3, 0.3, 0.9), "#ff9a1f", rotation=(0, -40, 0), **GLOW)])
+
+
+def target_zone(level):
+    """The square, the trigger volume over its middle that wins the level, and the marker."""
+    width, depth = level["size"]
+    tw, th, td = level["trigger"]
+    zone = obj("Zone", (0, th / 2, 0), [comp("BoxCollider", isTrigger=True, size=[tw, th, td]),
+                                        comp(level["zone"])])
+    return obj("TargetZone", level["centre"], [], painted_square(width, depth) + [zone, marker(level["points_at"])],
+               rotation=(0, level["turn"], 0) if "turn" in level else None)
+
+
+def instructions(name, lines):
+    """The level's instruction band, on a canvas of its own between the on-screen controls and the level
+    canvas (whose panels and their shade cover it), under the readouts; hidden by its Instruction 5 s
+    after the level starts."""
+    band = ui_obj("InstructionPanel", (0.5, 0.5), (0, 40), (760, 110), [
+        comp("UiImage", color="#0c1014d8", sprite="rounded", raycastTarget=False)], [
+        ui_obj("Text", (0, 0), (0, 0), (0, 0), [text(lines, 30, INK)], pivot=(0.5, 0.5), anchor_max=(1, 1))],
+        pivot=(0.5, 0.5))
+    return obj("Instructions", (0, 0, 0), [
+        comp("Canvas", referenceResolution=[1280, 720, 0], matchWidthOrHeight=1, sortOrder=SORT_ORDER - 1),
+        comp("Instruction", instrctioPanel=name + "/Instructions/InstructionPanel")], [band])
+
+
+def level(number):
+    """One level's object, inactive until LevelLoad shows it."""
+    spec = LEVELS[number - 1]
+    name = level_name(number)
+    countdown = obj("Countdown", (0, 0, 0), [comp("Timerr", currentTime=spec["seconds"], TimerText=TIMER_TEXT)])
+    return obj(name, (0, 0, 0), [], [target_zone(spec), countdown, instructions(name, spec["text"])], active=False)
+
+
+def level_parts():
+    """Each level's part file's objects, by part name."""
+    return {"level_%02d" % n: [level(n)] for n in range(1, len(LEVELS) + 1)}
+
+
+def levels_object():
+    """The object whose LevelLoad shows the chosen level; the levels' parts are placed under it."""
+    return [obj(LEVELS_OBJECT, (0, 0, 0), [comp("LevelLoad", LevelsArray=[
+        LEVELS_OBJECT + "/" + level_name(n) for n in range(1, len(LEVELS) + 1)])])]
+
+
+def level_includes(include):
+    """The scene's entries: the levels' holder, then each level under it."""
+    return [include("levels")] + [include("level_%02d" % n, parent=LEVELS_OBJECT) for n in range(1, len(LEVELS) + 1)]
