@@ -16,7 +16,7 @@ GLOW = {"emission": True, "emissionColor": "#ff9a1f", "emissionIntensity": 0.6}
 # what the marker points at, the countdown's start in seconds and the instruction's two lines.
 # The truck starts at (-6, 0, 0) facing +z; the crane carrier's slewing axis is at (6, 0, -1.6).
 LEVELS = [
-    {   # Drive: the bay lies ahead and to the left of the truck, past the end of its trailer's reach.
+    {   # Drive: the bay lies 24 m ahead and 5 m to the left: steered out, then straightened into it.
         "zone": "Lvl_Cmplt_Reached", "centre": (-11.0, 0, 24.0), "size": (4.4, 8.0),
         "trigger": (2.0, 2.0, 2.0), "points_at": "Truck", "seconds": 45,
         "text": "Start the truck and drive it\ninto the marked bay.",

@@ -141,6 +141,21 @@ TEST(LevelPlay, StartsAtTimeScale1FillsTheInstanceAndHidesTheInstructionsAfter2S
     EXPECT_FALSE(level.shown("Level/Instructions"));
 }
 
+TEST(LevelPlay, WithNoInstructionPanelOfItsOwnTheHandlerHidesNothingAndGoesOn) {
+    // A scene whose levels bring their own instructions gives the handler none to hide.
+    std::string scene = levelScene();
+    const std::string field = R"("instructionpanel": "Level/Instructions")";
+    scene.replace(scene.find(field), field.size(), R"("instructionpanel": null)");
+    Level level({}, 300.0f, scene);
+    level.run(2.5f);
+    EXPECT_TRUE(level.shown("Level/Instructions"));
+    EXPECT_TRUE(level.handler().enabled());
+    EXPECT_EQ(level.flow->warnings(), 0) << "the timed call failed";
+    level.enter("Zone", "Crate");
+    level.run(0.6f);
+    EXPECT_TRUE(level.shown("Level/Complete"));
+}
+
 TEST(LevelWin, StoresCoinsAndTheNextLevelAndShowsTheNewTotal) {
     struct Case {
         const char* name;
