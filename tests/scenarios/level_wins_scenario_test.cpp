@@ -72,7 +72,9 @@ TEST_P(LevelWinScenario, IsWonWithinTheCountdownForTwoHundredCoinsAndTheNextLeve
 INSTANTIATE_TEST_SUITE_P(EachLevel, LevelWinScenario,
                          ::testing::Values(LevelWin{1, "level_01.script", 480, "45"},
                                            LevelWin{2, "level_02.script", 3000, "150"},
-                                           LevelWin{3, "level_03.script", 3400, "180"}),
+                                           LevelWin{3, "level_03.script", 3400, "180"},
+                                           LevelWin{4, "level_04.script", 1450, "60"},
+                                           LevelWin{5, "level_05.script", 3300, "120"}),
                          [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -85,12 +87,27 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
     };
     for (const Placed& p : {Placed{"level_01.script", 480, "Truck.position", -11.0f, 24.0f, 2.0f},
                             Placed{"level_02.script", 3000, "CargoCrate.position", 13.2f, -5.7f, 0.9f},
-                            Placed{"level_03.script", 3400, "CargoPipes.position", -0.8f, 11.2f, 0.9f}}) {
+                            Placed{"level_03.script", 3400, "CargoPipes.position", -0.8f, 11.2f, 0.9f},
+                            Placed{"level_04.script", 1450, "Trailer/ReachPoint.position", -8.3f, 30.0f, 1.0f},
+                            Placed{"level_05.script", 3300, "CargoContainer.position", 19.1f, 8.8f, 0.9f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
         EXPECT_LT(std::hypot(at.x - p.x, at.z - p.z), p.reach) << p.script << ": " << p.what;
     }
+}
+
+TEST(LevelsPlayedScenario, TheTowingBayIsWonByTheTrailerNotByTheTruckAhead) {
+    // In frame 1250 the truck's chassis (tagged "Reach" for the first level) stands over the bay's square
+    // with the trailer still short of it: the raised trigger lets it by, and only the trailer wins, once.
+    const GameRun run = runLevel("level_04.script", "level-tow");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const ScenarioReadings r = readingsOf(run.out);
+    const PrintedVec truck = r.vec(1250, "Truck.position");
+    EXPECT_LT(std::hypot(truck.x - -8.3f, truck.z - 30.0f), 2.0f) << "the truck is not over the bay";
+    EXPECT_NE(run.out.find("[1334] info: Level COmpleter With Load Bridge\n"), std::string::npos) << run.out;
+    EXPECT_EQ(occurrences(run.out, "info: Level COmpleter With Load Bridge\n"), 1u) << run.out;
+    EXPECT_EQ(r.at(1250, "LevelCanvas/CompletePanel.active"), "false");
 }
 
 TEST(LevelsPlayedScenario, TheFirstLevelLeftAloneFailsOnce) {

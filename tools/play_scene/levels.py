@@ -13,7 +13,8 @@ EDGE = "#1c1c1c"
 GLOW = {"emission": True, "emissionColor": "#ff9a1f", "emissionIntensity": 0.6}
 
 # Each level: the zone class, where its square lies (and its turn about the vertical), the square's size,
-# what the marker points at, the countdown's start in seconds and the instruction's two lines.
+# what the marker points at, the countdown's start in seconds and the instruction's two lines. A zone's
+# trigger stands on the ground unless "trigger_base" raises it.
 # The truck starts at (-6, 0, 0) facing +z; the crane carrier's slewing axis is at (6, 0, -1.6).
 LEVELS = [
     {   # Drive: the bay lies 24 m ahead and 5 m to the left: steered out, then straightened into it.
@@ -33,6 +34,19 @@ LEVELS = [
         "zone": "Complt_Wth_LOad", "centre": (-0.8, 0, 11.2), "turn": -58, "size": (3.0, 7.0),
         "trigger": (2.6, 0.4, 6.6), "points_at": "CargoPipes", "seconds": 180,
         "text": "Swing the pipe bundle across the carrier\nand set it down on the yellow square.",
+    },
+    {   # Tow: the trailer behind the truck coupled and pulled into the bay ahead, 2.3 m to the left of its line. The bay's trigger is raised
+        # to the trailer's "Reach" trigger over its deck, above the truck's chassis: the truck passing through
+        # the bay does not count, the trailer's middle arriving does.
+        "zone": "Lvl_Cmplt_Reached", "centre": (-8.3, 0, 30.0), "size": (3.6, 11.0),
+        "trigger": (2.0, 1.6, 2.0), "trigger_base": 2.2, "points_at": "Trailer", "seconds": 60,
+        "text": "Reverse the truck under the trailer, couple it\nand tow it into the marked bay.",
+    },
+    {   # Heavy and far: the 8 t container, 15.4 m out on the carrier's right, swung 25 degrees forward and
+        # set down with the boom run out in full, 16.8 m from the slewing axis; turned as the boom swings.
+        "zone": "Complt_Wth_LOad", "centre": (19.1, 0, 8.8), "turn": -25, "size": (3.4, 7.0),
+        "trigger": (2.8, 0.4, 6.4), "points_at": "CargoContainer", "seconds": 120,
+        "text": "Put the outriggers out, lift the container\nand set it down on the far yellow square.",
     },
 ]
 
@@ -63,7 +77,7 @@ def target_zone(level):
     """The square, the trigger volume over its middle that wins the level, and the marker."""
     width, depth = level["size"]
     tw, th, td = level["trigger"]
-    zone = obj("Zone", (0, th / 2, 0), [comp("BoxCollider", isTrigger=True, size=[tw, th, td]),
+    zone = obj("Zone", (0, level.get("trigger_base", 0) + th / 2, 0), [comp("BoxCollider", isTrigger=True, size=[tw, th, td]),
                                         comp(level["zone"])])
     return obj("TargetZone", level["centre"], [], painted_square(width, depth) + [zone, marker(level["points_at"])],
                rotation=(0, level["turn"], 0) if "turn" in level else None)

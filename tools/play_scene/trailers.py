@@ -14,6 +14,7 @@ DECK_TOP = 1.82
 LENGTH, WIDTH = 9.0, 2.5
 FRONT = 3.8            # z of the front edge; the rear edge is at FRONT - LENGTH
 MID_Z = FRONT - LENGTH / 2
+REACH_POINT_Y = 3.0    # the height of the trailer's "Reach" trigger, far above the truck's chassis
 KINGPIN_Z = 2.8
 WHEEL_RADIUS, SUSPENSION, TYRE_WIDTH = 0.45, 0.25, 0.42
 AXLES = (-3.1, -4.4)
@@ -167,6 +168,11 @@ def trailer():
         stand_legs(LEGS_DOWN),
         obj("WheelColliders", (0, 0, 0), [], colliders),
         obj("WheelMeshes", (0, 0, 0), [], meshes),
+        # What a towing level's bay reacts to: a trigger over the deck's middle, tagged "Reach" like the
+        # truck's chassis but well above it, so only a bay raised to this height tells the trailer from
+        # the truck. Being a trigger it adds nothing to the trailer's body.
+        obj("ReachPoint", (0, REACH_POINT_Y, MID_Z), [comp("BoxCollider", isTrigger=True, size=[1.0, 0.4, 1.0])],
+            tag="Reach"),
     ]
     return obj("Trailer", TRAILER_AT, [
         comp("Rigidbody", mass=2000, drag=0.05, angularDrag=0.5),
