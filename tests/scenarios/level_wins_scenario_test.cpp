@@ -69,13 +69,12 @@ TEST_P(LevelWinScenario, IsWonWithinTheCountdownForTwoHundredCoinsAndTheNextLeve
         << "the same run printed different bytes";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachLevel, LevelWinScenario,
-                         ::testing::Values(LevelWin{1, "level_01.script", 480, "45"},
-                                           LevelWin{2, "level_02.script", 3000, "150"},
-                                           LevelWin{3, "level_03.script", 3400, "180"},
-                                           LevelWin{4, "level_04.script", 1450, "60"},
-                                           LevelWin{5, "level_05.script", 3300, "120"}),
-                         [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
+INSTANTIATE_TEST_SUITE_P(
+    EachLevel, LevelWinScenario,
+    ::testing::Values(LevelWin{1, "level_01.script", 480, "45"}, LevelWin{2, "level_02.script", 3000, "150"},
+                      LevelWin{3, "level_03.script", 3400, "180"}, LevelWin{4, "level_04.script", 1450, "60"},
+                      LevelWin{5, "level_05.script", 3300, "120"}, LevelWin{6, "level_06.script", 3700, "100"}),
+    [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
     // Where each run leaves what it brought: inside the bay's or square's painted edges.
@@ -89,7 +88,8 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
                             Placed{"level_02.script", 3000, "CargoCrate.position", 13.2f, -5.7f, 0.9f},
                             Placed{"level_03.script", 3400, "CargoPipes.position", -0.8f, 11.2f, 0.9f},
                             Placed{"level_04.script", 1450, "Trailer/ReachPoint.position", -8.3f, 30.0f, 1.0f},
-                            Placed{"level_05.script", 3300, "CargoContainer.position", 19.1f, 8.8f, 0.9f}}) {
+                            Placed{"level_05.script", 3300, "CargoContainer.position", 19.1f, 8.8f, 0.9f},
+                            Placed{"level_06.script", 3700, "CargoCrate.position", 13.8f, 4.9f, 0.3f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
@@ -108,6 +108,21 @@ TEST(LevelsPlayedScenario, TheTowingBayIsWonByTheTrailerNotByTheTruckAhead) {
     EXPECT_NE(run.out.find("[1334] info: Level COmpleter With Load Bridge\n"), std::string::npos) << run.out;
     EXPECT_EQ(occurrences(run.out, "info: Level COmpleter With Load Bridge\n"), 1u) << run.out;
     EXPECT_EQ(r.at(1250, "LevelCanvas/CompletePanel.active"), "false");
+}
+
+TEST(LevelsPlayedScenario, TheStackedContainersHoldBackACrateLiftedTooLittle) {
+    // The winning run's moves with the crate lifted 2 m instead of 6: it comes up against the stack,
+    // 20 degrees round, and stays on the near side of it, up off the ground and short of its square.
+    const GameRun run = runLevel("level_06_low.script", "level-low");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const ScenarioReadings r = readingsOf(run.out);
+    const PrintedVec held = r.vec(3700, "CargoCrate.position");
+    const float bearing = std::atan2(held.z - -1.6f, held.x - 6.0f) * 180.0f / 3.14159265f;
+    EXPECT_LT(bearing, 13.0f) << "the crate is not held on the near side of the stack";
+    EXPECT_GT(held.y, 2.0f) << "the crate is not resting against the stack";
+    EXPECT_EQ(r.at(3700, "LevelCanvas/CompletePanel.active"), "false");
+    EXPECT_EQ(r.at(3700, "$settings.Level7"), "0");
+    EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
 }
 
 TEST(LevelsPlayedScenario, TheFirstLevelLeftAloneFailsOnce) {

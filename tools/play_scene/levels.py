@@ -14,7 +14,8 @@ GLOW = {"emission": True, "emissionColor": "#ff9a1f", "emissionIntensity": 0.6}
 
 # Each level: the zone class, where its square lies (and its turn about the vertical), the square's size,
 # what the marker points at, the countdown's start in seconds and the instruction's two lines. A zone's
-# trigger stands on the ground unless "trigger_base" raises it.
+# trigger stands on the ground unless "trigger_base" raises it; "stacks" are containers the level stacks in the
+# way.
 # The truck starts at (-6, 0, 0) facing +z; the crane carrier's slewing axis is at (6, 0, -1.6).
 LEVELS = [
     {   # Drive: the bay lies 24 m ahead and 5 m to the left: steered out, then straightened into it.
@@ -48,7 +49,15 @@ LEVELS = [
         "trigger": (2.8, 0.4, 6.4), "points_at": "CargoContainer", "seconds": 120,
         "text": "Put the outriggers out, lift the container\nand set it down on the far yellow square.",
     },
+    {   # Over the stack: the crate lifted 6 m, over two containers stacked across its way 20 degrees round,
+        # and swung 40 degrees forward onto a square only 0.3 m wider than it on each side, just past them.
+        "zone": "Complt_Wth_LOad", "centre": (13.8, 0, 4.9), "turn": -40, "size": (2.0, 2.0),
+        "trigger": (0.4, 0.4, 0.4), "points_at": "CargoCrate", "seconds": 100,
+        "stacks": [{"name": "Stack", "at": (15.68, 0, 1.92), "turn": 70, "colours": ("#a8321f", "#2f7d3a")}],
+        "text": "Lift the crate high over the stacked containers\nand set it down on the small yellow square.",
+    },
 ]
+CONTAINER_SIZE = (2.44, 2.59, 6.06)
 
 
 def level_name(number):
@@ -96,12 +105,22 @@ def instructions(name, lines):
         comp("Instruction", instrctioPanel=name + "/Instructions/InstructionPanel")], [band])
 
 
+def container_stack(stack):
+    """Containers stacked one on another, fixed in the yard: what a load has to be lifted clear of."""
+    w, h, l = CONTAINER_SIZE
+    boxes = [box_part("Container%d" % i, (0, h * (i + 0.5), 0), (w, h, l), colour, texture="metal", textureScale=1.0,
+                      smoothness=0.35) for i, colour in enumerate(stack["colours"])]
+    return obj(stack["name"], stack["at"], [], boxes, rotation=(0, stack["turn"], 0))
+
+
 def level(number):
     """One level's object, inactive until LevelLoad shows it."""
     spec = LEVELS[number - 1]
     name = level_name(number)
     countdown = obj("Countdown", (0, 0, 0), [comp("Timerr", currentTime=spec["seconds"], TimerText=TIMER_TEXT)])
-    return obj(name, (0, 0, 0), [], [target_zone(spec), countdown, instructions(name, spec["text"])], active=False)
+    stacks = [container_stack(stack) for stack in spec.get("stacks", [])]
+    return obj(name, (0, 0, 0), [], [target_zone(spec), *stacks, countdown, instructions(name, spec["text"])],
+               active=False)
 
 
 def level_parts():
