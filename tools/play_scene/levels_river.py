@@ -61,7 +61,7 @@ RIVER_LEVELS = [
         "points_at": "{level}/" + SECTION, "seconds": 120, "objects": bridge_section,
         "text": "Drive the crane to the river and lower\\nthe bridge section into the gap.",
     },
-    {   # Across the road: the block, twice the section's weight, swung 156 degrees the other way round over
+    {   # Across the road: the block, twice the section's weight, swung on round 156 degrees over
         # the carrier's cab, the flood wall and the barricade onto a tight square west of the road, in the
         # corner between the barricade and the west flood wall; a shorter countdown.
         "zone": "Complt_Wth_LOad", "centre": (-3.0, 0, 135.4), "size": (2.2, 2.2), "trigger": (1.8, 0.4, 1.8),
