@@ -69,11 +69,19 @@ TEST_P(LevelWinScenario, IsWonWithinTheCountdownForTwoHundredCoinsAndTheNextLeve
         << "the same run printed different bytes";
 }
 
+// The river's levels follow level 6.
+constexpr int kRiverReachLevel = 7;
+constexpr int kRiverBridgeLevel = 8;
+constexpr int kRiverQuayLevel = 9;
+
 INSTANTIATE_TEST_SUITE_P(
     EachLevel, LevelWinScenario,
     ::testing::Values(LevelWin{1, "level_01.script", 480, "45"}, LevelWin{2, "level_02.script", 3000, "150"},
                       LevelWin{3, "level_03.script", 3400, "180"}, LevelWin{4, "level_04.script", 1450, "60"},
-                      LevelWin{5, "level_05.script", 3300, "120"}, LevelWin{6, "level_06.script", 3700, "100"}),
+                      LevelWin{5, "level_05.script", 3300, "120"}, LevelWin{6, "level_06.script", 3700, "100"},
+                      LevelWin{kRiverReachLevel, "level_07.script", 1000, "30"},
+                      LevelWin{kRiverBridgeLevel, "level_08.script", 4800, "120"},
+                      LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -84,12 +92,15 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
         const char* what;
         float x, z, reach;  // the square's centre and how far from it the centre may lie
     };
+    const std::string block = "Levels/Level0" + std::to_string(kRiverQuayLevel) + "/BarrierBlock.position";
     for (const Placed& p : {Placed{"level_01.script", 480, "Truck.position", -11.0f, 24.0f, 2.0f},
                             Placed{"level_02.script", 3000, "CargoCrate.position", 13.2f, -5.7f, 0.9f},
                             Placed{"level_03.script", 3400, "CargoPipes.position", -0.8f, 11.2f, 0.9f},
                             Placed{"level_04.script", 1450, "Trailer/ReachPoint.position", -8.3f, 30.0f, 1.0f},
                             Placed{"level_05.script", 3300, "CargoContainer.position", 19.1f, 8.8f, 0.9f},
-                            Placed{"level_06.script", 3700, "CargoCrate.position", 13.8f, 4.9f, 0.3f}}) {
+                            Placed{"level_06.script", 3700, "CargoCrate.position", 13.8f, 4.9f, 0.3f},
+                            Placed{"level_07.script", 1000, "Truck.position", -5.0f, 131.0f, 2.5f},
+                            Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
@@ -123,6 +134,23 @@ TEST(LevelsPlayedScenario, TheStackedContainersHoldBackACrateLiftedTooLittle) {
     EXPECT_EQ(r.at(3700, "LevelCanvas/CompletePanel.active"), "false");
     EXPECT_EQ(r.at(3700, "$settings.Level7"), "0");
     EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
+}
+
+TEST(LevelsPlayedScenario, TheBridgeSectionLetIntoTheGapSwapsTheBridgesPieces) {
+    const GameRun run = runLevel("level_08.script", "level-bridge");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const ScenarioReadings r = readingsOf(run.out);
+    EXPECT_EQ(r.at(2, "Bridge/PieceOne.active"), "false");
+    EXPECT_EQ(r.at(2, "Bridge/PieceTwo.active"), "true");
+    EXPECT_EQ(r.at(4800, "Bridge/PieceOne.active"), "true");
+    EXPECT_EQ(r.at(4800, "Bridge/PieceTwo.active"), "false");
+    EXPECT_EQ(occurrences(run.out, "info: Level COmpleter With Load Bridge\n"), 1u) << run.out;
+    // The section rests on the finished deck (its top at 0) at the gap's near end, over the river.
+    const std::string section = "Levels/Level0" + std::to_string(kRiverBridgeLevel) + "/BridgeSection.position";
+    const PrintedVec at = r.vec(4800, section);
+    EXPECT_GT(at.z, 140.0f) << "not over the river";
+    EXPECT_LT(std::hypot(at.x - 2.0f, at.z - 141.0f), 1.0f);
+    EXPECT_NEAR(at.y, 0.4f, 0.1f) << "not resting on the deck";
 }
 
 TEST(LevelsPlayedScenario, TheFirstLevelLeftAloneFailsOnce) {

@@ -5,6 +5,7 @@ inactive in the file; LevelLoad switches on the one chosen on the selection scre
 zone can win and only its countdown runs (each level's Timerr writes to the one TimerText)."""
 from play_scene.common import *  # noqa: F401,F403
 from play_scene.level_ui import CANVAS, INK, SORT_ORDER, text
+from play_scene.levels_river import RIVER_LEVELS
 
 LEVELS_OBJECT = "Levels"
 TIMER_TEXT = CANVAS + "/Readouts/TimerText"
@@ -56,7 +57,7 @@ LEVELS = [
         "stacks": [{"name": "Stack", "at": (15.68, 0, 1.92), "turn": 70, "colours": ("#a8321f", "#2f7d3a")}],
         "text": "Lift the crate high over the stacked containers\nand set it down on the small yellow square.",
     },
-]
+] + RIVER_LEVELS
 CONTAINER_SIZE = (2.44, 2.59, 6.06)
 
 
@@ -82,13 +83,15 @@ def marker(target):
         detail("HeadR", (0.28, 0, 1.05), "box", (0.3, 0.3, 0.9), "#ff9a1f", rotation=(0, -40, 0), **GLOW)])
 
 
-def target_zone(level):
-    """The square, the trigger volume over its middle that wins the level, and the marker."""
+def target_zone(level, name):
+    """The square, the trigger volume over its middle that wins the level, and the marker. The zone's own
+    fields, if any, come from the entry's "fields"; "{level}" in "points_at" is the level's path."""
     width, depth = level["size"]
     tw, th, td = level["trigger"]
-    zone = obj("Zone", (0, level.get("trigger_base", 0) + th / 2, 0), [comp("BoxCollider", isTrigger=True, size=[tw, th, td]),
-                                        comp(level["zone"])])
-    return obj("TargetZone", level["centre"], [], painted_square(width, depth) + [zone, marker(level["points_at"])],
+    zone = obj("Zone", (0, level.get("trigger_base", 0) + th / 2, 0),
+               [comp("BoxCollider", isTrigger=True, size=[tw, th, td]), comp(level["zone"], **level.get("fields", {}))])
+    target = level["points_at"].format(level=LEVELS_OBJECT + "/" + name)
+    return obj("TargetZone", level["centre"], [], painted_square(width, depth) + [zone, marker(target)],
                rotation=(0, level["turn"], 0) if "turn" in level else None)
 
 
@@ -114,12 +117,15 @@ def container_stack(stack):
 
 
 def level(number):
-    """One level's object, inactive until LevelLoad shows it."""
-    spec = LEVELS[number - 1]
+    """One level's object, inactive until LevelLoad shows it. An entry's "objects" builds what else only
+    that level has (its cargo), given the level's path."""
+    entry = LEVELS[number - 1]
     name = level_name(number)
-    countdown = obj("Countdown", (0, 0, 0), [comp("Timerr", currentTime=spec["seconds"], TimerText=TIMER_TEXT)])
-    stacks = [container_stack(stack) for stack in spec.get("stacks", [])]
-    return obj(name, (0, 0, 0), [], [target_zone(spec), *stacks, countdown, instructions(name, spec["text"])],
+    countdown = obj("Countdown", (0, 0, 0), [comp("Timerr", currentTime=entry["seconds"], TimerText=TIMER_TEXT)])
+    stacks = [container_stack(stack) for stack in entry.get("stacks", [])]
+    extra = entry["objects"](LEVELS_OBJECT + "/" + name) if "objects" in entry else []
+    return obj(name, (0, 0, 0), [],
+               [target_zone(entry, name), *stacks, countdown, instructions(name, entry["text"])] + extra,
                active=False)
 
 
