@@ -169,6 +169,34 @@ private:
     fs::path path_;
 };
 
+// One run of the game on the script, killed at a random moment within the longest run unless it is
+// trial 0: that one runs to its end, and how long it took sets the range of the kill moments. The run's
+// wait status, or nothing (and why, on stderr) if it could not start or trial 0 failed.
+std::optional<int> killedRun(long trial, const fs::path& scene, const fs::path& script, const fs::path& store,
+                             const char* what, long& longestRun, std::mt19937& random) {
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = startGame(scene, script, store);
+    if (child < 0) {
+        std::cerr << "settings durability: cannot start " << OUTRIGGER_BINARY << "\n";
+        return std::nullopt;
+    }
+    if (trial > 0) {
+        sleepMicroseconds(std::uniform_int_distribution<long>(0, longestRun)(random));
+        kill(child, SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (trial == 0) {
+        longestRun = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::cerr << "settings durability: the game failed on " << what << " (status " << status << ")\n";
+            return std::nullopt;
+        }
+    }
+    return status;
+}
+
 // One key's value from a store that passed inspect(); none when it is missing or unreadable.
 std::optional<std::int64_t> storedValue(const fs::path& store, const std::string& key) {
     sqlite3* db = nullptr;
@@ -212,24 +240,7 @@ long winTrials(long trials, std::mt19937& random, const fs::path& folder) {
             std::error_code ignored;
             fs::remove(store.string() + suffix, ignored);
         }
-        const auto started = std::chrono::steady_clock::now();
-        const pid_t child = startGame(scene, script, store);
-        if (child < 0) return trials + 1;
-        if (trial > 0) {
-            sleepMicroseconds(std::uniform_int_distribution<long>(0, longestRun)(random));
-            kill(child, SIGKILL);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (trial == 0) {
-            longestRun = static_cast<long>(
-                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
-                    .count());
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                std::cerr << "settings durability: the game failed on the win script (status " << status << ")\n";
-                return trials + 1;
-            }
-        }
+        if (!killedRun(trial, scene, script, store, "the win script", longestRun, random)) return trials + 1;
         std::string problem;
         if (fs::exists(store)) {
             const auto chosen = storedValue(store, "LevelSelected");
@@ -285,28 +296,9 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        const auto started = std::chrono::steady_clock::now();
-        const pid_t child = startGame(scene, script, store);
-        if (child < 0) {
-            std::cerr << "settings durability: cannot start " << OUTRIGGER_BINARY << "\n";
-            return 2;
-        }
-        // Trial 0 runs to its end: how long a whole run takes sets the range of the kill moments.
-        if (trial > 0) {
-            sleepMicroseconds(std::uniform_int_distribution<long>(0, longestRun)(random));
-            kill(child, SIGKILL);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (trial == 0) {
-            longestRun = static_cast<long>(
-                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
-                    .count());
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                std::cerr << "settings durability: the game failed on the script (status " << status << ")\n";
-                return 2;
-            }
-        }
+        const std::optional<int> run = killedRun(trial, scene, script, store, "the script", longestRun, random);
+        if (!run) return 2;
+        const int status = *run;
 
         const Observation seen = inspect(store);
         std::string problem = seen.problem;
