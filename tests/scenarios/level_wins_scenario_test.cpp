@@ -29,6 +29,11 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
+// The level's object: Levels/Level01 ... Levels/Level20.
+std::string levelPath(int level) {
+    return std::string("Levels/Level") + (level < 10 ? "0" : "") + std::to_string(level);
+}
+
 struct LevelWin {
     int level;
     const char* script;
@@ -40,7 +45,7 @@ class LevelWinScenario : public ::testing::TestWithParam<LevelWin> {};
 
 TEST_P(LevelWinScenario, IsWonWithinTheCountdownForTwoHundredCoinsAndTheNextLevel) {
     const LevelWin& c = GetParam();
-    const std::string name = "Levels/Level0" + std::to_string(c.level);
+    const std::string name = levelPath(c.level);
     const GameRun run = runLevel(c.script, "level-win-" + std::to_string(c.level) + "-1");
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
@@ -92,7 +97,7 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
         const char* what;
         float x, z, reach;  // the square's centre and how far from it the centre may lie
     };
-    const std::string block = "Levels/Level0" + std::to_string(kRiverQuayLevel) + "/BarrierBlock.position";
+    const std::string block = levelPath(kRiverQuayLevel) + "/BarrierBlock.position";
     for (const Placed& p : {Placed{"level_01.script", 480, "Truck.position", -11.0f, 24.0f, 2.0f},
                             Placed{"level_02.script", 3000, "CargoCrate.position", 13.2f, -5.7f, 0.9f},
                             Placed{"level_03.script", 3400, "CargoPipes.position", -0.8f, 11.2f, 0.9f},
@@ -146,7 +151,7 @@ TEST(LevelsPlayedScenario, TheBridgeSectionLetIntoTheGapSwapsTheBridgesPieces) {
     EXPECT_EQ(r.at(4800, "Bridge/PieceTwo.active"), "false");
     EXPECT_EQ(occurrences(run.out, "info: Level COmpleter With Load Bridge\n"), 1u) << run.out;
     // The section rests on the finished deck (its top at 0) at the gap's near end, over the river.
-    const std::string section = "Levels/Level0" + std::to_string(kRiverBridgeLevel) + "/BridgeSection.position";
+    const std::string section = levelPath(kRiverBridgeLevel) + "/BridgeSection.position";
     const PrintedVec at = r.vec(4800, section);
     EXPECT_GT(at.z, 140.0f) << "not over the river";
     EXPECT_LT(std::hypot(at.x - 2.0f, at.z - 141.0f), 1.0f);

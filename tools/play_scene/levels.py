@@ -16,7 +16,8 @@ GLOW = {"emission": True, "emissionColor": "#ff9a1f", "emissionIntensity": 0.6}
 # Each level: the zone class, where its square lies (and its turn about the vertical), the square's size,
 # what the marker points at, the countdown's start in seconds and the instruction's two lines. A zone's
 # trigger stands on the ground unless "trigger_base" raises it; "stacks" are containers the level stacks in the
-# way.
+# way; "starts" moves vehicles, trailers or loads from their places in the yard to where the level starts them:
+# {"target": path, "at": (x, y, z), "turn": degrees about the vertical}.
 # The truck starts at (-6, 0, 0) facing +z; the crane carrier's slewing axis is at (6, 0, -1.6).
 LEVELS = [
     {   # Drive: the bay lies 24 m ahead and 5 m to the left: steered out, then straightened into it.
@@ -116,6 +117,13 @@ def container_stack(stack):
     return obj(stack["name"], stack["at"], [], boxes, rotation=(0, stack["turn"], 0))
 
 
+def start_poses(entry):
+    """The level's start poses, one object each, made when the level is shown."""
+    return [obj("Start" + start["target"].replace("/", ""), (0, 0, 0), [comp(
+        "StartPose", target=start["target"], position=list(start["at"]), eulerAngles=[0, start.get("turn", 0), 0])])
+        for start in entry.get("starts", [])]
+
+
 def level(number):
     """One level's object, inactive until LevelLoad shows it. An entry's "objects" builds what else only
     that level has (its cargo), given the level's path."""
@@ -125,7 +133,8 @@ def level(number):
     stacks = [container_stack(stack) for stack in entry.get("stacks", [])]
     extra = entry["objects"](LEVELS_OBJECT + "/" + name) if "objects" in entry else []
     return obj(name, (0, 0, 0), [],
-               [target_zone(entry, name), *stacks, countdown, instructions(name, entry["text"])] + extra,
+               [target_zone(entry, name), *stacks, countdown, instructions(name, entry["text"])] + extra +
+               start_poses(entry),
                active=False)
 
 

@@ -9,6 +9,7 @@
 #include "flow/loading_bar.hpp"
 #include "flow/main_selection.hpp"
 #include "flow/my_menu.hpp"
+#include "flow/start_pose.hpp"
 #include "flow/timerr.hpp"
 
 namespace outrigger {
@@ -26,6 +27,7 @@ void registerFlowClasses(ClassRegistry& registry) {
     registry.add<Lvl_Cmplt_Reached>("Lvl_Cmplt_Reached");
     registry.add<Lvl_Cmplt_Bridge>("Lvl_Cmplt_Bridge");
     registry.add<Complt_Wth_LOad>("Complt_Wth_LOad");
+    registry.add<StartPose>("StartPose");
 }
 
 }  // namespace outrigger
