@@ -5,7 +5,11 @@ inactive in the file; LevelLoad switches on the one chosen on the selection scre
 zone can win and only its countdown runs (each level's Timerr writes to the one TimerText)."""
 from play_scene.common import *  # noqa: F401,F403
 from play_scene.level_ui import CANVAS, INK, SORT_ORDER, text
+from play_scene.levels_far import FAR_LEVELS
+from play_scene.levels_quay import QUAY_LEVELS
 from play_scene.levels_river import RIVER_LEVELS
+from play_scene.levels_stacks import STACK_LEVELS
+from play_scene.levels_trailer import TRAILER_LEVELS
 
 LEVELS_OBJECT = "Levels"
 TIMER_TEXT = CANVAS + "/Readouts/TimerText"
@@ -58,7 +62,7 @@ LEVELS = [
         "stacks": [{"name": "Stack", "at": (15.68, 0, 1.92), "turn": 70, "colours": ("#a8321f", "#2f7d3a")}],
         "text": "Lift the crate high over the stacked containers\nand set it down on the small yellow square.",
     },
-] + RIVER_LEVELS
+] + RIVER_LEVELS + TRAILER_LEVELS + STACK_LEVELS + FAR_LEVELS + QUAY_LEVELS
 CONTAINER_SIZE = (2.44, 2.59, 6.06)
 
 

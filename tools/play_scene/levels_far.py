@@ -1,0 +1,3 @@
+"""The play scene's far levels, in the format of levels.py's LEVELS."""
+
+FAR_LEVELS = []

@@ -1,0 +1,3 @@
+"""The play scene's stacks levels, in the format of levels.py's LEVELS."""
+
+STACK_LEVELS = []

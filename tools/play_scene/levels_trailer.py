@@ -1,0 +1,3 @@
+"""The play scene's trailer levels, in the format of levels.py's LEVELS."""
+
+TRAILER_LEVELS = []
