@@ -12,7 +12,8 @@
 // page the kernel already has; a power cut is not what this checks.
 //
 // Then a quarter as many trials kill a level that is won in every frame (the
-// level's controller on a small stand-in of the play scene): each frame's
+// level's controller on a small stand-in of the play scene), and an eighth as
+// many the same wins in the game's own play scene: each frame's
 // chosen level, coin total and unlocked level must be all there together,
 // Coincount = 200 x LevelSelected with "Level" + (LevelSelected + 1) set and
 // the next one not yet.
@@ -222,17 +223,27 @@ constexpr const char* kWinScene = R"({"objects": [
     {"name": "Flow", "tag": "Win", "components": [{"type": "GameHandler", "fields": {
         "CompletePanel": "Complete", "cinstance": "Coins"}}]}]})";
 
+// Where the wins are played: a scene (a file, or a scene of the game's list by name), the object
+// whose GameHandler wins, and the first frame in which its level is ready to be won.
+struct WinStage {
+    const char* name;
+    fs::path scene;
+    const char* handler;
+    int firstFrame;
+};
+
 // Kills runs that win the level in every frame; returns the trials whose store held a torn win.
-long winTrials(long trials, std::mt19937& random, const fs::path& folder) {
-    const fs::path scene = folder / "level.json";
+long winTrials(long trials, std::mt19937& random, const fs::path& folder, const WinStage& stage) {
+    const fs::path& scene = stage.scene;
     const fs::path script = folder / "wins.script";
     const fs::path store = folder / "wins.db";
-    std::ofstream(scene) << kWinScene;
     {
         std::ofstream out(script);
-        for (int frame = 1; frame <= kFrames; ++frame)
-            out << "at " << frame << " store LevelSelected " << frame << "\nat " << frame
-                << " call Flow:GameHandler WinLevel\n";
+        for (int level = 1; level <= kFrames; ++level) {
+            const int frame = level + stage.firstFrame - 1;
+            out << "at " << frame << " store LevelSelected " << level << "\nat " << frame << " call " << stage.handler
+                << ":GameHandler WinLevel\n";
+        }
     }
     long torn = 0, longestRun = 0;
     for (long trial = 0; trial <= trials; ++trial) {
@@ -257,10 +268,10 @@ long winTrials(long trials, std::mt19937& random, const fs::path& folder) {
         }
         if (!problem.empty()) {
             ++torn;
-            std::cerr << "win trial " << trial << ": " << problem << "\n";
+            std::cerr << stage.name << " win trial " << trial << ": " << problem << "\n";
         }
     }
-    std::cout << "settings durability (wins): " << trials << " trials, " << torn << " torn\n";
+    std::cout << "settings durability (wins, " << stage.name << "): " << trials << " trials, " << torn << " torn\n";
     return torn;
 }
 
@@ -336,6 +347,11 @@ int main(int argc, char** argv) {
               << "; killed after a commit of the run: " << killedAfterCommit
               << ", before its first commit: " << killedBeforeCommit << ", finished before the kill: " << finished
               << ")\n";
-    const long tornWins = winTrials(std::max(1L, trials / 4), random, scratch.path());
-    return torn == 0 && tornWins == 0 ? 0 : 1;
+    const fs::path standIn = scratch.path() / "level.json";
+    std::ofstream(standIn) << kWinScene;
+    const long tornWins = winTrials(std::max(1L, trials / 4), random, scratch.path(), {"stand-in", standIn, "Flow", 1});
+    // The game's own play scene, its level's handler ready once the scene has started.
+    const long tornPlayWins =
+        winTrials(std::max(1L, trials / 8), random, scratch.path(), {"play scene", "MyGame", "LevelFlow", 2});
+    return torn == 0 && tornWins == 0 && tornPlayWins == 0 ? 0 : 1;
 }
