@@ -52,6 +52,11 @@ protected:
 GameRun* PowerHubScenario::first_ = nullptr;
 Readings* PowerHubScenario::readings_ = nullptr;
 
+const std::string kTruckLamp = "Controls/DrivePanel/TruckLamp:UiImage.color";
+const std::string kCarrierLamp = "Controls/DrivePanel/CarrierLamp:UiImage.color";
+const std::string kLampLit = "[92, 214, 92, 255]";
+const std::string kLampDark = "[40, 44, 48, 255]";
+
 TEST_F(PowerHubScenario, RunsCleanly) {
     EXPECT_EQ(first_->exitCode, 0) << first_->err << first_->out;
     EXPECT_EQ(first_->out.find("warning"), std::string::npos) << first_->out;
@@ -65,6 +70,9 @@ TEST_F(PowerHubScenario, TheLevelStartsWithTheCarriersEngineAndTheOrbitCameraOnI
     EXPECT_EQ(r().at(2, "Crane:CarControllerCrane.keyHorn_Bool"), "true");
     EXPECT_EQ(r().at(2, kOrbit + "cameraCraneTruck"), "false");
     EXPECT_EQ(r().at(2, "$cursor.lockState"), "Locked");
+    // The start buttons' lamps: the carrier's lit, the truck's dark.
+    EXPECT_EQ(r().at(2, kCarrierLamp), kLampLit);
+    EXPECT_EQ(r().at(2, kTruckLamp), kLampDark);
     // Behind the carrier (at z 0), to its right and above it.
     const PrintedVec eye = r().vec(2, "Main Camera.position");
     EXPECT_GT(eye.x, 6.0f);
@@ -85,6 +93,8 @@ TEST_F(PowerHubScenario, TheTruckStartsOnceTheCarrierIsStoppedAndTheCameraFollow
     EXPECT_EQ(r().at(61, "Crane:CarControllerCrane.keyHorn_Bool"), "false");
     EXPECT_EQ(r().at(71, kHub + "startEngineIE_Sound_Truck"), "true");
     EXPECT_EQ(r().at(71, "Truck:CarControllerTruck.keyHorn_Bool"), "true");
+    EXPECT_EQ(r().at(61, kCarrierLamp), kLampDark);
+    EXPECT_EQ(r().at(71, kTruckLamp), kLampLit);
     EXPECT_EQ(r().at(71, kOrbit + "cameraCraneTruck"), "true");
     EXPECT_EQ(r().at(100, "Truck:AudioSource.playing"), "true");
     // The camera moves with the truck as it drives 7 m on, by the same amount.

@@ -117,6 +117,17 @@ def hub_button(name, corner, distance, operation, label, icon):
     return call_button(name, corner, distance, "PowerHub:ONOFFTruckCrane", operation, label, icon)
 
 
+def engine_lamp(name, corner, distance, vehicle):
+    """A round lamp in a start button's top right corner, lit while that vehicle's engine runs (1 the truck,
+    2 the carrier); fingers pass through it to the button."""
+    side = 16
+    x, y = distance
+    path = "Controls/DrivePanel/" + name
+    return at_corner(name, corner, (x + BUTTON - side - 8, y + 8), (side, side), [
+        comp("UiImage", color="#282c30", sprite="round", raycastTarget=False),
+        comp("EngineLamp", hub="PowerHub", vehicle=vehicle, lamp=path)])
+
+
 def icon_over(name, corner, distance, sprite, color, size=(BUTTON, BUTTON)):
     """A picture in the upper part of a button's square at the same place, leaving its label clear: fingers
     pass through it to the button."""
@@ -274,6 +285,8 @@ def drive_panel():
         # The engines, and what the hub dims: the lights' and the indicators' icons.
         hub_button("StartTruck", TOP_LEFT, top_slot(1), "StartTruck", "TRUCK", "power"),
         hub_button("StartCrane", TOP_LEFT, top_slot(2), "StartCrane", "CARRIER", "power"),
+        engine_lamp("TruckLamp", TOP_LEFT, top_slot(1), 1),
+        engine_lamp("CarrierLamp", TOP_LEFT, top_slot(2), 2),
         key_button("Camera", TOP_LEFT, top_slot(0, 1), "cameraCraneA_B", "VIEW", "camera"),
         key_button("LightsButton", TOP_LEFT, top_slot(1, 1), "headlinghts", "LIGHTS", color=LAMP_UP,
                    icon_room=True),

@@ -4,6 +4,7 @@
 #include "vehicles/camera_orbit_car.hpp"
 #include "vehicles/car_controller_crane.hpp"
 #include "vehicles/car_controller_truck.hpp"
+#include "vehicles/engine_lamp.hpp"
 #include "vehicles/drive_handover.hpp"
 #include "vehicles/on_off_truck_crane.hpp"
 #include "vehicles/point.hpp"
@@ -26,6 +27,7 @@ void registerVehicleClasses(ClassRegistry& registry) {
     registry.add<DriveHandover>("DriveHandover");
     registry.add<Trailer>("Trailer");
     registry.add<Trailer2>("Trailer2");
+    registry.add<EngineLamp>("EngineLamp");
 }
 
 }  // namespace outrigger
