@@ -59,13 +59,13 @@ RIVER_LEVELS = [
         "zone": "Lvl_Cmplt_Bridge", "fields": {"PieceOne": "Bridge/PieceOne", "PieceTwo": "Bridge/PieceTwo"},
         "centre": (2.0, 0, 141.0), "size": (4.0, 2.4), "trigger": (4.0, 0.5, 2.0),
         "points_at": "{level}/" + SECTION, "seconds": 120, "objects": bridge_section,
-        "text": "Drive the crane to the river and lower\\nthe bridge section into the gap.",
+        "text": "Drive the crane to the river and lower\nthe bridge section into the gap.",
     },
     {   # Across the road: the block, twice the section's weight, swung on round 156 degrees over
         # the carrier's cab, the flood wall and the barricade onto a tight square west of the road, in the
         # corner between the barricade and the west flood wall; a shorter countdown.
         "zone": "Complt_Wth_LOad", "centre": (-3.0, 0, 135.4), "size": (2.2, 2.2), "trigger": (1.8, 0.4, 1.8),
         "points_at": "{level}/" + BLOCK, "seconds": 95, "objects": barrier_block,
-        "text": "Swing the heavy block over the crane and the barricade\nonto the tight square across the road.",
+        "text": "Swing the heavy block over the barricade\nonto the tight square across the road.",
     },
 ]
