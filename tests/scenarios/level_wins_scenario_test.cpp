@@ -78,6 +78,8 @@ TEST_P(LevelWinScenario, IsWonWithinTheCountdownForTwoHundredCoinsAndTheNextLeve
 constexpr int kRiverReachLevel = 7;
 constexpr int kRiverBridgeLevel = 8;
 constexpr int kRiverQuayLevel = 9;
+// The trailer's levels follow them.
+constexpr int kTrailerLoadLevel = 10;
 
 INSTANTIATE_TEST_SUITE_P(
     EachLevel, LevelWinScenario,
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelWin{5, "level_05.script", 3300, "120"}, LevelWin{6, "level_06.script", 3700, "100"},
                       LevelWin{kRiverReachLevel, "level_07.script", 1000, "30"},
                       LevelWin{kRiverBridgeLevel, "level_08.script", 4800, "120"},
-                      LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"}),
+                      LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"},
+                      LevelWin{kTrailerLoadLevel, "level_10.script", 3000, "70"}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -105,7 +108,8 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
                             Placed{"level_05.script", 3300, "CargoContainer.position", 19.1f, 8.8f, 0.9f},
                             Placed{"level_06.script", 3700, "CargoCrate.position", 13.8f, 4.9f, 0.3f},
                             Placed{"level_07.script", 1000, "Truck.position", -5.0f, 131.0f, 2.5f},
-                            Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f}}) {
+                            Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f},
+                            Placed{"level_10.script", 3000, "CargoCrate.position", 11.87f, -7.47f, 0.6f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
@@ -156,6 +160,20 @@ TEST(LevelsPlayedScenario, TheBridgeSectionLetIntoTheGapSwapsTheBridgesPieces) {
     EXPECT_GT(at.z, 140.0f) << "not over the river";
     EXPECT_LT(std::hypot(at.x - 2.0f, at.z - 141.0f), 1.0f);
     EXPECT_NEAR(at.y, 0.4f, 0.1f) << "not resting on the deck";
+}
+
+TEST(LevelsPlayedScenario, TheCrateRestsOnTheParkedTrailersDeck) {
+    // The zone's trigger lies on the deck, 1.84 m up: the crate won there stands on the deck (its middle 0.7 m
+    // above it), and the trailer it stands on has not been pushed from where the level parked it.
+    const GameRun run = runLevel("level_10.script", "level-deck");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const ScenarioReadings r = readingsOf(run.out);
+    EXPECT_NEAR(r.vec(3000, "CargoCrate.position").y, 1.84f + 0.7f, 0.06f) << "not resting on the deck";
+    const PrintedVec parked = r.vec(2, "Trailer.position");
+    const PrintedVec after = r.vec(3000, "Trailer.position");
+    EXPECT_NEAR(parked.x, 12.36f, 0.01f) << "the level did not park the trailer";
+    EXPECT_NEAR(parked.z, -6.97f, 0.01f) << "the level did not park the trailer";
+    EXPECT_LT(std::hypot(after.x - parked.x, after.z - parked.z), 0.1f) << "the trailer was pushed";
 }
 
 TEST(LevelsPlayedScenario, TheFirstLevelLeftAloneFailsOnce) {
