@@ -80,6 +80,7 @@ constexpr int kRiverBridgeLevel = 8;
 constexpr int kRiverQuayLevel = 9;
 // The trailer's levels follow them.
 constexpr int kTrailerLoadLevel = 10;
+constexpr int kTrailerLanesLevel = 11;
 
 INSTANTIATE_TEST_SUITE_P(
     EachLevel, LevelWinScenario,
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelWin{kRiverReachLevel, "level_07.script", 1000, "30"},
                       LevelWin{kRiverBridgeLevel, "level_08.script", 4800, "120"},
                       LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"},
-                      LevelWin{kTrailerLoadLevel, "level_10.script", 3000, "70"}),
+                      LevelWin{kTrailerLoadLevel, "level_10.script", 3000, "70"},
+                      LevelWin{kTrailerLanesLevel, "level_11.script", 1800, "38"}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -109,7 +111,8 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
                             Placed{"level_06.script", 3700, "CargoCrate.position", 13.8f, 4.9f, 0.3f},
                             Placed{"level_07.script", 1000, "Truck.position", -5.0f, 131.0f, 2.5f},
                             Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f},
-                            Placed{"level_10.script", 3000, "CargoCrate.position", 11.87f, -7.47f, 0.6f}}) {
+                            Placed{"level_10.script", 3000, "CargoCrate.position", 11.87f, -7.47f, 0.6f},
+                            Placed{"level_11.script", 1800, "Trailer/ReachPoint.position", 107.0f, 2.0f, 1.0f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
