@@ -81,6 +81,7 @@ constexpr int kRiverQuayLevel = 9;
 // The trailer's levels follow them.
 constexpr int kTrailerLoadLevel = 10;
 constexpr int kTrailerLanesLevel = 11;
+constexpr int kDockRampLevel = 12;
 
 INSTANTIATE_TEST_SUITE_P(
     EachLevel, LevelWinScenario,
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelWin{kRiverBridgeLevel, "level_08.script", 4800, "120"},
                       LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"},
                       LevelWin{kTrailerLoadLevel, "level_10.script", 3000, "70"},
-                      LevelWin{kTrailerLanesLevel, "level_11.script", 1800, "38"}),
+                      LevelWin{kTrailerLanesLevel, "level_11.script", 1800, "38"},
+                      LevelWin{kDockRampLevel, "level_12.script", 900, "18"}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -112,7 +114,8 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
                             Placed{"level_07.script", 1000, "Truck.position", -5.0f, 131.0f, 2.5f},
                             Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f},
                             Placed{"level_10.script", 3000, "CargoCrate.position", 11.87f, -7.47f, 0.6f},
-                            Placed{"level_11.script", 1800, "Trailer/ReachPoint.position", 107.0f, 2.0f, 1.0f}}) {
+                            Placed{"level_11.script", 1800, "Trailer/ReachPoint.position", 107.0f, 2.0f, 1.0f},
+                            Placed{"level_12.script", 900, "Truck.position", -15.0f, 56.0f, 1.5f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
@@ -177,6 +180,22 @@ TEST(LevelsPlayedScenario, TheCrateRestsOnTheParkedTrailersDeck) {
     EXPECT_NEAR(parked.x, 12.36f, 0.01f) << "the level did not park the trailer";
     EXPECT_NEAR(parked.z, -6.97f, 0.01f) << "the level did not park the trailer";
     EXPECT_LT(std::hypot(after.x - parked.x, after.z - parked.z), 0.1f) << "the trailer was pushed";
+}
+
+TEST(LevelsPlayedScenario, ATruckOffTheRampsLineRollsOverItsEdgeShortOfTheDock) {
+    // The winning drive steered out too little: 4 m right of the ramp's middle on the way up, the truck's
+    // right wheels leave the 8 m wide ramp and it ends on its side against it, below the platform's bay.
+    const GameRun run = runLevel("level_12_off_line.script", "level-off-line");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const ScenarioReadings r = readingsOf(run.out);
+    EXPECT_GT(r.vec(510, "Truck.position").x, -12.0f) << "not off the ramp's line";
+    const PrintedVec turned = r.vec(900, "Truck.eulerAngles");
+    const float roll = std::fabs(std::remainder(turned.z, 360.0f));
+    EXPECT_GT(roll, 45.0f) << "the truck did not roll over";
+    EXPECT_LT(r.vec(900, "Truck.position").y, 1.5f) << "the truck is up on the platform";
+    EXPECT_EQ(r.at(900, "LevelCanvas/CompletePanel.active"), "false");
+    EXPECT_EQ(r.at(900, "$settings.Level13"), "0");
+    EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
 }
 
 TEST(LevelsPlayedScenario, TheFirstLevelLeftAloneFailsOnce) {

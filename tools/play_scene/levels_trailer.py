@@ -24,6 +24,8 @@ DECK_HEIGHT = TRAILER_AT[1] + DECK_TOP
 # (x = 51.9 .. 90.1); the gantry crane's legs stand at x = 90.5 and 97.5, z = -9.6 and 8.4.
 TOW_START_X, TOW_START_Z = 24.0, -8.0
 TRAILER_START = (TOW_START_X + TRAILER_AT[2] - TRUCK_AT[2], TRAILER_AT[1], TOW_START_Z)
+# Level 12: the ramp's platform, 2 m up, x = -19 .. -11, z = 50 .. 60, at the warehouse's dock door.
+PLATFORM = (-15.0, 2.0, 56.0)
 
 TRAILER_LEVELS = [
     {   # Onto the trailer: the crate lifted 3 m, clear of the deck's rails, slewed 45 degrees round towards the
@@ -45,5 +47,12 @@ TRAILER_LEVELS = [
         "starts": [{"target": "Truck", "at": (TOW_START_X, 0.02, TOW_START_Z), "turn": 90},
                    {"target": "Trailer", "at": TRAILER_START, "turn": 90}],
         "text": "Couple the trailer, tow it through the container lane\nand into the bay past the gantry crane.",
+    },
+    {   # Up to the dock: the truck alone, steered 9 m left to line up with the 8 m wide ramp, driven up it and
+        # stopped on its platform before the dock door. The bay's square is painted on the platform and its
+        # trigger stands on it: the truck's chassis below the ramp does not reach it.
+        "zone": "Lvl_Cmplt_Reached", "centre": PLATFORM, "size": (3.6, 8.0),
+        "trigger": (2.0, 2.0, 1.0), "points_at": "Truck", "seconds": 18,
+        "text": "Line the truck up with the ramp, drive it up\nand stop in the bay at the dock door.",
     },
 ]
