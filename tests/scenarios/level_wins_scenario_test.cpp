@@ -123,17 +123,27 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
     }
 }
 
-TEST(LevelsPlayedScenario, TheTowingBayIsWonByTheTrailerNotByTheTruckAhead) {
-    // In frame 1250 the truck's chassis (tagged "Reach" for the first level) stands over the bay's square
+TEST(LevelsPlayedScenario, TheTowingBaysAreWonByTheTrailerNotByTheTruckAhead) {
+    // In the frame given the truck's chassis (tagged "Reach" for the first level) stands over the bay's square
     // with the trailer still short of it: the raised trigger lets it by, and only the trailer wins, once.
-    const GameRun run = runLevel("level_04.script", "level-tow");
-    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-    const ScenarioReadings r = readingsOf(run.out);
-    const PrintedVec truck = r.vec(1250, "Truck.position");
-    EXPECT_LT(std::hypot(truck.x - -8.3f, truck.z - 30.0f), 2.0f) << "the truck is not over the bay";
-    EXPECT_NE(run.out.find("[1334] info: Level COmpleter With Load Bridge\n"), std::string::npos) << run.out;
-    EXPECT_EQ(occurrences(run.out, "info: Level COmpleter With Load Bridge\n"), 1u) << run.out;
-    EXPECT_EQ(r.at(1250, "LevelCanvas/CompletePanel.active"), "false");
+    struct TruckAhead {
+        const char* script;
+        long frame;  // the truck over the bay
+        float x, z;  // the bay's centre
+        long won;    // the frame in which the trailer wins
+    };
+    for (const TruckAhead& c : {TruckAhead{"level_04.script", 1250, -8.3f, 30.0f, 1334},
+                                TruckAhead{"level_11.script", 1560, 107.0f, 2.0f, 1668}}) {
+        const GameRun run = runLevel(c.script, "level-tow");
+        ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+        const ScenarioReadings r = readingsOf(run.out);
+        const PrintedVec truck = r.vec(c.frame, "Truck.position");
+        EXPECT_LT(std::hypot(truck.x - c.x, truck.z - c.z), 2.0f) << c.script << ": the truck is not over the bay";
+        const std::string won = "[" + std::to_string(c.won) + "] info: Level COmpleter With Load Bridge\n";
+        EXPECT_NE(run.out.find(won), std::string::npos) << run.out;
+        EXPECT_EQ(occurrences(run.out, "info: Level COmpleter With Load Bridge\n"), 1u) << run.out;
+        EXPECT_EQ(r.at(c.frame, "LevelCanvas/CompletePanel.active"), "false") << c.script;
+    }
 }
 
 TEST(LevelsPlayedScenario, TheStackedContainersHoldBackACrateLiftedTooLittle) {
