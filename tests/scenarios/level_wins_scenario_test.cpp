@@ -78,6 +78,10 @@ TEST_P(LevelWinScenario, IsWonWithinTheCountdownForTwoHundredCoinsAndTheNextLeve
 constexpr int kRiverReachLevel = 7;
 constexpr int kRiverBridgeLevel = 8;
 constexpr int kRiverQuayLevel = 9;
+// The trailer's levels follow them.
+constexpr int kTrailerLoadLevel = 10;
+constexpr int kTrailerLanesLevel = 11;
+constexpr int kDockRampLevel = 12;
 
 INSTANTIATE_TEST_SUITE_P(
     EachLevel, LevelWinScenario,
@@ -86,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelWin{5, "level_05.script", 3300, "120"}, LevelWin{6, "level_06.script", 3700, "100"},
                       LevelWin{kRiverReachLevel, "level_07.script", 1000, "30"},
                       LevelWin{kRiverBridgeLevel, "level_08.script", 4800, "120"},
-                      LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"}),
+                      LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"},
+                      LevelWin{kTrailerLoadLevel, "level_10.script", 3000, "70"},
+                      LevelWin{kTrailerLanesLevel, "level_11.script", 1800, "38"},
+                      LevelWin{kDockRampLevel, "level_12.script", 900, "18"}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -105,7 +112,10 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
                             Placed{"level_05.script", 3300, "CargoContainer.position", 19.1f, 8.8f, 0.9f},
                             Placed{"level_06.script", 3700, "CargoCrate.position", 13.8f, 4.9f, 0.3f},
                             Placed{"level_07.script", 1000, "Truck.position", -5.0f, 131.0f, 2.5f},
-                            Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f}}) {
+                            Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f},
+                            Placed{"level_10.script", 3000, "CargoCrate.position", 11.87f, -7.47f, 0.6f},
+                            Placed{"level_11.script", 1800, "Trailer/ReachPoint.position", 107.0f, 2.0f, 1.0f},
+                            Placed{"level_12.script", 900, "Truck.position", -15.0f, 56.0f, 1.5f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
@@ -113,17 +123,27 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
     }
 }
 
-TEST(LevelsPlayedScenario, TheTowingBayIsWonByTheTrailerNotByTheTruckAhead) {
-    // In frame 1250 the truck's chassis (tagged "Reach" for the first level) stands over the bay's square
+TEST(LevelsPlayedScenario, TheTowingBaysAreWonByTheTrailerNotByTheTruckAhead) {
+    // In the frame given the truck's chassis (tagged "Reach" for the first level) stands over the bay's square
     // with the trailer still short of it: the raised trigger lets it by, and only the trailer wins, once.
-    const GameRun run = runLevel("level_04.script", "level-tow");
-    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-    const ScenarioReadings r = readingsOf(run.out);
-    const PrintedVec truck = r.vec(1250, "Truck.position");
-    EXPECT_LT(std::hypot(truck.x - -8.3f, truck.z - 30.0f), 2.0f) << "the truck is not over the bay";
-    EXPECT_NE(run.out.find("[1334] info: Level COmpleter With Load Bridge\n"), std::string::npos) << run.out;
-    EXPECT_EQ(occurrences(run.out, "info: Level COmpleter With Load Bridge\n"), 1u) << run.out;
-    EXPECT_EQ(r.at(1250, "LevelCanvas/CompletePanel.active"), "false");
+    struct TruckAhead {
+        const char* script;
+        long frame;  // the truck over the bay
+        float x, z;  // the bay's centre
+        long won;    // the frame in which the trailer wins
+    };
+    for (const TruckAhead& c : {TruckAhead{"level_04.script", 1250, -8.3f, 30.0f, 1334},
+                                TruckAhead{"level_11.script", 1560, 107.0f, 2.0f, 1668}}) {
+        const GameRun run = runLevel(c.script, "level-tow");
+        ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+        const ScenarioReadings r = readingsOf(run.out);
+        const PrintedVec truck = r.vec(c.frame, "Truck.position");
+        EXPECT_LT(std::hypot(truck.x - c.x, truck.z - c.z), 2.0f) << c.script << ": the truck is not over the bay";
+        const std::string won = "[" + std::to_string(c.won) + "] info: Level COmpleter With Load Bridge\n";
+        EXPECT_NE(run.out.find(won), std::string::npos) << run.out;
+        EXPECT_EQ(occurrences(run.out, "info: Level COmpleter With Load Bridge\n"), 1u) << run.out;
+        EXPECT_EQ(r.at(c.frame, "LevelCanvas/CompletePanel.active"), "false") << c.script;
+    }
 }
 
 TEST(LevelsPlayedScenario, TheStackedContainersHoldBackACrateLiftedTooLittle) {
@@ -156,6 +176,36 @@ TEST(LevelsPlayedScenario, TheBridgeSectionLetIntoTheGapSwapsTheBridgesPieces) {
     EXPECT_GT(at.z, 140.0f) << "not over the river";
     EXPECT_LT(std::hypot(at.x - 2.0f, at.z - 141.0f), 1.0f);
     EXPECT_NEAR(at.y, 0.4f, 0.1f) << "not resting on the deck";
+}
+
+TEST(LevelsPlayedScenario, TheCrateRestsOnTheParkedTrailersDeck) {
+    // The zone's trigger lies on the deck, 1.84 m up: the crate won there stands on the deck (its middle 0.7 m
+    // above it), and the trailer it stands on has not been pushed from where the level parked it.
+    const GameRun run = runLevel("level_10.script", "level-deck");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const ScenarioReadings r = readingsOf(run.out);
+    EXPECT_NEAR(r.vec(3000, "CargoCrate.position").y, 1.84f + 0.7f, 0.06f) << "not resting on the deck";
+    const PrintedVec parked = r.vec(2, "Trailer.position");
+    const PrintedVec after = r.vec(3000, "Trailer.position");
+    EXPECT_NEAR(parked.x, 12.36f, 0.01f) << "the level did not park the trailer";
+    EXPECT_NEAR(parked.z, -6.97f, 0.01f) << "the level did not park the trailer";
+    EXPECT_LT(std::hypot(after.x - parked.x, after.z - parked.z), 0.1f) << "the trailer was pushed";
+}
+
+TEST(LevelsPlayedScenario, ATruckOffTheRampsLineRollsOverItsEdgeShortOfTheDock) {
+    // The winning drive steered out too little: 4 m right of the ramp's middle on the way up, the truck's
+    // right wheels leave the 8 m wide ramp and it ends on its side against it, below the platform's bay.
+    const GameRun run = runLevel("level_12_off_line.script", "level-off-line");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const ScenarioReadings r = readingsOf(run.out);
+    EXPECT_GT(r.vec(510, "Truck.position").x, -12.0f) << "not off the ramp's line";
+    const PrintedVec turned = r.vec(900, "Truck.eulerAngles");
+    const float roll = std::fabs(std::remainder(turned.z, 360.0f));
+    EXPECT_GT(roll, 45.0f) << "the truck did not roll over";
+    EXPECT_LT(r.vec(900, "Truck.position").y, 1.5f) << "the truck is up on the platform";
+    EXPECT_EQ(r.at(900, "LevelCanvas/CompletePanel.active"), "false");
+    EXPECT_EQ(r.at(900, "$settings.Level13"), "0");
+    EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
 }
 
 TEST(LevelsPlayedScenario, TheFirstLevelLeftAloneFailsOnce) {
