@@ -46,7 +46,7 @@ TRAILER_LEVELS = [
         "trigger": (2.0, 1.6, 2.0), "trigger_base": 2.2, "points_at": "Trailer", "seconds": 38,
         "starts": [{"target": "Truck", "at": (TOW_START_X, 0.02, TOW_START_Z), "turn": 90},
                    {"target": "Trailer", "at": TRAILER_START, "turn": 90}],
-        "text": "Couple the trailer, tow it through the container lane\nand into the bay past the gantry crane.",
+        "text": "Couple the trailer, tow it down the lane\nand into the bay past the gantry crane.",
     },
     {   # Up to the dock: the truck alone, steered 9 m left to line up with the 8 m wide ramp, driven up it and
         # stopped on its platform before the dock door. The bay's square is painted on the platform and its
