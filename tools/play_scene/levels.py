@@ -80,9 +80,10 @@ def painted_square(width, depth):
     return paint
 
 
-def marker(target):
-    """An arrow hovering over the square, turned towards what has to come to it."""
-    return obj("Marker", (0, 3.5, 0), [comp("Point", target=target)], [
+def marker(target, base):
+    """An arrow hovering 3.5 m over the square, or over the raised trigger's base (a deck, a stack's top),
+    turned towards what has to come to it."""
+    return obj("Marker", (0, base + 3.5, 0), [comp("Point", target=target)], [
         detail("Shaft", (0, 0, 0.5), "box", (0.3, 0.3, 1.4), "#ff9a1f", **GLOW),
         detail("HeadL", (-0.28, 0, 1.05), "box", (0.3, 0.3, 0.9), "#ff9a1f", rotation=(0, 40, 0), **GLOW),
         detail("HeadR", (0.28, 0, 1.05), "box", (0.3, 0.3, 0.9), "#ff9a1f", rotation=(0, -40, 0), **GLOW)])
@@ -96,7 +97,7 @@ def target_zone(level, name):
     zone = obj("Zone", (0, level.get("trigger_base", 0) + th / 2, 0),
                [comp("BoxCollider", isTrigger=True, size=[tw, th, td]), comp(level["zone"], **level.get("fields", {}))])
     target = level["points_at"].format(level=LEVELS_OBJECT + "/" + name)
-    return obj("TargetZone", level["centre"], [], painted_square(width, depth) + [zone, marker(target)],
+    return obj("TargetZone", level["centre"], [], painted_square(width, depth) + [zone, marker(target, level.get("trigger_base", 0))],
                rotation=(0, level["turn"], 0) if "turn" in level else None)
 
 
