@@ -80,6 +80,7 @@ constexpr int kRiverBridgeLevel = 8;
 constexpr int kRiverQuayLevel = 9;
 // The levels among the container stacks follow the trailer levels.
 constexpr int kStackTopLevel = 13;
+constexpr int kStackSlotLevel = 14;
 
 INSTANTIATE_TEST_SUITE_P(
     EachLevel, LevelWinScenario,
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelWin{kRiverReachLevel, "level_07.script", 1000, "30"},
                       LevelWin{kRiverBridgeLevel, "level_08.script", 4800, "120"},
                       LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"},
-                      LevelWin{kStackTopLevel, "level_13.script", 3300, "75"}),
+                      LevelWin{kStackTopLevel, "level_13.script", 3300, "75"},
+                      LevelWin{kStackSlotLevel, "level_14.script", 4500, "100"}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -109,7 +111,8 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
                             Placed{"level_06.script", 3700, "CargoCrate.position", 13.8f, 4.9f, 0.3f},
                             Placed{"level_07.script", 1000, "Truck.position", -5.0f, 131.0f, 2.5f},
                             Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f},
-                            Placed{"level_13.script", 3300, "CargoContainer.position", 19.8f, -8.45f, 0.5f}}) {
+                            Placed{"level_13.script", 3300, "CargoContainer.position", 19.8f, -8.45f, 0.5f},
+                            Placed{"level_14.script", 4500, "CargoPipes.position", 2.45f, 11.0f, 0.4f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
@@ -143,6 +146,41 @@ TEST(LevelsPlayedScenario, TheStackedContainersHoldBackACrateLiftedTooLittle) {
     EXPECT_EQ(r.at(3700, "LevelCanvas/CompletePanel.active"), "false");
     EXPECT_EQ(r.at(3700, "$settings.Level7"), "0");
     EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
+}
+
+TEST(LevelsPlayedScenario, ThePipeBundleGoesIntoTheSlotBetweenTheStacksOnlyLiftedOverThem) {
+    // The slot runs between level 14's two stacks, 4.94 m apart centre to centre (a 2.5 m slot between boxes
+    // 2.44 m wide), two containers (5.18 m) high. Lifted over them, the bundle ends in the slot on the
+    // ground; hoisted too little, it is held against the far stack's outer side, short of the slot.
+    struct Run {
+        const char* script;
+        bool won;
+    };
+    const std::string level = levelPath(kStackSlotLevel);
+    for (const Run& c : {Run{"level_14.script", true}, Run{"level_14_low.script", false}}) {
+        const GameRun run = runLevel(c.script, "level-slot");
+        ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+        const ScenarioReadings r = readingsOf(run.out);
+        const PrintedVec nearStack = r.vec(2, level + "/StackNear.position");
+        const PrintedVec farStack = r.vec(2, level + "/StackFar.position");
+        const float apart = std::hypot(farStack.x - nearStack.x, farStack.z - nearStack.z);
+        EXPECT_NEAR(apart, 4.94f, 0.01f) << c.script;
+        // How far across the slot the bundle lies from its middle, towards the far stack.
+        const PrintedVec bundle = r.vec(4500, "CargoPipes.position");
+        const float across = ((bundle.x - (nearStack.x + farStack.x) / 2) * (farStack.x - nearStack.x) +
+                              (bundle.z - (nearStack.z + farStack.z) / 2) * (farStack.z - nearStack.z)) /
+                             apart;
+        EXPECT_EQ(r.at(4500, "LevelCanvas/CompletePanel.active"), c.won ? "true" : "false") << c.script;
+        if (c.won) {
+            EXPECT_LT(std::fabs(across), 0.5f) << "the bundle is not in the slot";
+            EXPECT_LT(bundle.y, 0.5f) << "the bundle is not down on the slot's floor";
+        } else {
+            EXPECT_GT(across, apart / 2 + 1.22f) << "the bundle got past the far stack";
+            EXPECT_LT(bundle.y, 5.18f) << "the bundle is not below the stack's top";
+            EXPECT_EQ(r.at(4500, "$settings.Level15"), "0");
+            EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
+        }
+    }
 }
 
 TEST(LevelsPlayedScenario, TheBridgeSectionLetIntoTheGapSwapsTheBridgesPieces) {
