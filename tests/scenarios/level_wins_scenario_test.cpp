@@ -81,6 +81,7 @@ constexpr int kRiverQuayLevel = 9;
 // The levels among the container stacks follow the trailer levels.
 constexpr int kStackTopLevel = 13;
 constexpr int kStackSlotLevel = 14;
+constexpr int kStackLaneLevel = 15;
 
 INSTANTIATE_TEST_SUITE_P(
     EachLevel, LevelWinScenario,
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelWin{kRiverBridgeLevel, "level_08.script", 4800, "120"},
                       LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"},
                       LevelWin{kStackTopLevel, "level_13.script", 3300, "75"},
-                      LevelWin{kStackSlotLevel, "level_14.script", 4500, "100"}),
+                      LevelWin{kStackSlotLevel, "level_14.script", 4500, "100"},
+                      LevelWin{kStackLaneLevel, "level_15.script", 3490, "70"}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -103,6 +105,7 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
         float x, z, reach;  // the square's centre and how far from it the centre may lie
     };
     const std::string block = levelPath(kRiverQuayLevel) + "/BarrierBlock.position";
+    const std::string generator = levelPath(kStackLaneLevel) + "/Generator.position";
     for (const Placed& p : {Placed{"level_01.script", 480, "Truck.position", -11.0f, 24.0f, 2.0f},
                             Placed{"level_02.script", 3000, "CargoCrate.position", 13.2f, -5.7f, 0.9f},
                             Placed{"level_03.script", 3400, "CargoPipes.position", -0.8f, 11.2f, 0.9f},
@@ -112,7 +115,8 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
                             Placed{"level_07.script", 1000, "Truck.position", -5.0f, 131.0f, 2.5f},
                             Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f},
                             Placed{"level_13.script", 3300, "CargoContainer.position", 19.8f, -8.45f, 0.5f},
-                            Placed{"level_14.script", 4500, "CargoPipes.position", 2.45f, 11.0f, 0.4f}}) {
+                            Placed{"level_14.script", 4500, "CargoPipes.position", 2.45f, 11.0f, 0.4f},
+                            Placed{"level_15.script", 3490, generator.c_str(), 71.886f, -11.498f, 0.4f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
