@@ -187,6 +187,23 @@ TEST(LevelsPlayedScenario, ThePipeBundleGoesIntoTheSlotBetweenTheStacksOnlyLifte
     }
 }
 
+TEST(LevelsPlayedScenario, TheShortStackInTheLaneHoldsBackAGeneratorHoistedTooLittle) {
+    // Level 15's winning moves with the generator hoisted 2 m instead of 6: slewed forward from its pocket,
+    // 35 degrees round from the carrier's front, it comes up against the nearer short stack (20 degrees round,
+    // 5.18 m high) and stays on the pocket's side of it, below the stack's top and short of its square.
+    const GameRun run = runLevel("level_15_low.script", "level-lane-low");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const ScenarioReadings r = readingsOf(run.out);
+    const PrintedVec held = r.vec(3490, levelPath(kStackLaneLevel) + "/Generator.position");
+    // Clockwise from the carrier's front (+x) about the slewing axis where the carrier stops in the lane.
+    const float bearing = std::atan2(-(held.z - -10.6f), held.x - 61.625f) * 180.0f / 3.14159265f;
+    EXPECT_GT(bearing, 25.0f) << "the generator got past the nearer stack";
+    EXPECT_LT(held.y, 5.18f) << "the generator is over the stack";
+    EXPECT_EQ(r.at(3490, "LevelCanvas/CompletePanel.active"), "false");
+    EXPECT_EQ(r.at(3490, "$settings.Level16"), "0");
+    EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
+}
+
 TEST(LevelsPlayedScenario, TheBridgeSectionLetIntoTheGapSwapsTheBridgesPieces) {
     const GameRun run = runLevel("level_08.script", "level-bridge");
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;

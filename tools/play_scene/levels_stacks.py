@@ -101,6 +101,6 @@ STACK_LEVELS = [
         "zone": "Complt_Wth_LOad", "centre": LANE_SQUARE, "turn": LANE_SQUARE_TURN, "size": (2.0, 2.8),
         "trigger": (0.4, 0.4, 0.4), "points_at": "{level}/" + GENERATOR, "seconds": 70, "objects": lane_pocket,
         "starts": [{"target": "Crane", "at": (46.0, 0.02, LANE_Z), "turn": 90}],
-        "text": "Drive the crane into the container lane, lift the\ngenerator over the stack and set it down in the lane.",
+        "text": "Drive the crane into the container lane, lift\nthe generator over the stack, set it down in the lane.",
     },
 ]
