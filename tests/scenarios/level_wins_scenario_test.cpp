@@ -82,6 +82,10 @@ constexpr int kRiverQuayLevel = 9;
 constexpr int kTrailerLoadLevel = 10;
 constexpr int kTrailerLanesLevel = 11;
 constexpr int kDockRampLevel = 12;
+// The levels among the container stacks follow the trailer levels.
+constexpr int kStackTopLevel = 13;
+constexpr int kStackSlotLevel = 14;
+constexpr int kStackLaneLevel = 15;
 
 INSTANTIATE_TEST_SUITE_P(
     EachLevel, LevelWinScenario,
@@ -93,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"},
                       LevelWin{kTrailerLoadLevel, "level_10.script", 3000, "70"},
                       LevelWin{kTrailerLanesLevel, "level_11.script", 1800, "38"},
-                      LevelWin{kDockRampLevel, "level_12.script", 900, "18"}),
+                      LevelWin{kDockRampLevel, "level_12.script", 900, "18"},
+                      LevelWin{kStackTopLevel, "level_13.script", 3300, "75"},
+                      LevelWin{kStackSlotLevel, "level_14.script", 4500, "100"},
+                      LevelWin{kStackLaneLevel, "level_15.script", 3490, "70"}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -105,6 +112,7 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
         float x, z, reach;  // the square's centre and how far from it the centre may lie
     };
     const std::string block = levelPath(kRiverQuayLevel) + "/BarrierBlock.position";
+    const std::string generator = levelPath(kStackLaneLevel) + "/Generator.position";
     for (const Placed& p : {Placed{"level_01.script", 480, "Truck.position", -11.0f, 24.0f, 2.0f},
                             Placed{"level_02.script", 3000, "CargoCrate.position", 13.2f, -5.7f, 0.9f},
                             Placed{"level_03.script", 3400, "CargoPipes.position", -0.8f, 11.2f, 0.9f},
@@ -115,7 +123,10 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
                             Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f},
                             Placed{"level_10.script", 3000, "CargoCrate.position", 11.87f, -7.47f, 0.6f},
                             Placed{"level_11.script", 1800, "Trailer/ReachPoint.position", 107.0f, 2.0f, 1.0f},
-                            Placed{"level_12.script", 900, "Truck.position", -15.0f, 56.0f, 1.5f}}) {
+                            Placed{"level_12.script", 900, "Truck.position", -15.0f, 56.0f, 1.5f},
+                            Placed{"level_13.script", 3300, "CargoContainer.position", 19.8f, -8.45f, 0.5f},
+                            Placed{"level_14.script", 4500, "CargoPipes.position", 2.45f, 11.0f, 0.4f},
+                            Placed{"level_15.script", 3490, generator.c_str(), 71.886f, -11.498f, 0.4f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
@@ -158,6 +169,58 @@ TEST(LevelsPlayedScenario, TheStackedContainersHoldBackACrateLiftedTooLittle) {
     EXPECT_GT(held.y, 2.0f) << "the crate is not resting against the stack";
     EXPECT_EQ(r.at(3700, "LevelCanvas/CompletePanel.active"), "false");
     EXPECT_EQ(r.at(3700, "$settings.Level7"), "0");
+    EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
+}
+
+TEST(LevelsPlayedScenario, ThePipeBundleGoesIntoTheSlotBetweenTheStacksOnlyLiftedOverThem) {
+    // The slot runs between level 14's two stacks, 4.94 m apart centre to centre (a 2.5 m slot between boxes
+    // 2.44 m wide), two containers (5.18 m) high. Lifted over them, the bundle ends in the slot on the
+    // ground; hoisted too little, it is held against the far stack's outer side, short of the slot.
+    struct Run {
+        const char* script;
+        bool won;
+    };
+    const std::string level = levelPath(kStackSlotLevel);
+    for (const Run& c : {Run{"level_14.script", true}, Run{"level_14_low.script", false}}) {
+        const GameRun run = runLevel(c.script, "level-slot");
+        ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+        const ScenarioReadings r = readingsOf(run.out);
+        const PrintedVec nearStack = r.vec(2, level + "/StackNear.position");
+        const PrintedVec farStack = r.vec(2, level + "/StackFar.position");
+        const float apart = std::hypot(farStack.x - nearStack.x, farStack.z - nearStack.z);
+        EXPECT_NEAR(apart, 4.94f, 0.01f) << c.script;
+        // How far across the slot the bundle lies from its middle, towards the far stack.
+        const PrintedVec bundle = r.vec(4500, "CargoPipes.position");
+        const float across = ((bundle.x - (nearStack.x + farStack.x) / 2) * (farStack.x - nearStack.x) +
+                              (bundle.z - (nearStack.z + farStack.z) / 2) * (farStack.z - nearStack.z)) /
+                             apart;
+        EXPECT_EQ(r.at(4500, "LevelCanvas/CompletePanel.active"), c.won ? "true" : "false") << c.script;
+        if (c.won) {
+            EXPECT_LT(std::fabs(across), 0.5f) << "the bundle is not in the slot";
+            EXPECT_LT(bundle.y, 0.5f) << "the bundle is not down on the slot's floor";
+        } else {
+            EXPECT_GT(across, apart / 2 + 1.22f) << "the bundle got past the far stack";
+            EXPECT_LT(bundle.y, 5.18f) << "the bundle is not below the stack's top";
+            EXPECT_EQ(r.at(4500, "$settings.Level15"), "0");
+            EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
+        }
+    }
+}
+
+TEST(LevelsPlayedScenario, TheShortStackInTheLaneHoldsBackAGeneratorHoistedTooLittle) {
+    // Level 15's winning moves with the generator hoisted 2 m instead of 6: slewed forward from its pocket,
+    // 35 degrees round from the carrier's front, it comes up against the nearer short stack (20 degrees round,
+    // 5.18 m high) and stays on the pocket's side of it, below the stack's top and short of its square.
+    const GameRun run = runLevel("level_15_low.script", "level-lane-low");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const ScenarioReadings r = readingsOf(run.out);
+    const PrintedVec held = r.vec(3490, levelPath(kStackLaneLevel) + "/Generator.position");
+    // Clockwise from the carrier's front (+x) about the slewing axis where the carrier stops in the lane.
+    const float bearing = std::atan2(-(held.z - -10.6f), held.x - 61.625f) * 180.0f / 3.14159265f;
+    EXPECT_GT(bearing, 25.0f) << "the generator got past the nearer stack";
+    EXPECT_LT(held.y, 5.18f) << "the generator is over the stack";
+    EXPECT_EQ(r.at(3490, "LevelCanvas/CompletePanel.active"), "false");
+    EXPECT_EQ(r.at(3490, "$settings.Level16"), "0");
     EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
 }
 
