@@ -21,7 +21,8 @@ GLOW = {"emission": True, "emissionColor": "#ff9a1f", "emissionIntensity": 0.6}
 # what the marker points at, the countdown's start in seconds and the instruction's two lines. A zone's
 # trigger stands on the ground unless "trigger_base" raises it; "stacks" are containers the level stacks in the
 # way; "starts" moves vehicles, trailers or loads from their places in the yard to where the level starts them:
-# {"target": path, "at": (x, y, z), "turn": degrees about the vertical}.
+# {"target": path, "at": (x, y, z), "turn": degrees about the vertical}; "marker_height" sets how high over the
+# square its marker hovers.
 # The truck starts at (-6, 0, 0) facing +z; the crane carrier's slewing axis is at (6, 0, -1.6).
 LEVELS = [
     {   # Drive: the bay lies 24 m ahead and 5 m to the left: steered out, then straightened into it.
@@ -80,13 +81,18 @@ def painted_square(width, depth):
     return paint
 
 
-def marker(target, base):
-    """An arrow hovering 3.5 m over the square, or over the raised trigger's base (a deck, a stack's top),
-    turned towards what has to come to it."""
-    return obj("Marker", (0, base + 3.5, 0), [comp("Point", target=target)], [
+def marker(target, height):
+    """An arrow hovering over the square, turned towards what has to come to it."""
+    return obj("Marker", (0, height, 0), [comp("Point", target=target)], [
         detail("Shaft", (0, 0, 0.5), "box", (0.3, 0.3, 1.4), "#ff9a1f", **GLOW),
         detail("HeadL", (-0.28, 0, 1.05), "box", (0.3, 0.3, 0.9), "#ff9a1f", rotation=(0, 40, 0), **GLOW),
         detail("HeadR", (0.28, 0, 1.05), "box", (0.3, 0.3, 0.9), "#ff9a1f", rotation=(0, -40, 0), **GLOW)])
+
+
+def marker_height(level):
+    """3.5 m over the square, or over a raised trigger's base (a deck, a stack's top), unless the entry's
+    "marker_height" says how high over the square it must hover to be seen (over a wall beside a barge)."""
+    return level.get("marker_height", level.get("trigger_base", 0) + 3.5)
 
 
 def target_zone(level, name):
@@ -97,7 +103,7 @@ def target_zone(level, name):
     zone = obj("Zone", (0, level.get("trigger_base", 0) + th / 2, 0),
                [comp("BoxCollider", isTrigger=True, size=[tw, th, td]), comp(level["zone"], **level.get("fields", {}))])
     target = level["points_at"].format(level=LEVELS_OBJECT + "/" + name)
-    return obj("TargetZone", level["centre"], [], painted_square(width, depth) + [zone, marker(target, level.get("trigger_base", 0))],
+    return obj("TargetZone", level["centre"], [], painted_square(width, depth) + [zone, marker(target, marker_height(level))],
                rotation=(0, level["turn"], 0) if "turn" in level else None)
 
 
