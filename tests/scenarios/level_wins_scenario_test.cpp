@@ -80,6 +80,7 @@ constexpr int kRiverBridgeLevel = 8;
 constexpr int kRiverQuayLevel = 9;
 // The far levels follow the stacks' levels.
 constexpr int kGateLevel = 16;
+constexpr int kWorkshopLevel = 17;
 
 INSTANTIATE_TEST_SUITE_P(
     EachLevel, LevelWinScenario,
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelWin{kRiverReachLevel, "level_07.script", 1000, "30"},
                       LevelWin{kRiverBridgeLevel, "level_08.script", 4800, "120"},
                       LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"},
-                      LevelWin{kGateLevel, "level_16.script", 1300, "26"}),
+                      LevelWin{kGateLevel, "level_16.script", 1300, "26"},
+                      LevelWin{kWorkshopLevel, "level_17.script", 3300, "70"}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -101,6 +103,7 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
         float x, z, reach;  // the square's centre and how far from it the centre may lie
     };
     const std::string block = levelPath(kRiverQuayLevel) + "/BarrierBlock.position";
+    const std::string generator = levelPath(kWorkshopLevel) + "/Generator.position";
     for (const Placed& p : {Placed{"level_01.script", 480, "Truck.position", -11.0f, 24.0f, 2.0f},
                             Placed{"level_02.script", 3000, "CargoCrate.position", 13.2f, -5.7f, 0.9f},
                             Placed{"level_03.script", 3400, "CargoPipes.position", -0.8f, 11.2f, 0.9f},
@@ -109,7 +112,8 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
                             Placed{"level_06.script", 3700, "CargoCrate.position", 13.8f, 4.9f, 0.3f},
                             Placed{"level_07.script", 1000, "Truck.position", -5.0f, 131.0f, 2.5f},
                             Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f},
-                            Placed{"level_16.script", 1300, "Truck.position", 11.0f, -129.5f, 1.0f}}) {
+                            Placed{"level_16.script", 1300, "Truck.position", 11.0f, -129.5f, 1.0f},
+                            Placed{"level_17.script", 3300, generator.c_str(), -106.0f, -89.0f, 0.5f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
