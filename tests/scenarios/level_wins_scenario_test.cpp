@@ -81,6 +81,7 @@ constexpr int kRiverQuayLevel = 9;
 // The far levels follow the stacks' levels.
 constexpr int kGateLevel = 16;
 constexpr int kWorkshopLevel = 17;
+constexpr int kDeliveryLevel = 18;
 
 INSTANTIATE_TEST_SUITE_P(
     EachLevel, LevelWinScenario,
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelWin{kRiverBridgeLevel, "level_08.script", 4800, "120"},
                       LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"},
                       LevelWin{kGateLevel, "level_16.script", 1300, "26"},
-                      LevelWin{kWorkshopLevel, "level_17.script", 3300, "70"}),
+                      LevelWin{kWorkshopLevel, "level_17.script", 3300, "70"},
+                      LevelWin{kDeliveryLevel, "level_18.script", 6200, "120"}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -104,6 +106,7 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
     };
     const std::string block = levelPath(kRiverQuayLevel) + "/BarrierBlock.position";
     const std::string generator = levelPath(kWorkshopLevel) + "/Generator.position";
+    const std::string machine = levelPath(kDeliveryLevel) + "/Machine.position";
     for (const Placed& p : {Placed{"level_01.script", 480, "Truck.position", -11.0f, 24.0f, 2.0f},
                             Placed{"level_02.script", 3000, "CargoCrate.position", 13.2f, -5.7f, 0.9f},
                             Placed{"level_03.script", 3400, "CargoPipes.position", -0.8f, 11.2f, 0.9f},
@@ -113,7 +116,8 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
                             Placed{"level_07.script", 1000, "Truck.position", -5.0f, 131.0f, 2.5f},
                             Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f},
                             Placed{"level_16.script", 1300, "Truck.position", 11.0f, -129.5f, 1.0f},
-                            Placed{"level_17.script", 3300, generator.c_str(), -106.0f, -89.0f, 0.5f}}) {
+                            Placed{"level_17.script", 3300, generator.c_str(), -106.0f, -89.0f, 0.5f},
+                            Placed{"level_18.script", 6200, machine.c_str(), -30.0f, 46.0f, 1.0f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
@@ -147,6 +151,26 @@ TEST(LevelsPlayedScenario, TheStackedContainersHoldBackACrateLiftedTooLittle) {
     EXPECT_EQ(r.at(3700, "LevelCanvas/CompletePanel.active"), "false");
     EXPECT_EQ(r.at(3700, "$settings.Level7"), "0");
     EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
+}
+
+TEST(LevelsPlayedScenario, TheDeliveryBayIsWonByTheLoadOnTheTrailerNotByTheTrailer) {
+    // The winning run brings the machine there on the trailer's deck; the same work with the machine never
+    // hooked on leaves it on its stand and stops the empty deck in the bay, under the raised trigger, for nothing.
+    const std::string machine = levelPath(kDeliveryLevel) + "/Machine.position";
+    const GameRun loaded = runLevel("level_18.script", "level-deliver");
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err << loaded.out;
+    EXPECT_GT(readingsOf(loaded.out).vec(6200, machine).y, 2.3f) << "the machine is not on the trailer's deck";
+
+    const GameRun empty = runLevel("level_18_empty.script", "level-deliver-empty");
+    ASSERT_EQ(empty.exitCode, 0) << empty.err << empty.out;
+    const ScenarioReadings r = readingsOf(empty.out);
+    const PrintedVec left = r.vec(6200, machine);
+    EXPECT_LT(std::hypot(left.x - 14.6f, left.z - -8.1f), 0.1f) << "the machine has left its stand";
+    const PrintedVec deck = r.vec(6200, "Trailer/ReachPoint.position");
+    EXPECT_LT(std::hypot(deck.x - -30.0f, deck.z - 46.0f), 1.0f) << "the empty trailer is not in the bay";
+    EXPECT_EQ(r.at(6200, "LevelCanvas/CompletePanel.active"), "false");
+    EXPECT_EQ(r.at(6200, "$settings.Level19"), "0");
+    EXPECT_EQ(empty.out.find("after the win"), std::string::npos) << empty.out;
 }
 
 TEST(LevelsPlayedScenario, TheBridgeSectionLetIntoTheGapSwapsTheBridgesPieces) {
