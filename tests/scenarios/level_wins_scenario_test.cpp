@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"},
                       LevelWin{kGateLevel, "level_16.script", 1300, "26"},
                       LevelWin{kWorkshopLevel, "level_17.script", 3300, "70"},
-                      LevelWin{kDeliveryLevel, "level_18.script", 6200, "120"}),
+                      LevelWin{kDeliveryLevel, "level_18.script", 6000, "120"}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -117,7 +117,7 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
                             Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f},
                             Placed{"level_16.script", 1300, "Truck.position", 11.0f, -129.5f, 1.0f},
                             Placed{"level_17.script", 3300, generator.c_str(), -106.0f, -89.0f, 0.5f},
-                            Placed{"level_18.script", 6200, machine.c_str(), -30.0f, 46.0f, 1.0f}}) {
+                            Placed{"level_18.script", 6000, machine.c_str(), -30.0f, 46.0f, 1.0f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
@@ -159,17 +159,17 @@ TEST(LevelsPlayedScenario, TheDeliveryBayIsWonByTheLoadOnTheTrailerNotByTheTrail
     const std::string machine = levelPath(kDeliveryLevel) + "/Machine.position";
     const GameRun loaded = runLevel("level_18.script", "level-deliver");
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err << loaded.out;
-    EXPECT_GT(readingsOf(loaded.out).vec(6200, machine).y, 2.3f) << "the machine is not on the trailer's deck";
+    EXPECT_GT(readingsOf(loaded.out).vec(6000, machine).y, 2.3f) << "the machine is not on the trailer's deck";
 
     const GameRun empty = runLevel("level_18_empty.script", "level-deliver-empty");
     ASSERT_EQ(empty.exitCode, 0) << empty.err << empty.out;
     const ScenarioReadings r = readingsOf(empty.out);
-    const PrintedVec left = r.vec(6200, machine);
-    EXPECT_LT(std::hypot(left.x - 14.6f, left.z - -8.1f), 0.1f) << "the machine has left its stand";
-    const PrintedVec deck = r.vec(6200, "Trailer/ReachPoint.position");
+    const PrintedVec left = r.vec(6000, machine);
+    EXPECT_LT(std::hypot(left.x - 4.3f, left.z - 2.2f), 0.1f) << "the machine has left its stand";
+    const PrintedVec deck = r.vec(6000, "Trailer/ReachPoint.position");
     EXPECT_LT(std::hypot(deck.x - -30.0f, deck.z - 46.0f), 1.0f) << "the empty trailer is not in the bay";
-    EXPECT_EQ(r.at(6200, "LevelCanvas/CompletePanel.active"), "false");
-    EXPECT_EQ(r.at(6200, "$settings.Level19"), "0");
+    EXPECT_EQ(r.at(6000, "LevelCanvas/CompletePanel.active"), "false");
+    EXPECT_EQ(r.at(6000, "$settings.Level19"), "0");
     EXPECT_EQ(empty.out.find("after the win"), std::string::npos) << empty.out;
 }
 

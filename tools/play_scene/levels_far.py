@@ -74,7 +74,8 @@ def generator(level_path):
 
 
 # Load and deliver: the carrier set back beside the trailer, which stands where it always does, behind the truck,
-# its deck's middle 10.3 m to the left of the slewing axis; the machine on its stand as far to the right.
+# its deck's middle 10.3 m to the left of the slewing axis; the machine on its stand as far ahead of it, where the
+# boom reaches without slewing.
 DELIVERY_CARRIER = (4.3, -6.5)
 DELIVERY_AXIS = (DELIVERY_CARRIER[0], DELIVERY_CARRIER[1] - 1.6)
 MACHINE = "Machine"
@@ -87,12 +88,13 @@ DELIVERY_BAY = (-30.0, 46.0)
 
 def machine(level_path):
     """A 1 t machine crated for shipping (the trailer's springs are for light loads), on a timber stand 10.3 m
-    to the right of the slewing axis."""
-    x, z = DELIVERY_AXIS[0] + 10.3, DELIVERY_AXIS[1]
+    ahead of the slewing axis, its long side across the carrier's way."""
+    x, z = DELIVERY_AXIS[0], DELIVERY_AXIS[1] + 10.3
     w, h, d = MACHINE_SIZE
     look = [mesh("box", (w, h, d), "#5b7fa6", texture="cladding", textureScale=0.5, metallic=0.3, smoothness=0.3)]
     corners = [(-0.7, h / 2, -1.05), (0.7, h / 2, -1.05), (0.7, h / 2, 1.05), (-0.7, h / 2, 1.05)]
-    made = cargo(level_path + "/" + MACHINE, (x, STAND_HEIGHT + h / 2, z), 1000, MACHINE_SIZE, look, corners)
+    made = cargo(level_path + "/" + MACHINE, (x, STAND_HEIGHT + h / 2, z), 1000, MACHINE_SIZE, look, corners,
+                 rotation=(0, 90, 0))
     made["name"] = MACHINE
     made["children"] += [
         detail("BaseFrame", (0, -h / 2 + 0.08, 0), "box", (w + 0.06, 0.16, d + 0.06), "#3a3c40", metallic=0.5),
@@ -100,7 +102,7 @@ def machine(level_path):
                textureScale=0.5),
         detail("Label", (w / 2 + 0.01, 0.1, 0.5), "box", (0.02, 0.4, 0.7), "#e8e4d8"),
     ]
-    stand = box_part("MachineStand", (x, STAND_HEIGHT / 2, z), (2.0, STAND_HEIGHT, 2.8), "#8a6a44", smoothness=0.1)
+    stand = box_part("MachineStand", (x, STAND_HEIGHT / 2, z), (2.8, STAND_HEIGHT, 2.0), "#8a6a44", smoothness=0.1)
     return [stand, made]
 
 
@@ -120,10 +122,11 @@ FAR_LEVELS = [
         "starts": [{"target": "Crane", "at": (WORKSHOP_CARRIER[0], 0.02, WORKSHOP_CARRIER[1]), "turn": -90}],
         "text": "Lift the generator off its pallet\nand set it down on the plinth before the workshop door.",
     },
-    {   # Load and deliver: the 1 t machine lifted off its stand on the carrier's right and swung 180 degrees
-        # round behind the carrier onto the trailer's deck; then the truck started, reversed under the trailer,
-        # coupled and driven with its load round the ramp to the warehouse's middle door. The bay's trigger
-        # is raised to the load on the deck: the trailer arriving empty wins nothing.
+    {   # Load and deliver: the 1 t machine lifted off its stand ahead of the carrier and swung 90 degrees round
+        # to the left, between the truck and the trailer, onto the trailer's deck; the crane brought home and
+        # switched off; then the truck started, reversed under the trailer, coupled and driven with its load
+        # round the ramp to the warehouse's middle door. The bay's trigger is raised to the load on the deck:
+        # the trailer arriving empty wins nothing.
         "zone": "Complt_Wth_LOad", "centre": (DELIVERY_BAY[0], 0, DELIVERY_BAY[1]), "size": (3.8, 11.0),
         "trigger": (2.0, 0.4, 2.0), "trigger_base": 2.4, "points_at": "{level}/" + MACHINE, "seconds": 120,
         "objects": machine,
