@@ -86,6 +86,10 @@ constexpr int kDockRampLevel = 12;
 constexpr int kStackTopLevel = 13;
 constexpr int kStackSlotLevel = 14;
 constexpr int kStackLaneLevel = 15;
+// The far levels follow the stacks' levels.
+constexpr int kGateLevel = 16;
+constexpr int kWorkshopLevel = 17;
+constexpr int kDeliveryLevel = 18;
 
 INSTANTIATE_TEST_SUITE_P(
     EachLevel, LevelWinScenario,
@@ -100,7 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelWin{kDockRampLevel, "level_12.script", 900, "18"},
                       LevelWin{kStackTopLevel, "level_13.script", 3300, "75"},
                       LevelWin{kStackSlotLevel, "level_14.script", 4500, "100"},
-                      LevelWin{kStackLaneLevel, "level_15.script", 3490, "70"}),
+                      LevelWin{kStackLaneLevel, "level_15.script", 3490, "70"},
+                      LevelWin{kGateLevel, "level_16.script", 1300, "26"},
+                      LevelWin{kWorkshopLevel, "level_17.script", 3300, "70"},
+                      LevelWin{kDeliveryLevel, "level_18.script", 6000, "120"}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -112,7 +119,9 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
         float x, z, reach;  // the square's centre and how far from it the centre may lie
     };
     const std::string block = levelPath(kRiverQuayLevel) + "/BarrierBlock.position";
-    const std::string generator = levelPath(kStackLaneLevel) + "/Generator.position";
+    const std::string laneGenerator = levelPath(kStackLaneLevel) + "/Generator.position";
+    const std::string workshopGenerator = levelPath(kWorkshopLevel) + "/Generator.position";
+    const std::string machine = levelPath(kDeliveryLevel) + "/Machine.position";
     for (const Placed& p : {Placed{"level_01.script", 480, "Truck.position", -11.0f, 24.0f, 2.0f},
                             Placed{"level_02.script", 3000, "CargoCrate.position", 13.2f, -5.7f, 0.9f},
                             Placed{"level_03.script", 3400, "CargoPipes.position", -0.8f, 11.2f, 0.9f},
@@ -126,7 +135,10 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
                             Placed{"level_12.script", 900, "Truck.position", -15.0f, 56.0f, 1.5f},
                             Placed{"level_13.script", 3300, "CargoContainer.position", 19.8f, -8.45f, 0.5f},
                             Placed{"level_14.script", 4500, "CargoPipes.position", 2.45f, 11.0f, 0.4f},
-                            Placed{"level_15.script", 3490, generator.c_str(), 71.886f, -11.498f, 0.4f}}) {
+                            Placed{"level_15.script", 3490, laneGenerator.c_str(), 71.886f, -11.498f, 0.4f},
+                            Placed{"level_16.script", 1300, "Truck.position", 11.0f, -129.5f, 1.0f},
+                            Placed{"level_17.script", 3300, workshopGenerator.c_str(), -106.0f, -89.0f, 0.5f},
+                            Placed{"level_18.script", 6000, machine.c_str(), -30.0f, 46.0f, 1.0f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
@@ -222,6 +234,26 @@ TEST(LevelsPlayedScenario, TheShortStackInTheLaneHoldsBackAGeneratorHoistedTooLi
     EXPECT_EQ(r.at(3490, "LevelCanvas/CompletePanel.active"), "false");
     EXPECT_EQ(r.at(3490, "$settings.Level16"), "0");
     EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
+}
+
+TEST(LevelsPlayedScenario, TheDeliveryBayIsWonByTheLoadOnTheTrailerNotByTheTrailer) {
+    // The winning run brings the machine there on the trailer's deck; the same work with the machine never
+    // hooked on leaves it on its stand and stops the empty deck in the bay, under the raised trigger, for nothing.
+    const std::string machine = levelPath(kDeliveryLevel) + "/Machine.position";
+    const GameRun loaded = runLevel("level_18.script", "level-deliver");
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err << loaded.out;
+    EXPECT_GT(readingsOf(loaded.out).vec(6000, machine).y, 2.3f) << "the machine is not on the trailer's deck";
+
+    const GameRun empty = runLevel("level_18_empty.script", "level-deliver-empty");
+    ASSERT_EQ(empty.exitCode, 0) << empty.err << empty.out;
+    const ScenarioReadings r = readingsOf(empty.out);
+    const PrintedVec left = r.vec(6000, machine);
+    EXPECT_LT(std::hypot(left.x - 4.3f, left.z - 2.2f), 0.1f) << "the machine has left its stand";
+    const PrintedVec deck = r.vec(6000, "Trailer/ReachPoint.position");
+    EXPECT_LT(std::hypot(deck.x - -30.0f, deck.z - 46.0f), 1.0f) << "the empty trailer is not in the bay";
+    EXPECT_EQ(r.at(6000, "LevelCanvas/CompletePanel.active"), "false");
+    EXPECT_EQ(r.at(6000, "$settings.Level19"), "0");
+    EXPECT_EQ(empty.out.find("after the win"), std::string::npos) << empty.out;
 }
 
 TEST(LevelsPlayedScenario, TheBridgeSectionLetIntoTheGapSwapsTheBridgesPieces) {
