@@ -78,6 +78,8 @@ TEST_P(LevelWinScenario, IsWonWithinTheCountdownForTwoHundredCoinsAndTheNextLeve
 constexpr int kRiverReachLevel = 7;
 constexpr int kRiverBridgeLevel = 8;
 constexpr int kRiverQuayLevel = 9;
+// The quay's levels close the list.
+constexpr int kQuayStackLevel = 19;
 
 INSTANTIATE_TEST_SUITE_P(
     EachLevel, LevelWinScenario,
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelWin{5, "level_05.script", 3300, "120"}, LevelWin{6, "level_06.script", 3700, "100"},
                       LevelWin{kRiverReachLevel, "level_07.script", 1000, "30"},
                       LevelWin{kRiverBridgeLevel, "level_08.script", 4800, "120"},
-                      LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"}),
+                      LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"},
+                      LevelWin{kQuayStackLevel, "level_19.script", 3550, "70"}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -105,7 +108,8 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
                             Placed{"level_05.script", 3300, "CargoContainer.position", 19.1f, 8.8f, 0.9f},
                             Placed{"level_06.script", 3700, "CargoCrate.position", 13.8f, 4.9f, 0.3f},
                             Placed{"level_07.script", 1000, "Truck.position", -5.0f, 131.0f, 2.5f},
-                            Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f}}) {
+                            Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f},
+                            Placed{"level_19.script", 3550, "CargoContainer.position", 17.14f, 9.54f, 0.3f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
