@@ -80,6 +80,7 @@ constexpr int kRiverBridgeLevel = 8;
 constexpr int kRiverQuayLevel = 9;
 // The quay's levels close the list.
 constexpr int kQuayStackLevel = 19;
+constexpr int kQuayBargeLevel = 20;
 
 INSTANTIATE_TEST_SUITE_P(
     EachLevel, LevelWinScenario,
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelWin{kRiverReachLevel, "level_07.script", 1000, "30"},
                       LevelWin{kRiverBridgeLevel, "level_08.script", 4800, "120"},
                       LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"},
-                      LevelWin{kQuayStackLevel, "level_19.script", 3550, "70"}),
+                      LevelWin{kQuayStackLevel, "level_19.script", 3550, "70"},
+                      LevelWin{kQuayBargeLevel, "level_20.script", 3150, "60"}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -101,6 +103,7 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
         float x, z, reach;  // the square's centre and how far from it the centre may lie
     };
     const std::string block = levelPath(kRiverQuayLevel) + "/BarrierBlock.position";
+    const std::string machine = levelPath(kQuayBargeLevel) + "/GeneratorSet.position";
     for (const Placed& p : {Placed{"level_01.script", 480, "Truck.position", -11.0f, 24.0f, 2.0f},
                             Placed{"level_02.script", 3000, "CargoCrate.position", 13.2f, -5.7f, 0.9f},
                             Placed{"level_03.script", 3400, "CargoPipes.position", -0.8f, 11.2f, 0.9f},
@@ -109,7 +112,8 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
                             Placed{"level_06.script", 3700, "CargoCrate.position", 13.8f, 4.9f, 0.3f},
                             Placed{"level_07.script", 1000, "Truck.position", -5.0f, 131.0f, 2.5f},
                             Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f},
-                            Placed{"level_19.script", 3550, "CargoContainer.position", 17.14f, 9.54f, 0.3f}}) {
+                            Placed{"level_19.script", 3550, "CargoContainer.position", 17.14f, 9.54f, 0.3f},
+                            Placed{"level_20.script", 3150, machine.c_str(), 16.01f, 146.27f, 0.5f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
@@ -160,6 +164,26 @@ TEST(LevelsPlayedScenario, TheBridgeSectionLetIntoTheGapSwapsTheBridgesPieces) {
     EXPECT_GT(at.z, 140.0f) << "not over the river";
     EXPECT_LT(std::hypot(at.x - 2.0f, at.z - 141.0f), 1.0f);
     EXPECT_NEAR(at.y, 0.4f, 0.1f) << "not resting on the deck";
+}
+
+TEST(LevelsPlayedScenario, TheQuaysLoadsRestOnTheStacksTopAndOnTheBargesDeck) {
+    // Won on their squares, the loads lie at rest at the squares' heights: the container on the stack two
+    // high (its top 5.18 m up), the generator set on the moored barge's deck 1.8 m below the quay, so the
+    // barge's hull carries it over the river (the Placed rows have it on its square there).
+    struct Resting {
+        const char* script;
+        long frame;
+        std::string what;
+        float y;  // the load's centre: the surface under it plus half the load's height
+    };
+    for (const Resting& p :
+         {Resting{"level_19.script", 3550, "CargoContainer.position", 5.18f + 1.295f},
+          Resting{"level_20.script", 3150, levelPath(kQuayBargeLevel) + "/GeneratorSet.position", -1.8f + 1.15f}}) {
+        const GameRun run = runLevel(p.script, "level-resting");
+        ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+        const ScenarioReadings r = readingsOf(run.out);
+        EXPECT_NEAR(r.vec(p.frame, p.what).y, p.y, 0.1f) << p.script << ": not resting on its surface";
+    }
 }
 
 TEST(LevelsPlayedScenario, TheFirstLevelLeftAloneFailsOnce) {
