@@ -90,6 +90,9 @@ constexpr int kStackLaneLevel = 15;
 constexpr int kGateLevel = 16;
 constexpr int kWorkshopLevel = 17;
 constexpr int kDeliveryLevel = 18;
+// The quay's levels close the list.
+constexpr int kQuayStackLevel = 19;
+constexpr int kQuayBargeLevel = 20;
 
 INSTANTIATE_TEST_SUITE_P(
     EachLevel, LevelWinScenario,
@@ -107,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelWin{kStackLaneLevel, "level_15.script", 3490, "70"},
                       LevelWin{kGateLevel, "level_16.script", 1300, "26"},
                       LevelWin{kWorkshopLevel, "level_17.script", 3300, "70"},
-                      LevelWin{kDeliveryLevel, "level_18.script", 6000, "120"}),
+                      LevelWin{kDeliveryLevel, "level_18.script", 6000, "120"},
+                      LevelWin{kQuayStackLevel, "level_19.script", 3550, "70"},
+                      LevelWin{kQuayBargeLevel, "level_20.script", 3150, "60"}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
 
 TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
@@ -122,6 +127,7 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
     const std::string laneGenerator = levelPath(kStackLaneLevel) + "/Generator.position";
     const std::string workshopGenerator = levelPath(kWorkshopLevel) + "/Generator.position";
     const std::string machine = levelPath(kDeliveryLevel) + "/Machine.position";
+    const std::string bargeLoad = levelPath(kQuayBargeLevel) + "/GeneratorSet.position";
     for (const Placed& p : {Placed{"level_01.script", 480, "Truck.position", -11.0f, 24.0f, 2.0f},
                             Placed{"level_02.script", 3000, "CargoCrate.position", 13.2f, -5.7f, 0.9f},
                             Placed{"level_03.script", 3400, "CargoPipes.position", -0.8f, 11.2f, 0.9f},
@@ -138,7 +144,9 @@ TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
                             Placed{"level_15.script", 3490, laneGenerator.c_str(), 71.886f, -11.498f, 0.4f},
                             Placed{"level_16.script", 1300, "Truck.position", 11.0f, -129.5f, 1.0f},
                             Placed{"level_17.script", 3300, workshopGenerator.c_str(), -106.0f, -89.0f, 0.5f},
-                            Placed{"level_18.script", 6000, machine.c_str(), -30.0f, 46.0f, 1.0f}}) {
+                            Placed{"level_18.script", 6000, machine.c_str(), -30.0f, 46.0f, 1.0f},
+                            Placed{"level_19.script", 3550, "CargoContainer.position", 17.14f, 9.54f, 0.3f},
+                            Placed{"level_20.script", 3150, bargeLoad.c_str(), 16.01f, 146.27f, 0.5f}}) {
         const GameRun run = runLevel(p.script, "level-placed");
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
@@ -301,6 +309,26 @@ TEST(LevelsPlayedScenario, ATruckOffTheRampsLineRollsOverItsEdgeShortOfTheDock) 
     EXPECT_EQ(r.at(900, "LevelCanvas/CompletePanel.active"), "false");
     EXPECT_EQ(r.at(900, "$settings.Level13"), "0");
     EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
+}
+
+TEST(LevelsPlayedScenario, TheQuaysLoadsRestOnTheStacksTopAndOnTheBargesDeck) {
+    // Won on their squares, the loads lie at rest at the squares' heights: the container on the stack two
+    // high (its top 5.18 m up), the generator set on the moored barge's deck 1.8 m below the quay, so the
+    // barge's hull carries it over the river (the Placed rows have it on its square there).
+    struct Resting {
+        const char* script;
+        long frame;
+        std::string what;
+        float y;  // the load's centre: the surface under it plus half the load's height
+    };
+    for (const Resting& p :
+         {Resting{"level_19.script", 3550, "CargoContainer.position", 5.18f + 1.295f},
+          Resting{"level_20.script", 3150, levelPath(kQuayBargeLevel) + "/GeneratorSet.position", -1.8f + 1.15f}}) {
+        const GameRun run = runLevel(p.script, "level-resting");
+        ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+        const ScenarioReadings r = readingsOf(run.out);
+        EXPECT_NEAR(r.vec(p.frame, p.what).y, p.y, 0.1f) << p.script << ": not resting on its surface";
+    }
 }
 
 TEST(LevelsPlayedScenario, TheFirstLevelLeftAloneFailsOnce) {
