@@ -139,7 +139,7 @@ private:
                     return 1;
                 }
             }
-            frame(options_.dt);
+            frame(options_.dt, i == frames);
         }
         std::vector<std::uint8_t> pixels;
         int width = 0, height = 0;
@@ -166,7 +166,8 @@ private:
         return true;
     }
 
-    void frame(float seconds) {
+    // `draw` false runs the frame without drawing it: a scripted screenshot draws only its last frame.
+    void frame(float seconds, bool draw = true) {
         int width = 0, height = 0;
         window_.drawableSize(width, height);
         ui_->setScreen(width, height, dpi());
@@ -176,7 +177,7 @@ private:
         listen();
         platform_.refresh();
         applyCursor();
-        renderer_->render(*world_, ui_->buildDrawList(), width, height, renderOptions_);
+        if (draw) renderer_->render(*world_, ui_->buildDrawList(), width, height, renderOptions_);
     }
 
     void pumpEvents() {
