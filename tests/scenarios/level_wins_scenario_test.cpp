@@ -34,6 +34,14 @@ std::string levelPath(int level) {
     return std::string("Levels/Level") + (level < 10 ? "0" : "") + std::to_string(level);
 }
 
+// A run that fails to bring its load or vehicle home: by the frame, no complete panel, the next level still
+// locked and no win's line in the log.
+void expectNotWon(const GameRun& run, const ScenarioReadings& r, long frame, int level) {
+    EXPECT_EQ(r.at(frame, "LevelCanvas/CompletePanel.active"), "false") << "level " << level;
+    EXPECT_EQ(r.at(frame, "$settings.Level" + std::to_string(level + 1)), "0") << "level " << level;
+    EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
+}
+
 struct LevelWin {
     int level;
     const char* script;
@@ -187,9 +195,7 @@ TEST(LevelsPlayedScenario, TheStackedContainersHoldBackACrateLiftedTooLittle) {
     const float bearing = std::atan2(held.z - -1.6f, held.x - 6.0f) * 180.0f / 3.14159265f;
     EXPECT_LT(bearing, 13.0f) << "the crate is not held on the near side of the stack";
     EXPECT_GT(held.y, 2.0f) << "the crate is not resting against the stack";
-    EXPECT_EQ(r.at(3700, "LevelCanvas/CompletePanel.active"), "false");
-    EXPECT_EQ(r.at(3700, "$settings.Level7"), "0");
-    EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
+    expectNotWon(run, r, 3700, 6);
 }
 
 TEST(LevelsPlayedScenario, ThePipeBundleGoesIntoTheSlotBetweenTheStacksOnlyLiftedOverThem) {
@@ -239,9 +245,7 @@ TEST(LevelsPlayedScenario, TheShortStackInTheLaneHoldsBackAGeneratorHoistedTooLi
     const float bearing = std::atan2(-(held.z - -10.6f), held.x - 61.625f) * 180.0f / 3.14159265f;
     EXPECT_GT(bearing, 25.0f) << "the generator got past the nearer stack";
     EXPECT_LT(held.y, 5.18f) << "the generator is over the stack";
-    EXPECT_EQ(r.at(3490, "LevelCanvas/CompletePanel.active"), "false");
-    EXPECT_EQ(r.at(3490, "$settings.Level16"), "0");
-    EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
+    expectNotWon(run, r, 3490, 15);
 }
 
 TEST(LevelsPlayedScenario, TheDeliveryBayIsWonByTheLoadOnTheTrailerNotByTheTrailer) {
@@ -259,9 +263,7 @@ TEST(LevelsPlayedScenario, TheDeliveryBayIsWonByTheLoadOnTheTrailerNotByTheTrail
     EXPECT_LT(std::hypot(left.x - 4.3f, left.z - 2.2f), 0.1f) << "the machine has left its stand";
     const PrintedVec deck = r.vec(6000, "Trailer/ReachPoint.position");
     EXPECT_LT(std::hypot(deck.x - -30.0f, deck.z - 46.0f), 1.0f) << "the empty trailer is not in the bay";
-    EXPECT_EQ(r.at(6000, "LevelCanvas/CompletePanel.active"), "false");
-    EXPECT_EQ(r.at(6000, "$settings.Level19"), "0");
-    EXPECT_EQ(empty.out.find("after the win"), std::string::npos) << empty.out;
+    expectNotWon(empty, r, 6000, 18);
 }
 
 TEST(LevelsPlayedScenario, TheBridgeSectionLetIntoTheGapSwapsTheBridgesPieces) {
@@ -306,9 +308,7 @@ TEST(LevelsPlayedScenario, ATruckOffTheRampsLineRollsOverItsEdgeShortOfTheDock) 
     const float roll = std::fabs(std::remainder(turned.z, 360.0f));
     EXPECT_GT(roll, 45.0f) << "the truck did not roll over";
     EXPECT_LT(r.vec(900, "Truck.position").y, 1.5f) << "the truck is up on the platform";
-    EXPECT_EQ(r.at(900, "LevelCanvas/CompletePanel.active"), "false");
-    EXPECT_EQ(r.at(900, "$settings.Level13"), "0");
-    EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
+    expectNotWon(run, r, 900, 12);
 }
 
 TEST(LevelsPlayedScenario, TheQuaysLoadsRestOnTheStacksTopAndOnTheBargesDeck) {
