@@ -42,11 +42,18 @@ void expectNotWon(const GameRun& run, const ScenarioReadings& r, long frame, int
     EXPECT_EQ(run.out.find("after the win"), std::string::npos) << run.out;
 }
 
+// Where a run leaves what it brought: inside the bay's or square's painted edges.
+struct Placed {
+    const char* what;   // an object's position; "{level}/" stands for the level's path
+    float x, z, reach;  // the square's centre and how far from it the centre may lie
+};
+
 struct LevelWin {
     int level;
     const char* script;
     long checkedAt;             // the frame of the script's closing prints, after the win
     const char* countdownText;  // the countdown shown in frame 1: the level's own limit
+    Placed placed;              // none (no `what`): the level's own test looks at where its load ends
 };
 
 class LevelWinScenario : public ::testing::TestWithParam<LevelWin> {};
@@ -78,6 +85,13 @@ TEST_P(LevelWinScenario, IsWonWithinTheCountdownForTwoHundredCoinsAndTheNextLeve
                                "\n";
     EXPECT_NE(run.out.find(stored), std::string::npos) << run.out;
 
+    if (c.placed.what) {
+        std::string what = c.placed.what;
+        if (what.starts_with("{level}/")) what = name + what.substr(7);
+        const PrintedVec at = r.vec(c.checkedAt, what);
+        EXPECT_LT(std::hypot(at.x - c.placed.x, at.z - c.placed.z), c.placed.reach) << what << " is off its square";
+    }
+
     EXPECT_EQ(runLevel(c.script, "level-win-" + std::to_string(c.level) + "-2").out, run.out)
         << "the same run printed different bytes";
 }
@@ -104,63 +118,32 @@ constexpr int kQuayBargeLevel = 20;
 
 INSTANTIATE_TEST_SUITE_P(
     EachLevel, LevelWinScenario,
-    ::testing::Values(LevelWin{1, "level_01.script", 480, "45"}, LevelWin{2, "level_02.script", 3000, "150"},
-                      LevelWin{3, "level_03.script", 3400, "180"}, LevelWin{4, "level_04.script", 1450, "60"},
-                      LevelWin{5, "level_05.script", 3300, "120"}, LevelWin{6, "level_06.script", 3700, "100"},
-                      LevelWin{kRiverReachLevel, "level_07.script", 1000, "30"},
-                      LevelWin{kRiverBridgeLevel, "level_08.script", 4800, "120"},
-                      LevelWin{kRiverQuayLevel, "level_09.script", 5120, "95"},
-                      LevelWin{kTrailerLoadLevel, "level_10.script", 3000, "70"},
-                      LevelWin{kTrailerLanesLevel, "level_11.script", 1800, "38"},
-                      LevelWin{kDockRampLevel, "level_12.script", 900, "18"},
-                      LevelWin{kStackTopLevel, "level_13.script", 3300, "75"},
-                      LevelWin{kStackSlotLevel, "level_14.script", 4500, "100"},
-                      LevelWin{kStackLaneLevel, "level_15.script", 3490, "70"},
-                      LevelWin{kGateLevel, "level_16.script", 1300, "26"},
-                      LevelWin{kWorkshopLevel, "level_17.script", 3300, "70"},
-                      LevelWin{kDeliveryLevel, "level_18.script", 6000, "120"},
-                      LevelWin{kQuayStackLevel, "level_19.script", 3550, "70"},
-                      LevelWin{kQuayBargeLevel, "level_20.script", 3150, "60"}),
+    ::testing::Values(
+        LevelWin{1, "level_01.script", 480, "45", {"Truck.position", -11.0f, 24.0f, 2.0f}},
+        LevelWin{2, "level_02.script", 3000, "150", {"CargoCrate.position", 13.2f, -5.7f, 0.9f}},
+        LevelWin{3, "level_03.script", 3400, "180", {"CargoPipes.position", -0.8f, 11.2f, 0.9f}},
+        LevelWin{4, "level_04.script", 1450, "60", {"Trailer/ReachPoint.position", -8.3f, 30.0f, 1.0f}},
+        LevelWin{5, "level_05.script", 3300, "120", {"CargoContainer.position", 19.1f, 8.8f, 0.9f}},
+        LevelWin{6, "level_06.script", 3700, "100", {"CargoCrate.position", 13.8f, 4.9f, 0.3f}},
+        LevelWin{kRiverReachLevel, "level_07.script", 1000, "30", {"Truck.position", -5.0f, 131.0f, 2.5f}},
+        LevelWin{kRiverBridgeLevel, "level_08.script", 4800, "120", {}},
+        LevelWin{
+            kRiverQuayLevel, "level_09.script", 5120, "95", {"{level}/BarrierBlock.position", -3.0f, 135.4f, 0.6f}},
+        LevelWin{kTrailerLoadLevel, "level_10.script", 3000, "70", {"CargoCrate.position", 11.87f, -7.47f, 0.6f}},
+        LevelWin{
+            kTrailerLanesLevel, "level_11.script", 1800, "38", {"Trailer/ReachPoint.position", 107.0f, 2.0f, 1.0f}},
+        LevelWin{kDockRampLevel, "level_12.script", 900, "18", {"Truck.position", -15.0f, 56.0f, 1.5f}},
+        LevelWin{kStackTopLevel, "level_13.script", 3300, "75", {"CargoContainer.position", 19.8f, -8.45f, 0.5f}},
+        LevelWin{kStackSlotLevel, "level_14.script", 4500, "100", {"CargoPipes.position", 2.45f, 11.0f, 0.4f}},
+        LevelWin{
+            kStackLaneLevel, "level_15.script", 3490, "70", {"{level}/Generator.position", 71.886f, -11.498f, 0.4f}},
+        LevelWin{kGateLevel, "level_16.script", 1300, "26", {"Truck.position", 11.0f, -129.5f, 1.0f}},
+        LevelWin{kWorkshopLevel, "level_17.script", 3300, "70", {"{level}/Generator.position", -106.0f, -89.0f, 0.5f}},
+        LevelWin{kDeliveryLevel, "level_18.script", 6000, "120", {"{level}/Machine.position", -30.0f, 46.0f, 1.0f}},
+        LevelWin{kQuayStackLevel, "level_19.script", 3550, "70", {"CargoContainer.position", 17.14f, 9.54f, 0.3f}},
+        LevelWin{
+            kQuayBargeLevel, "level_20.script", 3150, "60", {"{level}/GeneratorSet.position", 16.01f, 146.27f, 0.5f}}),
     [](const auto& entry) { return "Level" + std::to_string(entry.param.level); });
-
-TEST(LevelsPlayedScenario, TheTruckEndsInTheBayAndTheLoadsOnTheirSquares) {
-    // Where each run leaves what it brought: inside the bay's or square's painted edges.
-    struct Placed {
-        const char* script;
-        long frame;
-        const char* what;
-        float x, z, reach;  // the square's centre and how far from it the centre may lie
-    };
-    const std::string block = levelPath(kRiverQuayLevel) + "/BarrierBlock.position";
-    const std::string laneGenerator = levelPath(kStackLaneLevel) + "/Generator.position";
-    const std::string workshopGenerator = levelPath(kWorkshopLevel) + "/Generator.position";
-    const std::string machine = levelPath(kDeliveryLevel) + "/Machine.position";
-    const std::string bargeLoad = levelPath(kQuayBargeLevel) + "/GeneratorSet.position";
-    for (const Placed& p : {Placed{"level_01.script", 480, "Truck.position", -11.0f, 24.0f, 2.0f},
-                            Placed{"level_02.script", 3000, "CargoCrate.position", 13.2f, -5.7f, 0.9f},
-                            Placed{"level_03.script", 3400, "CargoPipes.position", -0.8f, 11.2f, 0.9f},
-                            Placed{"level_04.script", 1450, "Trailer/ReachPoint.position", -8.3f, 30.0f, 1.0f},
-                            Placed{"level_05.script", 3300, "CargoContainer.position", 19.1f, 8.8f, 0.9f},
-                            Placed{"level_06.script", 3700, "CargoCrate.position", 13.8f, 4.9f, 0.3f},
-                            Placed{"level_07.script", 1000, "Truck.position", -5.0f, 131.0f, 2.5f},
-                            Placed{"level_09.script", 5120, block.c_str(), -3.0f, 135.4f, 0.6f},
-                            Placed{"level_10.script", 3000, "CargoCrate.position", 11.87f, -7.47f, 0.6f},
-                            Placed{"level_11.script", 1800, "Trailer/ReachPoint.position", 107.0f, 2.0f, 1.0f},
-                            Placed{"level_12.script", 900, "Truck.position", -15.0f, 56.0f, 1.5f},
-                            Placed{"level_13.script", 3300, "CargoContainer.position", 19.8f, -8.45f, 0.5f},
-                            Placed{"level_14.script", 4500, "CargoPipes.position", 2.45f, 11.0f, 0.4f},
-                            Placed{"level_15.script", 3490, laneGenerator.c_str(), 71.886f, -11.498f, 0.4f},
-                            Placed{"level_16.script", 1300, "Truck.position", 11.0f, -129.5f, 1.0f},
-                            Placed{"level_17.script", 3300, workshopGenerator.c_str(), -106.0f, -89.0f, 0.5f},
-                            Placed{"level_18.script", 6000, machine.c_str(), -30.0f, 46.0f, 1.0f},
-                            Placed{"level_19.script", 3550, "CargoContainer.position", 17.14f, 9.54f, 0.3f},
-                            Placed{"level_20.script", 3150, bargeLoad.c_str(), 16.01f, 146.27f, 0.5f}}) {
-        const GameRun run = runLevel(p.script, "level-placed");
-        ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-        const PrintedVec at = readingsOf(run.out).vec(p.frame, p.what);
-        EXPECT_LT(std::hypot(at.x - p.x, at.z - p.z), p.reach) << p.script << ": " << p.what;
-    }
-}
 
 TEST(LevelsPlayedScenario, TheTowingBaysAreWonByTheTrailerNotByTheTruckAhead) {
     // In the frame given the truck's chassis (tagged "Reach" for the first level) stands over the bay's square
