@@ -77,5 +77,27 @@ TEST(MenuFlowScenario, AScriptCallPassesItsNumberOnlyToAnOperationThatTakesOne) 
     EXPECT_EQ(run.out.find("scene \"MyMenu\" loaded"), std::string::npos) << "the refused call did nothing";
 }
 
+// The chosen level's button is ringed once the choice shows NEXT, and the ring follows a new choice; a level
+// stored from an earlier game rings nothing before the player chooses.
+TEST(MenuFlowScenario, TheChosenLevelsButtonIsRinged) {
+    ScratchDir scratch("menu-flow-ring");
+    writeText(scratch / "choose.script",
+              "at 1 store LevelSelected 3\nat 1 store Level3 1\n"
+              "at 3 print Canvas/Grid/Level3/Chosen.active\n"
+              "at 4 call Flow:Main SelectLevel 3\n"
+              "at 6 print Canvas/Grid/Level3/Chosen.active\nat 6 print Canvas/Grid/Level1/Chosen.active\n"
+              "at 7 call Flow:Main SelectLevel 1\n"
+              "at 9 print Canvas/Grid/Level3/Chosen.active\nat 9 print Canvas/Grid/Level1/Chosen.active\n");
+    const GameRun run =
+        runGame({"--headless", "--scene", "LevelSelection", "--script", (scratch / "choose.script").string(),
+                 "--settings", (scratch / "settings.db").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    for (const char* line :
+         {"[3] print Canvas/Grid/Level3/Chosen.active = false", "[6] print Canvas/Grid/Level3/Chosen.active = true",
+          "[6] print Canvas/Grid/Level1/Chosen.active = false", "[9] print Canvas/Grid/Level3/Chosen.active = false",
+          "[9] print Canvas/Grid/Level1/Chosen.active = true"})
+        EXPECT_TRUE(printed(run, line)) << line << "\n" << run.out;
+}
+
 }  // namespace
 }  // namespace outrigger::testing

@@ -107,8 +107,11 @@ def level_button(level):
         lock = [element("Lock", (0, 0), (0, -6), (0, 6), [image("#3a434d", "rounded", catches=True)], [
             element("Top", (0, 0), (0, 6), (0, -6), [image("#5d6874", "rounded")], [lock_icon("Icon", 54)],
                     pivot=(0, 0), anchor_max=(1, 1))], pivot=(0, 0), anchor_max=(1, 1))]
+    # A white ring round the button once it is the chosen level (ChosenLevelMark on Flow shows it).
+    chosen = element("Chosen", (0, 0), (-7, -7), (14, 14), [image("#ffffff", "frame")], pivot=(0, 0),
+                     anchor_max=(1, 1), active=False)
     return button("Level%d" % level, (0.5, 0.5), (x, y), (CELL_W, CELL_H), "Flow:Main", "SelectLevel", str(level),
-                  ORANGE, ORANGE_EDGE, font=46, argument=level, interactable=level == 1, children=lock,
+                  ORANGE, ORANGE_EDGE, font=46, argument=level, interactable=level == 1, children=lock + [chosen],
                   pivot=(0.5, 0.5))
 
 
@@ -136,6 +139,8 @@ def level_selection():
                  LevelImages=[path + "/Lock" for path in others], Coins="Canvas/CoinCounter/Coins",
                  moreGamesAddress=PUBLISHER_PAGE),
             comp("LevelHandler", MainLoading="Canvas/Loading", lockImages=[]),
+            comp("ChosenLevelMark", marks=["Canvas/Grid/Level%d/Chosen" % n for n in range(1, LEVELS + 1)],
+                 shownWith="Canvas/Next"),
         ]),
     ]}
 

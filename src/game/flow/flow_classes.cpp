@@ -1,5 +1,6 @@
 #include "flow/flow_classes.hpp"
 
+#include "flow/chosen_level_mark.hpp"
 #include "flow/coin_counter.hpp"
 #include "flow/completion_zones.hpp"
 #include "flow/game_handler.hpp"
@@ -28,6 +29,7 @@ void registerFlowClasses(ClassRegistry& registry) {
     registry.add<Lvl_Cmplt_Bridge>("Lvl_Cmplt_Bridge");
     registry.add<Complt_Wth_LOad>("Complt_Wth_LOad");
     registry.add<StartPose>("StartPose");
+    registry.add<ChosenLevelMark>("ChosenLevelMark");
 }
 
 }  // namespace outrigger
