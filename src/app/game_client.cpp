@@ -68,6 +68,7 @@ public:
             hostOptions.logSinks.push_back(std::make_shared<FileLogSink>(*logFile));
         hostOptions.settingsFile = options_.settingsFile;
         hostOptions.sceneList = options_.sceneList;
+        hostOptions.adSettingsFile = options_.adSettingsFile;
         // A scripted picture sets the platform's conditions itself, on the headless twin.
         const bool scripted = offscreen && !options_.script.empty();
         if (scripted && !readScript()) return 2;

@@ -32,6 +32,7 @@ public:
             hostOptions.logSinks.push_back(std::make_shared<FileLogSink>(*logFile));
         hostOptions.settingsFile = options_.settingsFile;
         hostOptions.sceneList = options_.sceneList;
+        hostOptions.adSettingsFile = options_.adSettingsFile;
         GameHost host(std::move(hostOptions));
         if (!host.listStatus()) {
             err_ << host.listStatus().error() << '\n';
