@@ -33,7 +33,8 @@ GameHost::GameHost(HostOptions options) {
             adSettingsStatus_ = read.status();
     }
 
-    world_ = std::make_unique<World>(EngineServices{log_, *settings_, *audio_, *platform_, classes_, ads_.mobileAds(), ads_.videoAds()});
+    world_ = std::make_unique<World>(
+        EngineServices{log_, *settings_, *audio_, *platform_, classes_, ads_.mobileAds(), ads_.videoAds()});
     physics_ = std::make_unique<PhysicsWorld>(log_, *world_);
     world_->attachPhysics(*physics_, *physics_);
     world_->setSceneLibrary(&library_);

@@ -39,9 +39,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path settingsFile =
         options.settings.empty() ? defaultSettingsFile() : std::filesystem::path(options.settings);
     const std::filesystem::path sceneList = assetsFolder() / "scenes" / "scenes.json";
-    const std::filesystem::path adSettings = options.adSettings.empty()
-                                                 ? assetsFolder() / "ads" / "ad_simulation.json"
-                                                 : std::filesystem::path(options.adSettings);
+    const std::filesystem::path adSettings = options.adSettings.empty() ? assetsFolder() / "ads" / "ad_simulation.json"
+                                                                        : std::filesystem::path(options.adSettings);
 
     if (!options.headless) {
         ClientOptions client;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace outrigger {
@@ -162,12 +162,12 @@ Status checkPointerOrder(const std::vector<ScriptAction>& actions, int& badLine)
 Status checkAdsAction(const std::vector<std::string>& words) {
     const std::string& verb = words[0];
     const std::size_t count = words.size();
-    if (verb == "set")
-        return count == 4 ? Status::success() : Status(fail("expected \"ads set FORMAT KEY VALUE\""));
+    if (verb == "set") return count == 4 ? Status::success() : Status(fail("expected \"ads set FORMAT KEY VALUE\""));
     if (verb == "close") return count == 1 ? Status::success() : Status(fail("expected \"ads close\""));
     if (verb == "banner") {
         if (count != 3) return fail("expected \"ads banner POSITION SIZE\"");
-        static const std::set<std::string> positions{"Top", "Bottom", "TopLeft", "TopRight", "BottomLeft", "BottomRight"};
+        static const std::set<std::string> positions{"Top",      "Bottom",     "TopLeft",
+                                                     "TopRight", "BottomLeft", "BottomRight"};
         static const std::set<std::string> sizes{"banner", "mediumRectangle", "smartBanner", "adaptive"};
         if (!positions.contains(words[1]))
             return fail("a banner position is Top, Bottom, TopLeft, TopRight, BottomLeft or BottomRight, not \"" +

@@ -39,8 +39,8 @@ void showFullScreen(AdSimulation& sim, const std::string& format) {
     const AdFormatBehaviour& behaviour = format == "interstitial" ? settings.interstitial
                                          : format == "rewarded"   ? settings.rewarded
                                                                   : settings.placements.at(settings.defaultPlacement);
-    sim.beginFullScreen(FullScreenAd{format, "scenario:" + format, "Cranes for every yard", format == "rewarded",
-                                     0.0, behaviour.showSeconds, behaviour.watch, behaviour.skipSeconds, nullptr});
+    sim.beginFullScreen(FullScreenAd{format, "scenario:" + format, "Cranes for every yard", format == "rewarded", 0.0,
+                                     behaviour.showSeconds, behaviour.watch, behaviour.skipSeconds, nullptr});
 }
 
 std::string describeShown(const AdSimulation& sim) {
@@ -59,7 +59,8 @@ Status performAdsAction(World& world, const std::vector<std::string>& words) {
     if (verb == "set") {
         AdFormatBehaviour* behaviour = sim.settings().format(words[1]);
         if (!behaviour)
-            return fail("\"" + words[1] + "\" is no ad format (banner, interstitial, rewarded, native, video:PLACEMENT)");
+            return fail("\"" + words[1] +
+                        "\" is no ad format (banner, interstitial, rewarded, native, video:PLACEMENT)");
         if (Status set = setAdBehaviour(*behaviour, words[2], words[3]); !set)
             return fail("ads set " + words[1] + " " + set.error());
         return Status::success();

@@ -21,8 +21,8 @@ struct AdRequest {};
 struct AdSize {
     enum class Kind { Banner, MediumRectangle, SmartBanner, AnchoredAdaptive };
     Kind kind = Kind::Banner;
-    int widthDp = 320;   // smart banner: the screen's full width, set when it is placed
-    int heightDp = 50;   // smart and adaptive: chosen by the network for the width
+    int widthDp = 320;  // smart banner: the screen's full width, set when it is placed
+    int heightDp = 50;  // smart and adaptive: chosen by the network for the width
 
     static AdSize banner() { return {Kind::Banner, 320, 50}; }
     static AdSize mediumRectangle() { return {Kind::MediumRectangle, 300, 250}; }
@@ -125,8 +125,7 @@ public:
     // The callback comes in a later frame.
     virtual void initialize(std::function<void(const InitializationStatus&)> completed) = 0;
 
-    virtual std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size,
-                                                     AdPosition position) = 0;
+    virtual std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size, AdPosition position) = 0;
     virtual std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) = 0;
     virtual std::shared_ptr<RewardedAd> createRewarded(const std::string& adUnitId) = 0;
     virtual std::shared_ptr<AdLoader> createNativeAdLoader(const std::string& adUnitId) = 0;

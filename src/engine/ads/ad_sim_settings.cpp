@@ -100,8 +100,9 @@ Status readFirstNetwork(const json& node, AdSimSettings& out) {
         } else if (AdFormatBehaviour* format = out.format(key); format && key.find(':') == std::string::npos) {
             if (Status read = readFormat(value, at, *format); !read) return read;
         } else {
-            return fail(at + ": unknown key (known: initializeSeconds, banner, interstitial, rewarded, native, "
-                             "rewardType, rewardAmount)");
+            return fail(at +
+                        ": unknown key (known: initializeSeconds, banner, interstitial, rewarded, native, "
+                        "rewardType, rewardAmount)");
         }
     }
     return Status::success();
@@ -190,7 +191,7 @@ Status setAdBehaviour(AdFormatBehaviour& behaviour, std::string_view key, const 
             return fail(where + ": \"" + shortened(value) + "\" is not a number of seconds");
         Result<double> got = seconds(json(number), where);
         if (!got) return got.failure();
-        (key == "loadSeconds" ? behaviour.loadSeconds
+        (key == "loadSeconds"   ? behaviour.loadSeconds
          : key == "showSeconds" ? behaviour.showSeconds
                                 : behaviour.skipSeconds) = *got;
         return Status::success();
@@ -208,8 +209,9 @@ Status setAdBehaviour(AdFormatBehaviour& behaviour, std::string_view key, const 
         if (!watched) return watched.failure();
         behaviour.watch = *watched;
     } else {
-        return fail(where + ": unknown setting (known: loadSeconds, fill, failMessage, showSeconds, watch, "
-                            "skipSeconds)");
+        return fail(where +
+                    ": unknown setting (known: loadSeconds, fill, failMessage, showSeconds, watch, "
+                    "skipSeconds)");
     }
     return Status::success();
 }

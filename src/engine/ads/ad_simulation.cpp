@@ -47,9 +47,8 @@ void AdSimulation::deliverEvents(const GameTime& time) {
         due.push_back(std::move(queued));
         return true;
     });
-    std::sort(due.begin(), due.end(), [](const Queued& a, const Queued& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Queued& a, const Queued& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (Queued& queued : due)
         if (!queued.target.expired()) queued.event();
 }

@@ -86,8 +86,8 @@ public:
             return;
         }
         state_.used();
-        FullScreenAd ad{"interstitial", state_.name(), "Cranes for every yard", false, 0.0,
-                        behaviour.showSeconds, behaviour.watch, behaviour.skipSeconds, nullptr};
+        FullScreenAd ad{"interstitial",        state_.name(),   "Cranes for every yard", false,  0.0,
+                        behaviour.showSeconds, behaviour.watch, behaviour.skipSeconds,   nullptr};
         ad.finished = [this, self](bool) {
             if (self.expired()) return;
             sim_.post(self, 0.0, [this] { closed.raise(); });
@@ -132,8 +132,9 @@ public:
             return;
         }
         state_.used();
-        FullScreenAd ad{"rewarded", state_.name(), "Watch to earn a reward", true, 0.0,
-                        behaviour.showSeconds, behaviour.watch, behaviour.skipSeconds, nullptr};
+        FullScreenAd ad{"rewarded", state_.name(),         "Watch to earn a reward", true,
+                        0.0,        behaviour.showSeconds, behaviour.watch,          behaviour.skipSeconds,
+                        nullptr};
         ad.finished = [this, self](bool toTheEnd) {
             if (self.expired()) return;
             if (toTheEnd) {
@@ -205,8 +206,8 @@ private:
 
 SimBanner::SimBanner(AdSimulation& sim, std::string adUnitId, AdSize size, AdPosition position)
     : sim_(sim), name_("banner#" + std::to_string(sim.nextNumber())), size_(size), position_(position) {
-    sim_.record(name_ + " made for " + adUnitId + ", " + std::to_string(widthDp()) + "x" +
-                std::to_string(heightDp()) + " dp at " + adPositionName(position));
+    sim_.record(name_ + " made for " + adUnitId + ", " + std::to_string(widthDp()) + "x" + std::to_string(heightDp()) +
+                " dp at " + adPositionName(position));
 }
 
 int SimBanner::widthDp() const {
@@ -290,8 +291,7 @@ void SimMobileAds::initialize(std::function<void(const InitializationStatus&)> c
     });
 }
 
-std::shared_ptr<BannerView> SimMobileAds::createBanner(const std::string& adUnitId, AdSize size,
-                                                       AdPosition position) {
+std::shared_ptr<BannerView> SimMobileAds::createBanner(const std::string& adUnitId, AdSize size, AdPosition position) {
     auto banner = std::make_shared<SimBanner>(sim_, adUnitId, size, position);
     sim_.addBanner(banner);
     return banner;

@@ -73,13 +73,21 @@ void SimVideoAds::show(const std::string& placementId) {
         sim_.record(name + " show refused: " + refused);
         sim_.post(alive_, 0.0, [this, placementId, refused] {
             tellListeners([&](VideoAdsListener& listener) { listener.onVideoAdsError(refused); });
-            tellListeners([&](VideoAdsListener& listener) { listener.onVideoAdsFinish(placementId, ShowResult::Failed); });
+            tellListeners(
+                [&](VideoAdsListener& listener) { listener.onVideoAdsFinish(placementId, ShowResult::Failed); });
         });
         return;
     }
     placements_[placementId].ready = false;
-    FullScreenAd ad{"video", name, "Trucks that lift", placementId == "rewardedVideo", 0.0,
-                    behaviour.showSeconds, behaviour.watch, behaviour.skipSeconds, nullptr};
+    FullScreenAd ad{"video",
+                    name,
+                    "Trucks that lift",
+                    placementId == "rewardedVideo",
+                    0.0,
+                    behaviour.showSeconds,
+                    behaviour.watch,
+                    behaviour.skipSeconds,
+                    nullptr};
     ad.finished = [this, placementId](bool toTheEnd) {
         const ShowResult result = toTheEnd ? ShowResult::Finished : ShowResult::Skipped;
         sim_.post(alive_, 0.0, [this, placementId, result] {

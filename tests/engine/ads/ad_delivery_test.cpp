@@ -31,9 +31,7 @@ public:
         ad->loadAd(AdRequest{});
         note("load asked");
     }
-    void note(const std::string& what) {
-        heard->push_back(std::to_string(engine().time().frameCount()) + ": " + what);
-    }
+    void note(const std::string& what) { heard->push_back(std::to_string(engine().time().frameCount()) + ": " + what); }
 };
 
 TEST(AdDelivery, AnEventComesInTheNextFrameAndOneItsHandlerCausesInTheFrameAfter) {

@@ -307,9 +307,9 @@ TEST_F(SecondNetwork, SkippedAndFailedShowsFinishSo) {
     t.settings().placements["video"].watch = AdWatch::Fail;
     t.videoAds().show("video");
     t.frames(1);
-    EXPECT_THAT(t.events, ElementsAre("3: a ready video", "4: a start video", "8: a finish video skipped",
-                                      "8: a ready video", "10: a error Placement video failed to show.",
-                                      "10: a finish video failed"));
+    EXPECT_THAT(t.events,
+                ElementsAre("3: a ready video", "4: a start video", "8: a finish video skipped", "8: a ready video",
+                            "10: a error Placement video failed to show.", "10: a finish video failed"));
 }
 
 TEST_F(SecondNetwork, ShowingWhatIsNotReadyIsAnErrorAndAFailedFinish) {

@@ -57,7 +57,8 @@ TEST_P(AdSettingsRefused, WithTheFileAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdSettingsRefused,
     ::testing::Values(
-        BadFile{"NoJson", "{\"mobileAds\": ", "ads.json:1:15: bad JSON: [json.exception.parse_error.101] parse error at line 1, column 15: syntax "
+        BadFile{"NoJson", "{\"mobileAds\": ",
+                "ads.json:1:15: bad JSON: [json.exception.parse_error.101] parse error at line 1, column 15: syntax "
                 "error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         BadFile{"NotAnObject", "[]", "ads.json: expected an object with \"mobileAds\" and \"videoAds\""},
         BadFile{"UnknownTopKey", R"({"ads": {}})", "ads.json: ads: unknown key (known: mobileAds, videoAds)"},
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "ads.json: mobileAds.native.fill: fill is \"loaded\" or \"failed\", not \"maybe\""},
         BadFile{"BadWatch", R"({"mobileAds": {"rewarded": {"watch": "half"}}})",
                 "ads.json: mobileAds.rewarded.watch: watch is \"end\", \"skip\" or \"fail\", not \"half\""},
-        BadFile{"SkipAfterTheEnd", R"({"mobileAds": {"rewarded": {"watch": "skip", "showSeconds": 2, "skipSeconds": 5}}})",
+        BadFile{"SkipAfterTheEnd",
+                R"({"mobileAds": {"rewarded": {"watch": "skip", "showSeconds": 2, "skipSeconds": 5}}})",
                 "ads.json: mobileAds.rewarded: skipSeconds must be less than showSeconds (a skip comes before the "
                 "end)"},
         BadFile{"EmptyMessage", R"({"mobileAds": {"banner": {"failMessage": ""}}})",

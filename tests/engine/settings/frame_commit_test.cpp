@@ -31,7 +31,8 @@ protected:
     FrameCommit() {
         classes_.add<ProgressWriter>("ProgressWriter");
         store_ = SqliteSettings::open(folder_ / "settings.db", log_);
-        world_ = std::make_unique<World>(EngineServices{log_, *store_, audio_, platform_, classes_, ads_.mobileAds(), ads_.videoAds()});
+        world_ = std::make_unique<World>(
+            EngineServices{log_, *store_, audio_, platform_, classes_, ads_.mobileAds(), ads_.videoAds()});
         world_->createObject("Progress").addComponent<ProgressWriter>();
     }
 
