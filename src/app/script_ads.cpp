@@ -36,11 +36,14 @@ void showBanner(World& world, AdSimulation& sim, const std::string& position, co
 
 void showFullScreen(AdSimulation& sim, const std::string& format) {
     const AdSimSettings& settings = sim.settings();
-    const AdFormatBehaviour& behaviour = format == "interstitial" ? settings.interstitial
-                                         : format == "rewarded"   ? settings.rewarded
-                                                                  : settings.placements.at(settings.defaultPlacement);
-    sim.beginFullScreen(FullScreenAd{format, "scenario:" + format, "Cranes for every yard", format == "rewarded", 0.0,
-                                     behaviour.showSeconds, behaviour.watch, behaviour.skipSeconds, nullptr});
+    const auto placement = settings.placements.find(settings.defaultPlacement);
+    const AdFormatBehaviour fallback;
+    const AdFormatBehaviour& behaviour = format == "interstitial"                 ? settings.interstitial
+                                         : format == "rewarded"                   ? settings.rewarded
+                                         : placement != settings.placements.end() ? placement->second
+                                                                                  : fallback;
+    sim.beginFullScreen(
+        fullScreenShow(format, "scenario:" + format, "Cranes for every yard", format == "rewarded", behaviour));
 }
 
 std::string describeShown(const AdSimulation& sim) {

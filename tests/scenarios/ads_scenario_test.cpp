@@ -37,14 +37,34 @@ TEST(AdsScenario, TwoRunsPrintTheSameBytes) {
     EXPECT_EQ(a.out, b.out);
 }
 
-TEST(AdsScenario, ABadAdsActionNamesTheLine) {
+TEST(AdsScenario, AHostileAdsActionIsRefusedNamingTheLine) {
+    struct Case {
+        const char* action;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"ads set interstitial fill sometimes",
+         "bad.script:2: ads set interstitial fill: fill is \"loaded\" or \"failed\", not \"sometimes\""},
+        {"ads set banner loadSeconds nan",
+         "bad.script:2: ads set banner loadSeconds: \"nan\" is not a number of seconds"},
+        {"ads set rewarded showSeconds 1e400",
+         "bad.script:2: ads set rewarded showSeconds: \"1e400\" is not a number of seconds"},
+        {"ads set native loadSeconds -0.5",
+         "bad.script:2: ads set native loadSeconds: -0.5 seconds is outside 0 to 3600"},
+        {"ads set popup fill loaded",
+         "bad.script:2: \"popup\" is no ad format (banner, interstitial, rewarded, native, video:PLACEMENT)"},
+        {"ads set banner colour red", "bad.script:2: ads set banner colour: unknown setting"},
+        {"ads close", "bad.script:2: ads close: no full-screen ad is showing"},
+    };
     ScratchDir folder("ads-scenario-bad");
-    writeText(folder / "bad.script", "at 1 ads set interstitial fill sometimes\n");
-    const GameRun run = runGame({"--headless", "--scene", "MyMenu", "--script", (folder / "bad.script").string(),
-                                 "--settings", (folder / "settings.db").string()});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_THAT(run.err, HasSubstr("bad.script:1: ads set interstitial fill: fill is \"loaded\" or \"failed\", not "
-                                   "\"sometimes\""));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        writeText(folder / "bad.script", std::string("at 1 print $ads.shown\nat 2 ") + c.action + "\n");
+        const GameRun run = runGame({"--headless", "--scene", "MyMenu", "--script", (folder / "bad.script").string(),
+                                     "--settings", (folder / "settings.db").string()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.err, HasSubstr(c.problem));
+    }
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ struct InitializationStatus {
 class MobileAds {
 public:
     virtual ~MobileAds() = default;
-    // The callback comes in a later frame.
+    // The callback comes in a later frame, whoever asked is still there or
+    // not: it must hold nothing that may end first.
     virtual void initialize(std::function<void(const InitializationStatus&)> completed) = 0;
 
     virtual std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size, AdPosition position) = 0;

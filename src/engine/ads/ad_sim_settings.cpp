@@ -187,7 +187,7 @@ Status setAdBehaviour(AdFormatBehaviour& behaviour, std::string_view key, const 
     if (key == "loadSeconds" || key == "showSeconds" || key == "skipSeconds") {
         double number = 0.0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-        if (error != std::errc() || end != value.data() + value.size())
+        if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(number))
             return fail(where + ": \"" + shortened(value) + "\" is not a number of seconds");
         Result<double> got = seconds(json(number), where);
         if (!got) return got.failure();

@@ -15,6 +15,19 @@ std::string adTime(double seconds) {
     return text;
 }
 
+FullScreenAd fullScreenShow(std::string format, std::string name, std::string headline, bool rewarded,
+                            const AdFormatBehaviour& behaviour) {
+    FullScreenAd ad;
+    ad.format = std::move(format);
+    ad.name = std::move(name);
+    ad.headline = std::move(headline);
+    ad.rewarded = rewarded;
+    ad.lengthSeconds = behaviour.showSeconds;
+    ad.watch = behaviour.watch;
+    ad.skipSeconds = behaviour.skipSeconds;
+    return ad;
+}
+
 AdSimulation::AdSimulation(AdSimSettings settings)
     : settings_(std::move(settings)),
       mobileAds_(std::make_unique<SimMobileAds>(*this)),

@@ -36,6 +36,10 @@ struct FullScreenAd {
     std::function<void(bool toTheEnd)> finished;
 };
 
+// A full-screen ad about to show, with the behaviour of its format now.
+FullScreenAd fullScreenShow(std::string format, std::string name, std::string headline, bool rewarded,
+                            const AdFormatBehaviour& behaviour);
+
 // A banner as it stands on the screen, in pixels, y down.
 struct BannerOnScreen {
     std::string name;  // "banner#3"

@@ -27,16 +27,16 @@ public:
     FullScreenLoad(AdSimulation& sim, std::string name) : sim_(sim), name_(std::move(name)) {}
 
     // Posts the outcome of a load with the format's behaviour now; `done` gets
-    // whether it filled, for this load only.
+    // whether it filled and the failure's message, for this load only.
     template <class Done>
     void load(const std::weak_ptr<const void>& target, const AdFormatBehaviour& behaviour, Done done) {
         const int load = ++loads_;
         loaded_ = false;
         sim_.record(name_ + " load");
-        sim_.post(target, behaviour.loadSeconds, [this, load, fills = behaviour.fills, done] {
+        sim_.post(target, behaviour.loadSeconds, [this, load, behaviour, done] {
             if (load != loads_) return;
-            loaded_ = fills;
-            done(fills);
+            loaded_ = behaviour.fills;
+            done(behaviour.fills, behaviour.failMessage);
         });
     }
     bool loaded() const { return loaded_; }
@@ -66,12 +66,13 @@ public:
     }
     void loadAd(const AdRequest&) override {
         if (destroyed_) return;
-        state_.load(weak_from_this(), sim_.settings().interstitial, [this](bool fills) {
+        state_.load(weak_from_this(), sim_.settings().interstitial, [this](bool fills, const std::string& message) {
+            if (destroyed_) return;
             sim_.record(state_.name() + (fills ? " loaded" : " failed to load"));
             if (fills)
                 loaded.raise();
             else
-                failedToLoad.raise(sim_.settings().interstitial.failMessage);
+                failedToLoad.raise(message);
         });
     }
     bool isLoaded() const override { return state_.loaded(); }
@@ -86,8 +87,7 @@ public:
             return;
         }
         state_.used();
-        FullScreenAd ad{"interstitial",        state_.name(),   "Cranes for every yard", false,  0.0,
-                        behaviour.showSeconds, behaviour.watch, behaviour.skipSeconds,   nullptr};
+        FullScreenAd ad = fullScreenShow("interstitial", state_.name(), "Cranes for every yard", false, behaviour);
         ad.finished = [this, self](bool) {
             if (self.expired()) return;
             sim_.post(self, 0.0, [this] { closed.raise(); });
@@ -113,12 +113,12 @@ public:
         sim_.record(state_.name() + " made for " + adUnitId);
     }
     void loadAd(const AdRequest&) override {
-        state_.load(weak_from_this(), sim_.settings().rewarded, [this](bool fills) {
+        state_.load(weak_from_this(), sim_.settings().rewarded, [this](bool fills, const std::string& message) {
             sim_.record(state_.name() + (fills ? " loaded" : " failed to load"));
             if (fills)
                 loaded.raise();
             else
-                failedToLoad.raise(sim_.settings().rewarded.failMessage);
+                failedToLoad.raise(message);
         });
     }
     bool isLoaded() const override { return state_.loaded(); }
@@ -132,9 +132,7 @@ public:
             return;
         }
         state_.used();
-        FullScreenAd ad{"rewarded", state_.name(),         "Watch to earn a reward", true,
-                        0.0,        behaviour.showSeconds, behaviour.watch,          behaviour.skipSeconds,
-                        nullptr};
+        FullScreenAd ad = fullScreenShow("rewarded", state_.name(), "Watch to earn a reward", true, behaviour);
         ad.finished = [this, self](bool toTheEnd) {
             if (self.expired()) return;
             if (toTheEnd) {

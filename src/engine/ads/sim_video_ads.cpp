@@ -79,15 +79,7 @@ void SimVideoAds::show(const std::string& placementId) {
         return;
     }
     placements_[placementId].ready = false;
-    FullScreenAd ad{"video",
-                    name,
-                    "Trucks that lift",
-                    placementId == "rewardedVideo",
-                    0.0,
-                    behaviour.showSeconds,
-                    behaviour.watch,
-                    behaviour.skipSeconds,
-                    nullptr};
+    FullScreenAd ad = fullScreenShow("video", name, "Trucks that lift", placementId == "rewardedVideo", behaviour);
     ad.finished = [this, placementId](bool toTheEnd) {
         const ShowResult result = toTheEnd ? ShowResult::Finished : ShowResult::Skipped;
         sim_.post(alive_, 0.0, [this, placementId, result] {

@@ -20,7 +20,7 @@ public:
 
     void update() override {
         if (ad) return;
-        ad = engine().mobileAds().createInterstitial("unit");
+        ad = mobileAds().createInterstitial("unit");
         ad->loaded.subscribe([this] {
             note("loaded");
             if (reloads++ == 0) {
