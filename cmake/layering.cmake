@@ -6,7 +6,7 @@
 
 # Engine modules, each a folder src/engine/<module>, in an order where every
 # module comes after those it uses: the table has no cycle.
-set(OUTRIGGER_ENGINE_MODULES log settings input core physics audio ui render platform diagnostics)
+set(OUTRIGGER_ENGINE_MODULES log settings input core physics audio ui render platform diagnostics ads)
 
 # The engine modules each one may use directly (all may use include/shared).
 set(OUTRIGGER_USES_log "")
@@ -19,6 +19,7 @@ set(OUTRIGGER_USES_ui core)
 set(OUTRIGGER_USES_render core ui)
 set(OUTRIGGER_USES_platform core input)
 set(OUTRIGGER_USES_diagnostics core)
+set(OUTRIGGER_USES_ads core ui)
 
 # Third-party libraries: a name, the include paths that reach its headers (a
 # regular expression on the text between <>), and the engine modules that may
@@ -36,6 +37,6 @@ set(OUTRIGGER_MODULES_Bullet physics)
 set(OUTRIGGER_HEADERS_GL "^GLES[0-9]*/|^GL/|^EGL/|^KHR/")
 set(OUTRIGGER_MODULES_GL render)
 set(OUTRIGGER_HEADERS_nlohmann "^nlohmann/")
-set(OUTRIGGER_MODULES_nlohmann core audio)
+set(OUTRIGGER_MODULES_nlohmann core audio ads)
 set(OUTRIGGER_HEADERS_stb "^stb/|^stb_")
 set(OUTRIGGER_MODULES_stb ui render)

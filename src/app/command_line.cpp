@@ -18,7 +18,7 @@ bool parseNumber(const std::string& text, Number& out) {
 const char* commandLineUsage() {
     return "usage: outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]\n"
            "                 [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]\n"
-           "                 [--size WIDTHxHEIGHT] [--ask-quit]\n"
+           "                 [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE]\n"
            "  --headless        run with no window and no sound device\n"
            "  --fullscreen      the window fills the screen\n"
            "  --screenshot FILE render offscreen (no display needed) for --frames frames (default 60),\n"
@@ -30,7 +30,9 @@ const char* commandLineUsage() {
            "  --frames N        frames to run (headless; default 60, or up to the script's last frame)\n"
            "  --dt SECONDS      length of every frame (headless; default 1/60)\n"
            "  --script FILE     timed actions to run, with --headless or --screenshot (docs/scenarios.md)\n"
-           "  --settings PATH   the settings store (default: the user's data folder)\n";
+           "  --settings PATH   the settings store (default: the user's data folder)\n"
+           "  --ad-settings FILE how the simulated ad networks behave (default: assets/ads/ad_simulation.json;\n"
+           "                    docs/ads.md)\n";
 }
 
 Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) {
@@ -59,6 +61,8 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) 
             if (Status read = into(options.script); !read) return read.failure();
         } else if (argument == "--settings") {
             if (Status read = into(options.settings); !read) return read.failure();
+        } else if (argument == "--ad-settings") {
+            if (Status read = into(options.adSettings); !read) return read.failure();
         } else if (argument == "--fullscreen") {
             options.fullscreen = true;
         } else if (argument == "--screenshot") {

@@ -2,7 +2,7 @@
 // The game's command line:
 //   outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]
 //             [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]
-//             [--size WIDTHxHEIGHT] [--ask-quit]
+//             [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE]
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@ struct CommandLine {
     float dt = 1.0f / 60.0f;
     std::string script;
     std::string settings;
+    std::string adSettings;  // empty: the shipped assets/ads/ad_simulation.json
     bool fullscreen = false;
     std::string screenshot;  // render offscreen, write the last frame there, exit
     int width = 1280;        // of the window, the screenshot or the headless screen

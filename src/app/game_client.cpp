@@ -12,6 +12,7 @@
 #include "app/game_host.hpp"
 #include "app/scenario_script.hpp"
 #include "app/script_targets.hpp"
+#include "engine/ads/ad_creatives.hpp"
 #include "engine/core/bounded_file.hpp"
 #include "engine/audio/openal_audio.hpp"
 #include "engine/input/device_input.hpp"
@@ -68,6 +69,7 @@ public:
             hostOptions.logSinks.push_back(std::make_shared<FileLogSink>(*logFile));
         hostOptions.settingsFile = options_.settingsFile;
         hostOptions.sceneList = options_.sceneList;
+        hostOptions.adSettingsFile = options_.adSettingsFile;
         // A scripted picture sets the platform's conditions itself, on the headless twin.
         const bool scripted = offscreen && !options_.script.empty();
         if (scripted && !readScript()) return 2;
@@ -90,6 +92,10 @@ public:
         }
 
         ui_ = std::make_unique<UiSystem>(*world_, options_.assets / "fonts" / "DejaVuSans.ttf");
+        creatives_ = std::make_unique<AdCreatives>(host_->ads());
+        ui_->setOverlay(creatives_.get());
+        ui_->setTexture("ads.icon", AdCreatives::iconTexture());
+        ui_->setTexture("ads.adchoices", AdCreatives::adChoicesTexture());
         devices_ = std::make_unique<DeviceInput>(world_->inputSystem());
         pointers_ = std::make_unique<PointerInput>(*ui_, world_->inputSystem());
         if (options_.askQuit) ui_->quitPanel().open();
@@ -317,6 +323,7 @@ private:
     std::unique_ptr<GameHost> host_;
     World* world_ = nullptr;
     std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<AdCreatives> creatives_;
     std::unique_ptr<DeviceInput> devices_;
     std::unique_ptr<PointerInput> pointers_;
     RenderOptions renderOptions_;

@@ -14,6 +14,7 @@ struct ClientOptions {
     std::string scene;
     std::filesystem::path settingsFile;
     std::filesystem::path sceneList;
+    std::filesystem::path adSettingsFile;  // empty: the built-in ad behaviour
     std::filesystem::path assets;
     bool fullscreen = false;
     int width = 1280, height = 720;    // of the window

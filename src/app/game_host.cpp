@@ -8,6 +8,8 @@ namespace outrigger {
 
 std::filesystem::path builtAssetsFolder() { return OUTRIGGER_ASSETS_DIR; }
 
+std::filesystem::path builtAdSettingsFile() { return builtAssetsFolder() / "ads" / "ad_simulation.json"; }
+
 GameHost::GameHost(HostOptions options) {
     for (auto& sink : options.logSinks) log_.addSink(std::move(sink));
     if (options.settingsFile.empty())
@@ -24,17 +26,26 @@ GameHost::GameHost(HostOptions options) {
     else if (options.gameClasses) registerGameClasses(classes_);
     if (options.extraClasses) options.extraClasses(classes_);
     if (!options.sceneList.empty()) listStatus_ = library_.readList(options.sceneList);
+    if (!options.adSettingsFile.empty()) {
+        if (Result<AdSimSettings> read = readAdSimSettings(options.adSettingsFile); read)
+            ads_.settings() = std::move(read).value();
+        else
+            adSettingsStatus_ = read.status();
+    }
 
-    world_ = std::make_unique<World>(EngineServices{log_, *settings_, *audio_, *platform_, classes_});
+    world_ = std::make_unique<World>(
+        EngineServices{log_, *settings_, *audio_, *platform_, classes_, ads_.mobileAds(), ads_.videoAds()});
     physics_ = std::make_unique<PhysicsWorld>(log_, *world_);
     world_->attachPhysics(*physics_, *physics_);
     world_->setSceneLibrary(&library_);
+    world_->attachEventSource(ads_);
 }
 
 GameHost::~GameHost() { world_.reset(); }
 
 Status GameHost::load(const std::string& nameOrPath) {
     if (!listStatus_) return listStatus_;
+    if (!adSettingsStatus_) return adSettingsStatus_;
     return enter(library_.stageNameOrPath(*world_, nameOrPath));
 }
 
@@ -52,6 +63,7 @@ namespace {
 HostOptions headlessGameOptions(const std::filesystem::path& assets) {
     HostOptions options;
     options.sceneList = assets / "scenes" / "scenes.json";
+    options.adSettingsFile = assets / "ads" / "ad_simulation.json";
     return options;
 }
 }  // namespace

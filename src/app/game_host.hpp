@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/ad_simulation.hpp"
 #include "engine/audio/audio_backend.hpp"
 #include "engine/audio/headless_audio.hpp"
 #include "engine/core/scene_library.hpp"
@@ -41,7 +42,12 @@ struct HostOptions {
     std::function<std::unique_ptr<AudioBackend>(Log&)> soundDevice;
     // The machine's platform, owned by the caller; none: the headless twin.
     Platform* platform = nullptr;
+    // How the simulated ad networks behave (docs/ads.md); empty: the built-in behaviour.
+    std::filesystem::path adSettingsFile;
 };
+
+// The ad settings the game ships with.
+std::filesystem::path builtAdSettingsFile();
 
 class GameHost {
 public:
@@ -66,6 +72,10 @@ public:
     Platform& platform() { return *platform_; }
     HeadlessPlatform& headlessPlatform() { return headlessPlatform_; }
     ClassRegistry& classes() { return classes_; }
+    // The simulated ad networks behind mobileAds() and videoAds().
+    AdSimulation& ads() { return ads_; }
+    // Whether the ad settings were read (success when none were named).
+    const Status& adSettingsStatus() const { return adSettingsStatus_; }
     SceneLibrary& library() { return library_; }
     // The problem reading the scene list, or "".
     // Whether the scene list was read (success when none was asked for).
@@ -84,6 +94,9 @@ private:
     ClassRegistry classes_;
     SceneLibrary library_;
     Status listStatus_;
+    // Outlives the world: components let go of their ad objects as they end.
+    AdSimulation ads_;
+    Status adSettingsStatus_;
     // Made after the world (it reports triggers to it) but destroyed after
     // it: the world's last hooks take their bodies out of it.
     std::unique_ptr<PhysicsWorld> physics_;

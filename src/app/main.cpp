@@ -39,12 +39,15 @@ int main(int argc, char** argv) {
     const std::filesystem::path settingsFile =
         options.settings.empty() ? defaultSettingsFile() : std::filesystem::path(options.settings);
     const std::filesystem::path sceneList = assetsFolder() / "scenes" / "scenes.json";
+    const std::filesystem::path adSettings = options.adSettings.empty() ? assetsFolder() / "ads" / "ad_simulation.json"
+                                                                        : std::filesystem::path(options.adSettings);
 
     if (!options.headless) {
         ClientOptions client;
         client.scene = scene;
         client.settingsFile = settingsFile;
         client.sceneList = sceneList;
+        client.adSettingsFile = adSettings;
         client.assets = assetsFolder();
         client.fullscreen = options.fullscreen;
         client.width = options.width;
@@ -66,5 +69,6 @@ int main(int argc, char** argv) {
     runner.height = options.height;
     runner.settingsFile = settingsFile;
     runner.sceneList = sceneList;
+    runner.adSettingsFile = adSettings;
     return runHeadless(runner, std::cout, std::cerr);
 }

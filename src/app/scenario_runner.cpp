@@ -9,6 +9,7 @@
 #include "app/game_host.hpp"
 #include "app/scenario_script.hpp"
 #include "app/script_targets.hpp"
+#include "engine/ads/ad_creatives.hpp"
 #include "engine/core/bounded_file.hpp"
 #include "engine/settings/settings_location.hpp"
 #include "engine/ui/pointer_input.hpp"
@@ -32,6 +33,7 @@ public:
             hostOptions.logSinks.push_back(std::make_shared<FileLogSink>(*logFile));
         hostOptions.settingsFile = options_.settingsFile;
         hostOptions.sceneList = options_.sceneList;
+        hostOptions.adSettingsFile = options_.adSettingsFile;
         GameHost host(std::move(hostOptions));
         if (!host.listStatus()) {
             err_ << host.listStatus().error() << '\n';
@@ -46,6 +48,10 @@ public:
         // No font: nothing is drawn, and layout and pointers need none.
         UiSystem ui(world, {});
         ui.setScreen(options_.width, options_.height, options_.dpi);
+        // Nothing is drawn, but the creatives take their fingers (the close button) as on a screen.
+        host.ads().setScreen(options_.width, options_.height, AdCreatives::densityFor(options_.dpi));
+        AdCreatives creatives(host.ads(), options_.dpi);
+        ui.setOverlay(&creatives);
         PointerInput pointers(ui, world.inputSystem());
         pointers_ = &pointers;
         pointers.mouseMoved(static_cast<float>(options_.width) / 2, static_cast<float>(options_.height) / 2, 0, 0);

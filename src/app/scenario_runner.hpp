@@ -23,6 +23,7 @@ struct RunnerOptions {
     float dpi = kHeadlessDpi;
     std::filesystem::path settingsFile;
     std::filesystem::path sceneList;
+    std::filesystem::path adSettingsFile;  // empty: the built-in ad behaviour
 };
 
 // Exit code: 0 done, 1 a script action failed while running, 2 bad input

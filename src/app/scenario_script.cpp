@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace outrigger {
@@ -40,6 +41,7 @@ constexpr ActionForm kActions[] = {
     {"lowmemory", ActionKind::LowMemory, 0, 0, "lowmemory"},
     {"quit", ActionKind::Quit, 0, 0, "quit"},
     {"back", ActionKind::Back, 0, 0, "back"},
+    {"ads", ActionKind::Ads, 1, 4, "ads set FORMAT KEY VALUE | ads close | ads banner POSITION SIZE | ads show FORMAT"},
     {"store", ActionKind::Store, 2, 2, "store KEY VALUE"},
     {"trigger", ActionKind::Trigger, 3, 3, "trigger enter|exit OBJECT OTHER"},
     // Each kind of pointer action checks its own words (checkPointer).
@@ -155,6 +157,34 @@ Status checkPointerOrder(const std::vector<ScriptAction>& actions, int& badLine)
     return Status::success();
 }
 
+// The simulated ad networks: settings, the close button, and the test path to
+// put a banner or a full-screen creative on the screen.
+Status checkAdsAction(const std::vector<std::string>& words) {
+    const std::string& verb = words[0];
+    const std::size_t count = words.size();
+    if (verb == "set") return count == 4 ? Status::success() : Status(fail("expected \"ads set FORMAT KEY VALUE\""));
+    if (verb == "close") return count == 1 ? Status::success() : Status(fail("expected \"ads close\""));
+    if (verb == "banner") {
+        if (count != 3) return fail("expected \"ads banner POSITION SIZE\"");
+        static const std::set<std::string> positions{"Top",      "Bottom",     "TopLeft",
+                                                     "TopRight", "BottomLeft", "BottomRight"};
+        static const std::set<std::string> sizes{"banner", "mediumRectangle", "smartBanner", "adaptive"};
+        if (!positions.contains(words[1]))
+            return fail("a banner position is Top, Bottom, TopLeft, TopRight, BottomLeft or BottomRight, not \"" +
+                        words[1] + "\"");
+        if (!sizes.contains(words[2]))
+            return fail("a banner size is banner, mediumRectangle, smartBanner or adaptive, not \"" + words[2] + "\"");
+        return Status::success();
+    }
+    if (verb == "show") {
+        if (count != 2) return fail("expected \"ads show interstitial|rewarded|video\"");
+        if (words[1] != "interstitial" && words[1] != "rewarded" && words[1] != "video")
+            return fail("ads show takes interstitial, rewarded or video, not \"" + words[1] + "\"");
+        return Status::success();
+    }
+    return fail("ads takes set, close, banner or show, not \"" + verb + "\"");
+}
+
 // Checks the words of one action beyond their count.
 Status checkWords(const ActionForm& form, const std::vector<std::string>& words) {
     auto need = [&](bool ok, const std::string& what) { return ok ? Status::success() : Status(fail(what)); };
@@ -189,6 +219,7 @@ Status checkWords(const ActionForm& form, const std::vector<std::string>& words)
                         "\"" + (words.size() < 3 ? std::string() : words[2]) + "\" is not a 32-bit integer");
         case ActionKind::Touch:
         case ActionKind::Mouse: return checkPointer(form.kind, words);
+        case ActionKind::Ads: return checkAdsAction(words);
         default: return Status::success();
     }
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/script_ads.hpp"
 #include "app/script_pointers.hpp"
 #include "engine/audio/headless_audio.hpp"
 #include "engine/core/field_codec.hpp"
@@ -250,6 +251,7 @@ Status ScriptTargets::print(const std::string& target, std::ostream& out, long f
         else if (name == "audio.volume") value = formatFloat(world_.audio().globalVolume());
         else if (name == "ui.quitQuestion" && pointers_) value = pointers_->ui().quitPanel().isOpen() ? "open" : "closed";
         else if (name == "audio.log" || name == "audio.voices") return printAudioRecord(world_, target, out, frame);
+        else if (isAdsValue(target)) return printAdsValue(world_, target, out, frame);
         else if (name == "scene.name") value = json(world_.activeSceneName()).dump();
         else if (name == "scene.index") value = std::to_string(world_.activeSceneIndex());
         else if (name == "scene.count") value = std::to_string(world_.sceneCount());
@@ -402,6 +404,7 @@ Status ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCode>& 
         case ActionKind::Store:
             world_.settings().setInt(words[0], std::stoi(words[1]));
             return Status::success();
+        case ActionKind::Ads: return performAdsAction(world_, words);
         case ActionKind::Trigger: {
             SceneObject* receiver = world_.findPath(words[1]);
             SceneObject* other = world_.findPath(words[2]);

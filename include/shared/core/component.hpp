@@ -34,6 +34,8 @@ public:
     Physics& physics() const { return engine().physics(); }
     Platform& platform() const { return engine().platform(); }
     Scenes& scenes() const { return engine().scenes(); }
+    MobileAds& mobileAds() const { return engine().mobileAds(); }
+    VideoAds& videoAds() const { return engine().videoAds(); }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

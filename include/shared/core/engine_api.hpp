@@ -1,5 +1,7 @@
 #pragma once
 // The one narrow door through which components reach the engine.
+#include "shared/ads/mobile_ads.hpp"
+#include "shared/ads/video_ads.hpp"
 #include "shared/audio/audio.hpp"
 #include "shared/core/game_time.hpp"
 #include "shared/input/input.hpp"
@@ -23,6 +25,9 @@ public:
     virtual Physics& physics() = 0;
     virtual Platform& platform() = 0;
     virtual Scenes& scenes() = 0;
+    // The two ad networks.
+    virtual MobileAds& mobileAds() = 0;
+    virtual VideoAds& videoAds() = 0;
 };
 
 }  // namespace outrigger

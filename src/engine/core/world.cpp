@@ -51,6 +51,7 @@ void World::runFrame(float unscaledSeconds) {
     services_.audio.advanceTo(time_.frameCount(), time_.unscaledTime());
     inputSystem_.sample();
     deliverPlatformEvents();
+    for (FrameEventSource* source : eventSources_) source->deliverEvents(time_);
     runStarts();
     for (int i = 0; i < steps; ++i) runFixedStep();
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/engine_access.hpp"
 #include "engine/core/frame_clock.hpp"
+#include "engine/core/frame_events.hpp"
 #include "engine/core/invocation_scheduler.hpp"
 #include "engine/core/physics_hooks.hpp"
 #include "engine/core/routine_scheduler.hpp"
@@ -29,6 +30,8 @@ struct EngineServices {
     Audio& audio;
     Platform& platform;
     const ClassRegistry& classes;
+    MobileAds& mobileAds;
+    VideoAds& videoAds;
 };
 
 // What a scene load produced before it enters play: nothing of it has run yet.
@@ -55,6 +58,8 @@ public:
     Physics& physics() override;
     Platform& platform() override { return services_.platform; }
     Scenes& scenes() override { return *this; }
+    MobileAds& mobileAds() override { return services_.mobileAds; }
+    VideoAds& videoAds() override { return services_.videoAds; }
 
     // Scenes
     void loadScene(std::string_view name) override;
@@ -92,6 +97,8 @@ public:
     // The physics engine: the service game code reaches, and its step. It must
     // outlive the world's components (the host destroys it after the world).
     void attachPhysics(Physics& service, FixedStepHook& step);
+    // A source of outside events (the ad networks), delivered each frame after the platform events.
+    void attachEventSource(FrameEventSource& source) { eventSources_.push_back(&source); }
 
     // TriggerSink: raised during a physics step, delivered after it.
     void queueTrigger(SceneObject& receiver, SceneObject& other, bool entered) override;
@@ -159,6 +166,7 @@ private:
     void commitPendingWrites();
     Physics* physics_ = nullptr;
     FixedStepHook* physicsStep_ = nullptr;
+    std::vector<FrameEventSource*> eventSources_;
     GameTime time_;
     FrameClock clock_{time_};
     Input input_;

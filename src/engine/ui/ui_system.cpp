@@ -75,16 +75,27 @@ const std::vector<UiElement>& UiSystem::layout() {
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const auto& a, const auto& b) { return a.first->sortOrder < b.first->sortOrder; });
+    const UiPixelRect area = canvasArea();
     for (const auto& [canvas, object] : canvases)
-        layoutCanvas(*object, canvasScale(static_cast<float>(width_), static_cast<float>(height_),
-                                          canvas->referenceResolution, canvas->matchWidthOrHeight));
+        layoutCanvas(*object, area,
+                     canvasScale(area.width(), area.height(), canvas->referenceResolution, canvas->matchWidthOrHeight));
     return elements_;
 }
 
-void UiSystem::layoutCanvas(SceneObject& canvasObject, float scale) {
+UiPixelRect UiSystem::canvasArea() const {
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    if (!overlay_) return {0.0f, 0.0f, w, h};
+    const UiEdges edges = overlay_->reservedEdges();
+    // Never less than a third of the screen for the canvases, however much is reserved.
+    const float top = std::clamp(edges.top, 0.0f, h * 2.0f / 3.0f);
+    const float bottom = std::clamp(edges.bottom, 0.0f, h * 2.0f / 3.0f - top);
+    return {0.0f, top, w, h - bottom};
+}
+
+void UiSystem::layoutCanvas(SceneObject& canvasObject, const UiPixelRect& area, float scale) {
     UiElement root;
     root.object = &canvasObject;
-    root.pixels = {0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)};
+    root.pixels = area;
     root.scale = scale;
     root.target = liveTarget(canvasObject);
     root.catchesPointers = root.target || catchesPointers(canvasObject);
@@ -170,6 +181,7 @@ bool UiSystem::captureLive(int finger, int& element) {
 bool UiSystem::pointerDown(int finger, float x, float y) {
     if (captures_.contains(finger)) pointerUp(finger, x, y);  // a lost up: the finger starts afresh
     if (quitPanel_.pointerDown(finger, x, y)) return true;
+    if (overlay_ && overlay_->pointerDown(finger, x, y)) return true;
     const Hit hit = hitTest(x, y);
     if (hit.element < 0) return false;
     if (hit.target) {
@@ -180,7 +192,7 @@ bool UiSystem::pointerDown(int finger, float x, float y) {
 }
 
 void UiSystem::pointerMove(int finger, float x, float y) {
-    if (quitPanel_.ownsFinger(finger)) return;
+    if (quitPanel_.ownsFinger(finger) || (overlay_ && overlay_->ownsFinger(finger))) return;
     int element = -1;
     if (!captureLive(finger, element)) return;
     const UiPixelRect& rect = elements_[static_cast<std::size_t>(element)].pixels;
@@ -189,6 +201,10 @@ void UiSystem::pointerMove(int finger, float x, float y) {
 
 void UiSystem::pointerUp(int finger, float x, float y) {
     if (quitPanel_.pointerUp(finger, x, y)) return;
+    if (overlay_ && overlay_->ownsFinger(finger)) {
+        overlay_->pointerUp(finger, x, y);
+        return;
+    }
     int element = -1;
     if (!captureLive(finger, element)) return;
     const UiPixelRect rect = elements_[static_cast<std::size_t>(element)].pixels;
@@ -363,8 +379,28 @@ const UiDrawList& UiSystem::buildDrawList() {
             }
         }
     }
+    if (overlay_) overlay_->paint(*this, width_, height_, dpi_);
     if (quitPanel_.isOpen()) emitQuitPanel();
     return drawList_;
+}
+
+void UiSystem::picture(const UiPixelRect& rect, const std::string& name, Color32 color) {
+    const UiTexture* texture = namedTexture(name);
+    UiQuad quad;
+    quad.x0 = rect.left;
+    quad.y0 = rect.top;
+    quad.x1 = rect.right;
+    quad.y1 = rect.bottom;
+    quad.color = color;
+    quad.texture = texture ? textureIndex(texture) : -1;
+    drawList_.quads.push_back(quad);
+}
+
+void UiSystem::text(const UiPixelRect& box, std::string_view text, int pixelSize, Color32 color, TextAnchor anchor) {
+    const UiBakedFont* baked = font_.loaded() ? font_.atSize(pixelSize) : nullptr;
+    if (!baked) return;
+    UiTextLayout laid = layoutText(*baked, text, box, anchor, false, color, textureIndex(&baked->atlas));
+    drawList_.quads.insert(drawList_.quads.end(), laid.quads.begin(), laid.quads.end());
 }
 
 void UiSystem::emitPlain(const UiPixelRect& rect, Color32 color) {

@@ -24,6 +24,7 @@
 #include "engine/ui/quit_panel.hpp"
 #include "engine/ui/ui_draw_list.hpp"
 #include "engine/ui/ui_font.hpp"
+#include "engine/ui/ui_overlay.hpp"
 #include "engine/ui/ui_sprites.hpp"
 #include "shared/core/ref.hpp"
 #include "shared/ui/ui_pointer.hpp"
@@ -46,7 +47,7 @@ struct UiElement {
     bool catchesPointers = false;      // a target, or a picture that is a raycast target
 };
 
-class UiSystem {
+class UiSystem final : public UiPainter {
 public:
     // "Mouse ScrollWheel" per step of the mouse wheel.
     static constexpr float kScrollPerWheelStep = 0.1f;
@@ -95,6 +96,14 @@ public:
     // it is open it takes the fingers that go down.
     QuitPanel& quitPanel() { return quitPanel_; }
 
+    // Drawn over the canvases, under the question to quit; it owns itself. Null: none.
+    void setOverlay(UiOverlay* overlay) { overlay_ = overlay; }
+
+    // UiPainter, for the overlay.
+    void fill(const UiPixelRect& rect, Color32 color) override { emitPlain(rect, color); }
+    void picture(const UiPixelRect& rect, const std::string& name, Color32 color) override;
+    void text(const UiPixelRect& box, std::string_view text, int pixelSize, Color32 color, TextAnchor anchor) override;
+
 private:
     struct Capture {
         Ref<UiPointerTarget> target;
@@ -105,7 +114,9 @@ private:
         int targetElement = -1;
     };
 
-    void layoutCanvas(SceneObject& canvasObject, float scale);
+    // The screen less the edges the overlay reserves.
+    UiPixelRect canvasArea() const;
+    void layoutCanvas(SceneObject& canvasObject, const UiPixelRect& area, float scale);
     void layoutObject(SceneObject& object, int parent, float scale);
     Hit hitTest(float x, float y);
     int elementOf(const UiPointerTarget& target) const;
@@ -135,6 +146,7 @@ private:
     std::vector<std::string> publishedAxes_;
 
     QuitPanel quitPanel_;
+    UiOverlay* overlay_ = nullptr;
     UiDrawList drawList_;
     std::map<std::string, std::unique_ptr<UiSprite>> sprites_;  // nullptr: a name that is no sprite
     std::map<std::string, std::unique_ptr<UiTexture>> textures_;

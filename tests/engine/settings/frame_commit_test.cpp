@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/ads/ad_simulation.hpp"
 #include "engine/audio/headless_audio.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log_hub.hpp"
@@ -30,7 +31,8 @@ protected:
     FrameCommit() {
         classes_.add<ProgressWriter>("ProgressWriter");
         store_ = SqliteSettings::open(folder_ / "settings.db", log_);
-        world_ = std::make_unique<World>(EngineServices{log_, *store_, audio_, platform_, classes_});
+        world_ = std::make_unique<World>(
+            EngineServices{log_, *store_, audio_, platform_, classes_, ads_.mobileAds(), ads_.videoAds()});
         world_->createObject("Progress").addComponent<ProgressWriter>();
     }
 
@@ -46,6 +48,7 @@ protected:
     HeadlessAudio audio_;
     HeadlessPlatform platform_;
     ClassRegistry classes_;
+    AdSimulation ads_;
     std::unique_ptr<Settings> store_;
     std::unique_ptr<World> world_;
 };
