@@ -248,6 +248,12 @@ TEST(AdManagerScenes, AManagerThatStartsAfterTheFirstIsGoneTakesItsPlace) {
     // It was given no ids: it initializes with empty ones.
     EXPECT_EQ(t.recordedLine("mobileAds initialize"), 2);
     EXPECT_EQ(t.recorded("interstitial#3 made for "), 1);
+    // The one that went is no listener any more: a video is heard once.
+    t.seconds(1.0);
+    t.manager().ShowVideoAd();
+    t.seconds(1.3);
+    EXPECT_EQ(t.logged("Ad STARTED."), 1);
+    EXPECT_EQ(t.logged("The adcompleted."), 1);
 }
 
 }  // namespace
