@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/ads/ads_test_world.hpp"
 
@@ -255,6 +257,45 @@ TEST(AdManagerScenes, AManagerThatStartsAfterTheFirstIsGoneTakesItsPlace) {
     EXPECT_EQ(t.logged("Ad STARTED."), 1);
     EXPECT_EQ(t.logged("The adcompleted."), 1);
 }
+
+// What scenes, buttons and the runner reach by name.
+TEST(AdManagerClass, ListsTheScenesFieldsInOrderAndItsOperationsRoutinesAndSlot) {
+    AdsTestWorld t;
+    const ClassInfo* info = t.host->classes().find("ZELO_ADS_PLUGIN");
+    ASSERT_NE(info, nullptr);
+    std::vector<std::string> fields;
+    for (const FieldInfo& field : info->fields()) fields.push_back(field.name);
+    EXPECT_THAT(fields, ElementsAre("testAds", "videoAdsTest", "admobBannerId", "admobInterstitialId",
+                                    "admobRewardedId", "videoAdsId", "videoAdsPlacementId", "memoryOk"));
+    for (const char* operation : {"InitializePlugin", "ShowAdmobInterstitial", "ShowGamePlayAds", "ShowVideoAd",
+                                  "ShowAdmobRewardedAd", "ShowVideoRewardedAd", "RewardToBeGiven"})
+        EXPECT_NE(info->operation(operation), nullptr) << operation;
+    EXPECT_NE(info->routine("ReInitialize"), nullptr);
+    EXPECT_NE(info->routine("QuitApp"), nullptr);
+    EXPECT_NE(info->instanceSlot("Instance"), nullptr);
+    EXPECT_NE(info->readout("condition"), nullptr);
+
+    // The constructor sets nothing: no ad is allowed until the scene says memoryOk.
+    t.start();
+    ZELO_ADS_PLUGIN fresh;
+    EXPECT_FALSE(fresh.memoryOk);
+    EXPECT_FALSE(fresh.interstitial);
+    EXPECT_FALSE(fresh.rewardedAd);
+    EXPECT_FALSE(fresh.adaptiveBanner);
+    // A button's call goes through the listed operation.
+    t.seconds(1.0);
+    EXPECT_TRUE(t.manager().callOperation("ShowGamePlayAds"));
+    t.step();
+    EXPECT_EQ(t.logged("HandleAdOpened event received"), 1);
+}
+
+using Plugin = ZELO_ADS_PLUGIN;
+static_assert(static_cast<std::int32_t>(Plugin::SmartBannerPosition::Top) == 1);
+static_assert(static_cast<std::int32_t>(Plugin::SmallBannerPosition::BottomRight) == 2);
+static_assert(static_cast<std::int32_t>(Plugin::SmallBannerPosition::TopRight) == 5);
+static_assert(static_cast<std::int32_t>(Plugin::LargeBannerPosition::Top) == 3);
+static_assert(static_cast<std::int32_t>(Plugin::LargeBannerPosition::TopLeft) == 4);
+static_assert(sizeof(Plugin::SmallBannerPosition) == 4 && sizeof(Plugin::LargeBannerPosition) == 4);
 
 }  // namespace
 }  // namespace outrigger::testing
