@@ -1,0 +1,9 @@
+#include "ads/ads_classes.hpp"
+
+#include "ads/zelo_ads_plugin.hpp"
+
+namespace outrigger {
+
+void registerAdsClasses(ClassRegistry& registry) { registry.add<ZELO_ADS_PLUGIN>("ZELO_ADS_PLUGIN"); }
+
+}  // namespace outrigger

@@ -1,0 +1,83 @@
+#pragma once
+// The ad manager in a world of two small scenes, "Menu" and "Other", each
+// with one manager, on the simulated networks; frames of 0.1 s. The networks
+// answer quickly (loads 0.3 s, full-screen ads 1 s, a skip after 0.5 s).
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/ads_classes.hpp"
+#include "ads/zelo_ads_plugin.hpp"
+#include "game/flow/flow_test_world.hpp"
+
+namespace outrigger::testing {
+
+// The scene's fields of a manager, as JSON members.
+inline std::string managerScene(const std::string& fields) {
+    return R"({"objects": [{"name": "Ads", "components": [{"type": "ZELO_ADS_PLUGIN", "fields": {)" + fields +
+           "}}]}, {\"name\": \"Stage\"}]}";
+}
+
+inline constexpr const char* kSceneIds =
+    R"("admobBannerId": "scene-banner", "admobInterstitialId": "scene-interstitial",
+       "admobRewardedId": "scene-rewarded", "videoAdsId": "game-7", "videoAdsPlacementId": "rewardedVideo")";
+
+struct AdsTestWorld : FlowTestWorld {
+    static constexpr float kFrame = 0.1f;
+
+    explicit AdsTestWorld(const std::string& fields = std::string(kSceneIds) + R"(, "memoryOk": true)",
+                          const std::string& otherFields = R"("memoryOk": true)")
+        : FlowTestWorld({{"Menu", managerScene(fields)}, {"Other", managerScene(otherFields)}}, [](ClassRegistry& r) {
+              // The game's own set may list the manager already.
+              if (!r.find("ZELO_ADS_PLUGIN")) registerAdsClasses(r);
+          }) {
+        ZELO_ADS_PLUGIN::condition = false;  // class-wide: a former test's value
+        AdSimSettings& sim = ads().settings();
+        for (AdFormatBehaviour* format : {&sim.banner, &sim.interstitial, &sim.rewarded}) {
+            format->loadSeconds = 0.3;
+            format->showSeconds = 1.0;
+            format->skipSeconds = 0.5;
+        }
+        for (auto& [id, placement] : sim.placements) {
+            placement.loadSeconds = 0.3;
+            placement.showSeconds = 1.0;
+            placement.skipSeconds = 0.5;
+        }
+    }
+
+    // Enters the menu scene: the manager starts in the first frame.
+    void start() {
+        if (!host->load("Menu")) throw std::runtime_error("the menu scene did not load");
+        step();
+    }
+    void step(int count = 1) {
+        for (int i = 0; i < count; ++i) world().runFrame(kFrame);
+    }
+    void seconds(double s) { step(static_cast<int>(s / kFrame + 0.5)); }
+
+    AdSimulation& ads() { return host->ads(); }
+    ZELO_ADS_PLUGIN& manager(const std::string& path = "Ads") { return component<ZELO_ADS_PLUGIN>(path); }
+    float timeScale() { return world().time().timeScale(); }
+
+    // The simulation's record lines that contain the text.
+    long recorded(const std::string& text) {
+        const auto& lines = host->ads().history();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+    // The record lines that are the text, after their time.
+    long recordedLine(const std::string& text) {
+        const auto& lines = host->ads().history();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.substr(line.find(' ') + 1) == text; });
+    }
+    // Every line of the log, in order.
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (const auto& line : capture->lines()) out.push_back(line.second);
+        return out;
+    }
+};
+
+}  // namespace outrigger::testing
