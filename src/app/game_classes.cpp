@@ -1,5 +1,6 @@
 #include "app/game_classes.hpp"
 
+#include "ads/ads_classes.hpp"
 #include "controls/control_classes.hpp"
 #include "crane/crane_classes.hpp"
 #include "engine/audio/audio_classes.hpp"
@@ -22,6 +23,7 @@ void registerGameClasses(ClassRegistry& registry) {
     registerVehicleClasses(registry);
     registerCraneClasses(registry);
     registerFlowClasses(registry);
+    registerAdsClasses(registry);
 }
 
 }  // namespace outrigger

@@ -29,6 +29,31 @@ TEST(AdsScenario, ACreativeShowsUntilItsCloseButtonOrItsEndAndABannerTakesItsPla
     EXPECT_THAT(run.out, HasSubstr("[200] print $ads.banners = 1\n[200] ads banner#1 240x37 px at 520,682\n"));
 }
 
+GameRun runManager(const ScratchDir& folder) {
+    return runGame({"--headless", "--scene", dataFile("scenarios/ad_manager.json"), "--script",
+                    dataFile("scenarios/ad_manager.script"), "--settings", (folder / "settings.db").string()});
+}
+
+TEST(AdsScenario, TheAdManagerShowsItsInterstitialAndPlayWaitsForItToClose) {
+    ScratchDir folder("ads-manager");
+    const GameRun run = runManager(folder);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("[1] info: START FUNCTION\n"));
+    // Test mode: the network's public test units, not the scene's ids.
+    EXPECT_THAT(run.out, HasSubstr("interstitial#1 made for ca-app-pub-3940256099942544/1033173712\n"));
+    EXPECT_THAT(run.out, HasSubstr("rewarded#2 made for ca-app-pub-3940256099942544/5224354917\n"));
+    EXPECT_THAT(run.out, HasSubstr("videoAds initialize 1234567 live\n"));
+    EXPECT_THAT(run.out, HasSubstr("[149] print Ads:ZELO_ADS_PLUGIN.interstitialLoaded = true\n"));
+    EXPECT_THAT(run.out,
+                HasSubstr("[155] print $ads.shown = interstitial#1 4.917 s left\n[155] print $time.scale = 0\n"));
+    EXPECT_THAT(run.out, HasSubstr("info: HandleAdClosed event received\n"));
+    EXPECT_THAT(run.out, HasSubstr("[500] print $ads.shown = none\n[500] print $time.scale = 1\n"));
+    EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
+
+    ScratchDir again("ads-manager-2");
+    EXPECT_EQ(runManager(again).out, run.out) << "the same run printed different bytes";
+}
+
 TEST(AdsScenario, TwoRunsPrintTheSameBytes) {
     ScratchDir first("ads-scenario-1"), second("ads-scenario-2");
     const GameRun a = runCreatives(first), b = runCreatives(second);
