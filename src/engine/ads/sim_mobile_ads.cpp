@@ -22,6 +22,8 @@ namespace {
 int screenDp(int pixels, float density) { return static_cast<int>(std::floor(static_cast<float>(pixels) / density)); }
 
 // The full-screen formats share one way of loading and showing.
+std::string showRefusal(const AdSimulation& sim, bool loaded, const AdFormatBehaviour& behaviour);
+
 class FullScreenLoad {
 public:
     FullScreenLoad(AdSimulation& sim, std::string name) : sim_(sim), name_(std::move(name)) {}
@@ -42,6 +44,18 @@ public:
     bool loaded() const { return loaded_; }
     void used() { loaded_ = false; }
     const std::string& name() const { return name_; }
+
+    // A show that cannot go ahead is recorded and its failure posted to `failed`
+    // (a creative that failed to show is spent); false when the show may go on.
+    bool refusesShow(const std::weak_ptr<const void>& target, const AdFormatBehaviour& behaviour,
+                     AdEvent<std::string>& failed) {
+        std::string refused = showRefusal(sim_, loaded_, behaviour);
+        if (refused.empty()) return false;
+        sim_.record(name_ + " show refused: " + refused);
+        if (behaviour.watch == AdWatch::Fail && loaded_) used();
+        sim_.post(target, 0.0, [&failed, refused] { failed.raise(refused); });
+        return true;
+    }
 
 private:
     AdSimulation& sim_;
@@ -80,12 +94,7 @@ public:
         if (destroyed_) return;
         const AdFormatBehaviour behaviour = sim_.settings().interstitial;
         std::weak_ptr<const void> self = weak_from_this();
-        if (std::string refused = showRefusal(sim_, state_.loaded(), behaviour); !refused.empty()) {
-            sim_.record(state_.name() + " show refused: " + refused);
-            if (behaviour.watch == AdWatch::Fail && state_.loaded()) state_.used();  // a creative that failed is spent
-            sim_.post(self, 0.0, [this, refused] { failedToShow.raise(refused); });
-            return;
-        }
+        if (state_.refusesShow(self, behaviour, failedToShow)) return;
         state_.used();
         FullScreenAd ad = fullScreenShow("interstitial", state_.name(), "Cranes for every yard", false, behaviour);
         ad.finished = [this, self](bool) {
@@ -125,12 +134,7 @@ public:
     void show() override {
         const AdFormatBehaviour behaviour = sim_.settings().rewarded;
         std::weak_ptr<const void> self = weak_from_this();
-        if (std::string refused = showRefusal(sim_, state_.loaded(), behaviour); !refused.empty()) {
-            sim_.record(state_.name() + " show refused: " + refused);
-            if (behaviour.watch == AdWatch::Fail && state_.loaded()) state_.used();  // a creative that failed is spent
-            sim_.post(self, 0.0, [this, refused] { failedToShow.raise(refused); });
-            return;
-        }
+        if (state_.refusesShow(self, behaviour, failedToShow)) return;
         state_.used();
         FullScreenAd ad = fullScreenShow("rewarded", state_.name(), "Watch to earn a reward", true, behaviour);
         ad.finished = [this, self](bool toTheEnd) {

@@ -306,8 +306,8 @@ void UiSystem::emitQuad(const UiElement& element, const UiTexture* texture, Colo
 
 void UiSystem::emitSliced(const UiElement& element, const UiSprite& slicedSprite, Color32 color) {
     const UiPixelRect& r = element.pixels;
-    const float size = std::min(slicedSprite.border * kSliceUnitsPerTexel * element.scale,
-                                std::min(r.width(), r.height()) * 0.5f);
+    const float size =
+        std::min(slicedSprite.border * kSliceUnitsPerTexel * element.scale, std::min(r.width(), r.height()) * 0.5f);
     const float borderU = slicedSprite.border / static_cast<float>(slicedSprite.texture.width);
     const float borderV = slicedSprite.border / static_cast<float>(slicedSprite.texture.height);
     const float xs[4] = {r.left, r.left + size, r.right - size, r.right};
@@ -386,14 +386,8 @@ const UiDrawList& UiSystem::buildDrawList() {
 
 void UiSystem::picture(const UiPixelRect& rect, const std::string& name, Color32 color) {
     const UiTexture* texture = namedTexture(name);
-    UiQuad quad;
-    quad.x0 = rect.left;
-    quad.y0 = rect.top;
-    quad.x1 = rect.right;
-    quad.y1 = rect.bottom;
-    quad.color = color;
-    quad.texture = texture ? textureIndex(texture) : -1;
-    drawList_.quads.push_back(quad);
+    emitPlain(rect, color);
+    drawList_.quads.back().texture = texture ? textureIndex(texture) : -1;
 }
 
 void UiSystem::text(const UiPixelRect& box, std::string_view text, int pixelSize, Color32 color, TextAnchor anchor) {
