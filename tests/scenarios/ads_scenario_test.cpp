@@ -41,7 +41,8 @@ TEST(AdsScenario, TheAdManagerShowsItsInterstitialAndPlayWaitsForItToClose) {
     EXPECT_THAT(run.out, HasSubstr("[1] info: START FUNCTION\n"));
     // Test mode: the network's public test units, not the scene's ids.
     EXPECT_THAT(run.out, HasSubstr("interstitial#1 made for ca-app-pub-3940256099942544/1033173712\n"));
-    EXPECT_THAT(run.out, HasSubstr("rewarded#2 made for ca-app-pub-3940256099942544/5224354917\n"));
+    EXPECT_THAT(run.out, HasSubstr("banner#2 made for ca-app-pub-3940256099942544/6300978111, "));
+    EXPECT_THAT(run.out, HasSubstr("rewarded#3 made for ca-app-pub-3940256099942544/5224354917\n"));
     EXPECT_THAT(run.out, HasSubstr("videoAds initialize 1234567 live\n"));
     EXPECT_THAT(run.out, HasSubstr("[149] print Ads:ZELO_ADS_PLUGIN.interstitialLoaded = true\n"));
     EXPECT_THAT(run.out,

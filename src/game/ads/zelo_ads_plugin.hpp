@@ -93,6 +93,75 @@ public:
     void HandleRewardedAdClosed(RewardedAd& sender);
     void HandleUserEarnedReward(RewardedAd& sender, const Reward& reward);
 
+    // Banners. Each fixed-size show builds a fresh view in its slot; the adaptive one is built once.
+    void ShowSmallBannerTop();
+    void HideSmallBannerTop();
+    Routine SendRequestSmallBannerTop();
+    void ShowSmallBannerTL();
+    void HideSmallBannerTL();
+    Routine SendRequestSmallBannerTL();
+    void ShowSmallBannerTR();
+    void HideSmallBannerTR();
+    Routine SendRequestSmallBannerTR();
+    void ShowSmallBannerBottom();
+    void HideSmallBannerBottom();
+    Routine SendRequestSmallBannerBottom();
+    void ShowSmallBannerBL();
+    void HideSmallBannerBL();
+    Routine SendRequestSmallBannerBL();
+    void ShowSmallBannerBR();
+    void HideSmallBannerBR();
+    Routine SendRequestSmallBannerBR();
+    void ShowLargeBannerTop();
+    void HideLargeBannerTop();
+    Routine SendRequestLargeBannerTop();
+    void ShowLargeBannerTL();
+    void HideLargeBannerTL();
+    Routine SendRequestLargeBannerTL();
+    void ShowLargeBannerTR();
+    void HideLargeBannerTR();
+    Routine SendRequestLargeBannerTR();
+    void ShowLargeBannerBottom();
+    void HideLargeBannerBottom();
+    Routine SendRequestLargeBannerBottom();
+    void ShowLargeBannerBL();
+    void HideLargeBannerBL();
+    Routine SendRequestLargeBannerBL();
+    void ShowLargeBannerBR();
+    void HideLargeBannerBR();
+    Routine SendRequestLargeBannerBR();
+    void ShowSmartBannerTop();
+    void HideSmartBannerTop();
+    Routine SendRequestSmartBannerTop();
+    void ShowSmartBannerBottom();
+    void HideSmartBannerBottom();
+    Routine SendRequestSmartBannerBottom();
+    void ShowAdaptiveBanner();
+    void HideAdaptiveBanner();
+    // The six-entry table of small and large positions; any other number is the top.
+    static AdPosition bannerPositionOf(std::int32_t number);
+
+    void HandleOnAdLoadedSmartBanner(BannerView& sender);
+    void HandleOnAdFailedToLoadSmartBanner(BannerView& sender, const std::string& message);
+    void HandleOnAdOpenedSmartBanner(BannerView& sender);
+    void HandleOnAdClosedSmartBanner(BannerView& sender);
+    void HandleOnAdLeavingApplicationSmartBanner(BannerView& sender);
+    void HandleOnAdLoadedSmallBanner(BannerView& sender);
+    void HandleOnAdFailedToLoadSmallBanner(BannerView& sender, const std::string& message);
+    void HandleOnAdOpenedSmallBanner(BannerView& sender);
+    void HandleOnAdClosedSmallBanner(BannerView& sender);
+    void HandleOnAdLeavingApplicationSmallBanner(BannerView& sender);
+    void HandleOnAdLoadedLargeBanner(BannerView& sender);
+    void HandleOnAdFailedToLoadLargeBanner(BannerView& sender, const std::string& message);
+    void HandleOnAdOpenedLargeBanner(BannerView& sender);
+    void HandleOnAdClosedLargeBanner(BannerView& sender);
+    void HandleOnAdLeavingApplicationLargeBanner(BannerView& sender);
+    void HandleAdLoaded(BannerView& sender);
+    void HandleAdFailedToLoadAdaptiveBanner(BannerView& sender, const std::string& message);
+    void HandleAdOpenedAdaptiveBanner(BannerView& sender);
+    void HandleAdClosedAdaptiveBanner(BannerView& sender);
+    void HandleAdLeftApplicationAdaptiveBanner(BannerView& sender);
+
     // The second network's listener calls, under the names the scenes know.
     void OnVideoAdsReady(const std::string& placementId);
     void OnVideoAdsDidError(const std::string& message);
@@ -118,8 +187,26 @@ private:
     enum class InterstitialShow { Refused, Requested, Shown, NotReady };
     InterstitialShow showInterstitialIfReady();
     void RequestRewardedVideo();
-    // The hidden adaptive banner belongs to the banner placements, which are not built yet: it requests nothing.
-    void RequestAdaptiveBanner() {}
+    void RequestAdaptiveBanner();
+    void RequestSmallBannerTop();
+    void RequestSmallBannerTL();
+    void RequestSmallBannerTR();
+    void RequestSmallBannerBottom();
+    void RequestSmallBannerBL();
+    void RequestSmallBannerBR();
+    void RequestLargeBannerTop();
+    void RequestLargeBannerTL();
+    void RequestLargeBannerTR();
+    void RequestLargeBannerBottom();
+    void RequestLargeBannerBL();
+    void RequestLargeBannerBR();
+    void RequestSmartBannerTop();
+    void RequestSmartBannerBottom();
+    // The steps every fixed-size banner shares.
+    bool bannerShowAllowed(const char* refusal);
+    void requestFixedBanner(std::shared_ptr<BannerView>& slot, AdSize size, AdPosition position);
+    Routine showOnceBuilt(const std::shared_ptr<BannerView>& slot);
+    void hideBanner(const std::shared_ptr<BannerView>& slot);
 
     void onVideoAdsReady(const std::string& placementId) override { OnVideoAdsReady(placementId); }
     void onVideoAdsError(const std::string& message) override { OnVideoAdsDidError(message); }

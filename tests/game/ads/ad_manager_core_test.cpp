@@ -91,12 +91,14 @@ TEST(AdManagerStart, EveryRequestUsesTheTestUnitsInTestModeAndTheScenesIdsOtherw
         const std::string rewarded = test ? "ca-app-pub-3940256099942544/5224354917" : "scene-rewarded";
         EXPECT_EQ(manager.admobInterstitialId, interstitial);
         EXPECT_EQ(manager.admobRewardedId, rewarded);
-        EXPECT_EQ(manager.admobBannerId, "scene-banner");  // the banners are asked for elsewhere
+        const std::string banner = test ? "ca-app-pub-3940256099942544/6300978111" : "scene-banner";
+        EXPECT_EQ(manager.admobBannerId, banner);
         EXPECT_EQ(t.recorded("interstitial#1 made for " + interstitial), 1);
-        EXPECT_EQ(t.recorded("rewarded#2 made for " + rewarded), 1);
+        EXPECT_EQ(t.recorded("banner#2 made for " + banner + ","), 1);  // the hidden adaptive banner
+        EXPECT_EQ(t.recorded("rewarded#3 made for " + rewarded), 1);
         // The second network has no test ids: its flag goes with the scene's game id.
         EXPECT_EQ(t.recorded("videoAds initialize game-7 test"), 1);
-        EXPECT_EQ(t.recorded("banner#"), 0);
+        EXPECT_EQ(t.recorded("made for"), 3);
     }
 }
 
@@ -119,7 +121,8 @@ TEST(AdManagerRetry, WithoutInternetItRetriesEveryFourSecondsUntilItIsBack) {
     EXPECT_EQ(t.recorded("videoAds initialize game-7 live"), 1);
     EXPECT_EQ(t.recordedLine("mobileAds initialize"), 1);
     EXPECT_EQ(t.recorded("interstitial#1 made for scene-interstitial"), 1);
-    EXPECT_EQ(t.recorded("rewarded#2 made for scene-rewarded"), 1);
+    EXPECT_EQ(t.recorded("banner#2 made for scene-banner"), 1);
+    EXPECT_EQ(t.recorded("rewarded#3 made for scene-rewarded"), 1);
     // No retry is pending once it has passed, even if the internet goes again.
     t.platform().setReachability(Reachability::NotReachable);
     t.seconds(20.0);
@@ -226,7 +229,7 @@ TEST(AdManagerScenes, TheFirstManagerSurvivesLoadsAndLaterOnesStayInert) {
     EXPECT_EQ(t.recorded("videoAds initialize "), 1);
     EXPECT_EQ(t.logged("Error. Check internet connection!"), 0);
     EXPECT_EQ(t.recorded("interstitial#1 loaded"), 1);
-    EXPECT_EQ(t.recorded("made for"), 2);
+    EXPECT_EQ(t.recorded("made for"), 3);
 
     // Every manager hears low memory; the kept one still serves the video ads.
     t.world().postLowMemory();
@@ -249,7 +252,8 @@ TEST(AdManagerScenes, AManagerThatStartsAfterTheFirstIsGoneTakesItsPlace) {
     EXPECT_EQ(ZELO_ADS_PLUGIN::Instance.get(), &t.manager());
     // It was given no ids: it initializes with empty ones.
     EXPECT_EQ(t.recordedLine("mobileAds initialize"), 2);
-    EXPECT_EQ(t.recorded("interstitial#3 made for "), 1);
+    EXPECT_EQ(t.recorded("interstitial#4 made for "), 1);
+    EXPECT_EQ(t.recorded("banner#5 made for "), 1);
     // The one that went is no listener any more: a video is heard once.
     t.seconds(1.0);
     t.manager().ShowVideoAd();

@@ -38,7 +38,7 @@ TEST_F(FullScreenAds, ALoadedInterstitialStopsTimeWhileItShowsAndIsRenewedWhenIt
     t.seconds(0.5);
     EXPECT_THAT(said(), ElementsAre("HandleAdOpened event received", "HandleAdClosed event received",
                                     "HandleAdLoaded event received"));
-    EXPECT_EQ(t.recorded("interstitial#3 made for scene-interstitial"), 1);
+    EXPECT_EQ(t.recorded("interstitial#4 made for scene-interstitial"), 1);
     EXPECT_TRUE(t.manager().interstitial->isLoaded());
 }
 
@@ -56,11 +56,11 @@ TEST_F(FullScreenAds, AnInterstitialReplacedWhileItShowsIsStillHeardWhenItCloses
     t.manager().ShowAdmobInterstitial();
     t.step();
     t.manager().InitializePlugin();
-    EXPECT_EQ(t.recorded("interstitial#3 made for"), 1);
+    EXPECT_EQ(t.recorded("interstitial#4 made for"), 1);
     t.seconds(1.0);
     EXPECT_EQ(t.logged("HandleAdClosed event received"), 1);
     EXPECT_EQ(t.timeScale(), 1.0f);
-    EXPECT_EQ(t.recorded("interstitial#5 made for"), 1);  // the closing's request
+    EXPECT_EQ(t.recorded("interstitial#7 made for"), 1);  // the closing's request
 }
 
 TEST_F(FullScreenAds, AnInterstitialStillLoadingIsNotShownAndNotAskedForAgain) {
@@ -93,7 +93,7 @@ TEST_P(GamePlayFallback, AnInterstitialThatFailedFallsBackToTheVideoNetwork) {
     t.seconds(10.0);  // a failed interstitial is not asked for again
     EXPECT_EQ(t.logged("HandleFailedToReceiveAd event received with message: No fill"), 1);
     EXPECT_EQ(t.recorded("interstitial#1 failed to load"), 1);
-    EXPECT_EQ(t.recorded("made for"), 2);
+    EXPECT_EQ(t.recorded("made for"), 3);  // with the adaptive banner
     t.capture->clear();
     t.manager().ShowGamePlayAds();
     t.step();
@@ -166,12 +166,12 @@ TEST_F(FullScreenAds, ARewardedAdWatchedToTheEndAsksForTwoMoreAndCreditsNothing)
                                     "HandleRewardedAdRewarded event received for 10 coins",
                                     "HandleRewardedAdClosed event received"));
     // One from the reward, one from the closing; the later one holds the slot.
-    EXPECT_EQ(t.recorded("rewarded#3 made for scene-rewarded"), 1);
     EXPECT_EQ(t.recorded("rewarded#4 made for scene-rewarded"), 1);
+    EXPECT_EQ(t.recorded("rewarded#5 made for scene-rewarded"), 1);
     EXPECT_NE(m.rewardedAd.get(), shown);
     t.seconds(0.5);
-    EXPECT_EQ(t.recorded("rewarded#4 loaded"), 1);
-    EXPECT_EQ(t.recorded("rewarded#3 loaded"), 0);  // let go of before it loaded
+    EXPECT_EQ(t.recorded("rewarded#5 loaded"), 1);
+    EXPECT_EQ(t.recorded("rewarded#4 loaded"), 0);  // let go of before it loaded
     EXPECT_TRUE(m.rewardedAd->isLoaded());
     EXPECT_EQ(t.settings().getInt("Coincount"), 300);
 }
@@ -190,8 +190,8 @@ TEST_F(FullScreenAds, ARewardedAdSkippedIsRenewedOnceAndPaysNothing) {
     t.seconds(0.6);  // skipped after 0.5 s; the next one is loading
     EXPECT_EQ(t.timeScale(), 1.0f);
     EXPECT_THAT(said(), ElementsAre("HandleRewardedAdOpening event received", "HandleRewardedAdClosed event received"));
-    EXPECT_EQ(t.recorded("rewarded#3 made for"), 1);
-    EXPECT_EQ(t.recorded("rewarded#4"), 0);
+    EXPECT_EQ(t.recorded("rewarded#4 made for"), 1);
+    EXPECT_EQ(t.recorded("rewarded#5"), 0);
 }
 
 TEST_F(FullScreenAds, ARewardedAdShownBeforeItLoadedFailsToShowAndIsAskedForAgain) {
@@ -203,7 +203,7 @@ TEST_F(FullScreenAds, ARewardedAdShownBeforeItLoadedFailsToShowAndIsAskedForAgai
     t.step();
     EXPECT_THAT(said(),
                 ElementsAre("HandleRewardedAdFailedToShow event received with message: The ad has not loaded."));
-    EXPECT_EQ(t.recorded("rewarded#5 made for"), 1);
+    EXPECT_EQ(t.recorded("rewarded#6 made for"), 1);
     EXPECT_EQ(t.timeScale(), 1.0f);
 }
 
