@@ -134,6 +134,26 @@ TEST_F(ManagerBanners, EveryFixedBannerIsBuiltRebuiltHiddenAndRefusedInItsOwnSlo
     }
 }
 
+// Scene buttons reach them by name.
+TEST_F(ManagerBanners, TheClassListsEveryShowHideAndSendRequestByName) {
+    ClassRegistry registry;
+    registerAdsClasses(registry);
+    const ClassInfo* info = registry.find("ZELO_ADS_PLUGIN");
+    ASSERT_NE(info, nullptr);
+    for (const FixedBanner& banner : kFixedBanners) {
+        SCOPED_TRACE(banner.name);
+        const std::string name = banner.name;
+        const OperationInfo* show = info->operation("Show" + name);
+        ASSERT_NE(show, nullptr);
+        EXPECT_NE(info->operation("Hide" + name), nullptr);
+        EXPECT_NE(info->routine("SendRequest" + name), nullptr);
+        show->call(m(), 0);
+        EXPECT_TRUE(m().*banner.slot);
+    }
+    EXPECT_NE(info->operation("ShowAdaptiveBanner"), nullptr);
+    EXPECT_NE(info->operation("HideAdaptiveBanner"), nullptr);
+}
+
 TEST_F(ManagerBanners, AHideOfAnEmptySlotDoesNothing) {
     const auto before = t.ads().history().size();
     for (const FixedBanner& banner : kFixedBanners) (m().*banner.hide)();
