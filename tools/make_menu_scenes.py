@@ -2,7 +2,8 @@
 """Writes the menu scenes: assets/scenes/MyMenu.json (the main menu),
 LevelSelection.json (the twenty levels, their locks, the loading panel) and
 CarSelection.json (the vehicle choice), and their shared 3D backdrop
-assets/scenes/menu_parts/yard.json. The objects are built by the modules of
+assets/scenes/menu_parts/yard.json, and the ad manager every scene places first,
+menu_parts/ad_manager.json (the play scene too). The objects are built by the modules of
 tools/menu_scenes/ (common: objects and interface elements; yard: the backdrop;
 scenes: the three screens). Run it after changing them; a test checks that the
 files are exactly what this writes.
@@ -14,6 +15,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+from menu_scenes.ads import ad_manager  # noqa: E402
 from menu_scenes.common import ROOT  # noqa: E402
 from menu_scenes.scenes import menu_scenes  # noqa: E402
 from menu_scenes.yard import yard  # noqa: E402
@@ -31,5 +33,6 @@ if __name__ == "__main__":
                            help="the scenes folder to write into")
     out = arguments.parse_args().out
     write(out / "menu_parts" / "yard.json", {"objects": yard()})
+    write(out / "menu_parts" / "ad_manager.json", {"objects": ad_manager()})
     for name, document in menu_scenes().items():
         write(out / (name + ".json"), document)

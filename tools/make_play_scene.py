@@ -67,6 +67,8 @@ def parts():
 
 def scene():
     return {"objects": [
+        # The ad manager of the menus, in case the game starts here: the menus' one lives on if it came first.
+        {"part": "menu_parts/ad_manager.json"},
         include("bindings", "KeyController"),
         *yard_includes(include),
         include("sun", "Sun"),

@@ -25,8 +25,10 @@ TEST(AdsScenario, ACreativeShowsUntilItsCloseButtonOrItsEndAndABannerTakesItsPla
     EXPECT_THAT(run.out, HasSubstr("[42] print $ads.shown = scenario:video"));
     EXPECT_THAT(run.out, HasSubstr("scenario:video closed early\n"));
     EXPECT_THAT(run.out, HasSubstr("[80] print $ads.shown = none\n"));
-    // 320 x 50 dp at the headless screen's 96 pixels per inch (density 0.75).
-    EXPECT_THAT(run.out, HasSubstr("[200] print $ads.banners = 1\n[200] ads banner#1 240x37 px at 520,682\n"));
+    // The main menu's own small banner at the top left, and the script's at the bottom: 320 x 50 dp at the
+    // headless screen's 96 pixels per inch (density 0.75).
+    EXPECT_THAT(run.out, HasSubstr("[200] print $ads.banners = 2\n[200] ads banner#4 240x37 px at 0,0\n"
+                                   "[200] ads banner#5 240x37 px at 520,682\n"));
 }
 
 GameRun runManager(const ScratchDir& folder) {

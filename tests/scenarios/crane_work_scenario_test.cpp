@@ -52,8 +52,14 @@ TEST_F(CraneWorkScenario, RunsCleanlyThroughEveryStepInOrder) {
     EXPECT_EQ(first_->exitCode, 0) << first_->err << first_->out;
     EXPECT_EQ(first_->out.find("warning"), std::string::npos) << first_->out;
     // Each step's log line, at the frame it belongs to.
+    // The scene's ad manager starts first and hears its network's loads.
     const std::vector<std::pair<long, std::string>> expected = {{0, "info: scene \"MyGame\" loaded"},
+                                                                {1, "info: START FUNCTION"},
                                                                 {1, "info: Car On"},
+                                                                {61, "info: HandleAdLoaded event received"},
+                                                                {61, "info: Ad Height: 67.5, width: 1279.5"},
+                                                                {91, "info: HandleAdLoaded event received"},
+                                                                {121, "info: HandleRewardedAdLoaded event received"},
                                                                 {1842, "info: HOok TOuch"},
                                                                 {2010, "info: Pick"},
                                                                 {3000, "info: drop"},

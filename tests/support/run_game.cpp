@@ -15,12 +15,12 @@ extern char** environ;
 
 namespace outrigger::testing {
 
-GameRun runGame(const std::vector<std::string>& arguments, const std::vector<std::string>& unsetVariables) {
+namespace {
+
+GameRun spawnAndWait(std::vector<std::string> words, const std::vector<std::string>& unsetVariables) {
     ScratchDir scratch("run");
     const std::string outFile = (scratch / "out").string(), errFile = (scratch / "err").string();
 
-    std::vector<std::string> words{OUTRIGGER_BINARY};
-    words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -40,7 +40,7 @@ GameRun runGame(const std::vector<std::string>& arguments, const std::vector<std
     }
     environment.push_back(nullptr);
     pid_t child = 0;
-    const int failed = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environment.data());
+    const int failed = posix_spawnp(&child, argv[0], &files, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&files);
     if (failed) throw std::runtime_error(std::string("cannot start ") + argv[0]);
 
@@ -51,6 +51,25 @@ GameRun runGame(const std::vector<std::string>& arguments, const std::vector<std
     run.out = readText(outFile);
     run.err = readText(errFile);
     return run;
+}
+
+}  // namespace
+
+GameRun runGame(const std::vector<std::string>& arguments, const std::vector<std::string>& unsetVariables) {
+    std::vector<std::string> words{OUTRIGGER_BINARY};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return spawnAndWait(std::move(words), unsetVariables);
+}
+
+GameRun runGameWrapped(const std::vector<std::string>& wrapper, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = wrapper;
+    words.push_back(OUTRIGGER_BINARY);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    try {
+        return spawnAndWait(std::move(words), {});
+    } catch (const std::runtime_error&) {
+        return GameRun{127, "", "cannot start " + wrapper.front()};
+    }
 }
 
 ScratchDir::ScratchDir(const std::string& name) {

@@ -15,6 +15,9 @@ struct GameRun {
 
 // With the named environment variables left out of the child's environment.
 GameRun runGame(const std::vector<std::string>& arguments, const std::vector<std::string>& unsetVariables = {});
+// The same, started through a wrapping command (its words first, then the game's): the wrapper is
+// looked up on PATH. exitCode 127 when it could not be started.
+GameRun runGameWrapped(const std::vector<std::string>& wrapper, const std::vector<std::string>& arguments);
 
 // A fresh folder under the system's temporary folder, removed at destruction.
 class ScratchDir {

@@ -1,6 +1,7 @@
 """The main menu, the level selection and the vehicle selection: each a camera on the yard and a canvas."""
 import math
 
+from menu_scenes.ads import ad_manager_part
 from menu_scenes.common import (arrow_icon, button, coin_pill, comp, dialog, element, fill, image, label,
                                 loading_panel, lock_icon, obj, shade, text, top_bar)
 
@@ -42,7 +43,8 @@ def back_button(target, operation):
 
 def main_menu():
     flow = "Flow:MyMenu"
-    menu_panel = fill("Menupanel", children=[
+    # Back at the main menu from a level, the first network's interstitial (not yet loaded at launch).
+    menu_panel = fill("Menupanel", components=[comp("Adcalling")], children=[
         text("Title", (0.5, 1), (0, -150), (900, 110), "OUTRIGGER", 100, "#ffc928", pivot=(0.5, 0.5),
              outline="#6b3200"),
         element("Ribbon", (0.5, 1), (0, -222), (520, 44), [image("#0c1a2bcc", "rounded")], [
@@ -57,7 +59,8 @@ def main_menu():
                font=26, pivot=(0.5, 0)),
         button("Quit", (0, 1), (20, -16), (120, 60), flow, "QuitGame", "QUIT", RED, RED_EDGE, font=24),
     ])
-    quit_panel = fill("Quitpanel", children=[
+    # The first opening of the quit question brings an interstitial.
+    quit_panel = fill("Quitpanel", components=[comp("MAds")], children=[
         shade(),
         dialog("Dialog", (560, 320), "QUIT GAME?", [
             text("Question", (0.5, 0.5), (0, 20), (500, 50), "Do you really want to leave?", 30, pivot=(0.5, 0.5)),
@@ -81,6 +84,7 @@ def main_menu():
     ], active=False)
     coins = coin_pill("CoinCounter", (1, 1), (-20, -18))
     return {"objects": [
+        ad_manager_part(),
         yard_part(),
         camera((-2, 5.2, -17), (1.5, 2.6, 2)),
         canvas([top_bar([]), coins, menu_panel, quit_panel, ad_panel]),
@@ -130,6 +134,7 @@ def level_selection():
                          font=38, icon=arrow_icon((-64, 0), 36, -90), active=False)
     others = ["Canvas/Grid/Level%d" % n for n in range(2, LEVELS + 1)]
     return {"objects": [
+        ad_manager_part(),
         yard_part(),
         camera((9, 7, -14), (0, 2.2, 3)),
         canvas([bar, coin_pill("CoinCounter", (1, 1), (-20, -18)), grid, vehicle_button, next_button,
@@ -164,6 +169,7 @@ def car_selection():
     start = button("Start", (0.5, 0), (0, 22), (260, 84), "Flow:Main", "load", "START", GREEN, GREEN_EDGE, font=40,
                    icon=arrow_icon((-76, 0), 36, -90), pivot=(0.5, 0))
     return {"objects": [
+        ad_manager_part(),
         yard_part(),
         # Looking down past the vehicles, so that they stand above the cards.
         camera((0.5, 4.6, -16.5), (0.5, -0.6, 2), fov=54),
@@ -172,6 +178,8 @@ def car_selection():
                 vehicle_card("CraneCard", 0.73, "MOBILE CRANE", "4 axles  -  lifts the cargo", 2, ORANGE,
                              ORANGE_EDGE),
                 start, loading_panel("Tip: bring the boom home and stow the hook before you drive.")]),
+        # Opening the vehicle choice brings the second network's video.
+        obj("VehicleAd", components=[comp("MAdsU")]),
         obj("Flow", components=[comp("Main", loadingPanl="Canvas/Loading", BtnNext="Canvas/Start", LevelButtons=[],
                                      LevelImages=[], Coins="Canvas/CoinCounter/Coins",
                                      moreGamesAddress=PUBLISHER_PAGE)]),

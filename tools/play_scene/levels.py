@@ -155,9 +155,10 @@ def level_parts():
 
 
 def levels_object():
-    """The object whose LevelLoad shows the chosen level; the levels' parts are placed under it."""
+    """The object whose LevelLoad shows the chosen level; the levels' parts are placed under it. A level's
+    start asks for no ad: LevelStartAdd marks the place."""
     return [obj(LEVELS_OBJECT, (0, 0, 0), [comp("LevelLoad", LevelsArray=[
-        LEVELS_OBJECT + "/" + level_name(n) for n in range(1, len(LEVELS) + 1)])])]
+        LEVELS_OBJECT + "/" + level_name(n) for n in range(1, len(LEVELS) + 1)]), comp("LevelStartAdd")])]
 
 
 def level_includes(include):

@@ -58,6 +58,8 @@ public:
     AdSimSettings& settings() { return settings_; }
 
     void deliverEvents(const GameTime& time) override;
+    // The game waits while a full-screen ad is on the screen, as it does on a phone.
+    bool holdsGame() const override { return fullScreen_.has_value(); }
     // Runs `event` at the first delivery at least `delay` seconds from now, and
     // never in the current one; dropped if `target` is gone by then.
     void post(std::weak_ptr<const void> target, double delay, std::function<void()> event);

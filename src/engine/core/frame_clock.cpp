@@ -11,9 +11,23 @@ namespace {
 constexpr double kSlack = 1e-7;
 }  // namespace
 
+namespace {
+// A broken clock (NaN, a jump backwards or forwards) gives a frame of 0 or of the cap.
+float realFrame(float unscaledSeconds) {
+    return std::isnan(unscaledSeconds) ? 0.0f : std::clamp(unscaledSeconds, 0.0f, FrameClock::kMaximumFrame);
+}
+}  // namespace
+
+void FrameClock::beginHeldFrame(float unscaledSeconds) {
+    const float real = realFrame(unscaledSeconds);
+    time_.frameCount_ += 1;
+    time_.unscaledDeltaTime_ = real;
+    time_.deltaTime_ = 0.0f;
+    time_.unscaledTime_ += real;
+}
+
 int FrameClock::beginFrame(float unscaledSeconds) {
-    // A broken clock (NaN, a jump backwards or forwards) gives a frame of 0 or of the cap.
-    float real = std::isnan(unscaledSeconds) ? 0.0f : std::clamp(unscaledSeconds, 0.0f, kMaximumFrame);
+    float real = realFrame(unscaledSeconds);
     float scaled = real * time_.timeScale_;
     if (!std::isfinite(scaled)) scaled = scaled > 0.0f ? std::numeric_limits<float>::max() : 0.0f;
     time_.frameCount_ += 1;

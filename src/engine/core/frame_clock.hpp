@@ -15,6 +15,8 @@ public:
 
     // Starts a frame of the given real length; returns its number of fixed steps.
     int beginFrame(float unscaledSeconds);
+    // Starts a frame in which the game waits: real time goes on, game time stands.
+    void beginHeldFrame(float unscaledSeconds);
     void enterFixedStep() { time_.inFixedStep_ = true; }
     void leaveFixedStep() { time_.inFixedStep_ = false; }
 

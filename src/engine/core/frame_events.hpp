@@ -10,6 +10,10 @@ class GameTime;
 class FrameEventSource {
 public:
     virtual void deliverEvents(const GameTime& time) = 0;
+    // True while the source has the screen to itself and the game must wait:
+    // on a phone a full-screen ad is an activity in front of the game, whose
+    // loop pauses until the ad has closed.
+    virtual bool holdsGame() const { return false; }
 
 protected:
     ~FrameEventSource() = default;

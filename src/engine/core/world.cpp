@@ -46,12 +46,25 @@ void World::attachPhysics(Physics& service, FixedStepHook& step) {
 // ---- frame ----------------------------------------------------------------
 
 void World::runFrame(float unscaledSeconds) {
-    const int steps = clock_.beginFrame(unscaledSeconds);
+    const bool held = std::any_of(eventSources_.begin(), eventSources_.end(),
+                                  [](const FrameEventSource* source) { return source->holdsGame(); });
+    int steps = 0;
+    if (held)
+        clock_.beginHeldFrame(unscaledSeconds);
+    else
+        steps = clock_.beginFrame(unscaledSeconds);
     // Sound plays out in real time: it goes on while the time scale is 0.
     services_.audio.advanceTo(time_.frameCount(), time_.unscaledTime());
     inputSystem_.sample();
     deliverPlatformEvents();
     for (FrameEventSource* source : eventSources_) source->deliverEvents(time_);
+    if (held) {
+        // No hook, step or routine runs: only what was asked before the hold ends.
+        finishDestroys();
+        performPendingLoad();
+        commitPendingWrites();
+        return;
+    }
     runStarts();
     for (int i = 0; i < steps; ++i) runFixedStep();
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "ads/ad_triggers.hpp"
+#include "ads/zelo_ads_plugin.hpp"
 #include "flow/stored_keys.hpp"
 #include "shared/ui/ui_button.hpp"
 
@@ -63,6 +65,7 @@ void Main::SelectLevel(std::int32_t level) {
 
 void Main::load() {
     loadingPanl->setActive(true);
+    if (auto* ads = adManagerFor(log(), "the video ad")) ads->ShowVideoAd();
     startRoutine("startScene");
 }
 

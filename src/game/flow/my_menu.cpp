@@ -1,5 +1,7 @@
 #include "flow/my_menu.hpp"
 
+#include "ads/ad_triggers.hpp"
+#include "ads/zelo_ads_plugin.hpp"
 #include "flow/stored_keys.hpp"
 
 namespace outrigger {
@@ -26,7 +28,10 @@ void MyMenu::describe(ClassBuilder<MyMenu>& c) {
         .operation("ShowRewardedAd", &MyMenu::ShowRewardedAd);
 }
 
-void MyMenu::onStarted() { Update_Coins(); }
+void MyMenu::onStarted() {
+    Update_Coins();
+    if (auto* ads = adManagerFor(log(), "the main menu's banner")) ads->ShowSmallBannerTL();
+}
 
 void MyMenu::Update_Coins() {
     temp = settings().getInt(stored_keys::kCoins);
@@ -34,7 +39,11 @@ void MyMenu::Update_Coins() {
     Coins->text = std::to_string(temp);
 }
 
-void MyMenu::PlayGame() { scenes().loadScene("LevelSelection"); }
+// The interstitial shows over the level selection, which loads behind it.
+void MyMenu::PlayGame() {
+    if (auto* ads = adManagerFor(log(), "the interstitial")) ads->ShowAdmobInterstitial();
+    scenes().loadScene("LevelSelection");
+}
 
 void MyMenu::QuitGame() {
     Menupanel->setActive(false);

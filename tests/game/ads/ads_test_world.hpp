@@ -13,10 +13,10 @@
 
 namespace outrigger::testing {
 
-// The scene's fields of a manager, as JSON members.
-inline std::string managerScene(const std::string& fields) {
+// The scene's fields of a manager, as JSON members; `objects`: more objects after it, as JSON.
+inline std::string managerScene(const std::string& fields, const std::string& objects = "") {
     return R"({"objects": [{"name": "Ads", "components": [{"type": "ZELO_ADS_PLUGIN", "fields": {)" + fields +
-           "}}]}, {\"name\": \"Stage\"}]}";
+           "}}]}, {\"name\": \"Stage\"}" + (objects.empty() ? "" : ", " + objects) + "]}";
 }
 
 inline constexpr const char* kSceneIds =
@@ -26,9 +26,11 @@ inline constexpr const char* kSceneIds =
 struct AdsTestWorld : FlowTestWorld {
     static constexpr float kFrame = 0.1f;
 
+    // menuObjects: more objects of the menu scene, after the manager, as JSON.
     explicit AdsTestWorld(const std::string& fields = std::string(kSceneIds) + R"(, "memoryOk": true)",
-                          const std::string& otherFields = R"("memoryOk": true)")
-        : FlowTestWorld({{"Menu", managerScene(fields)}, {"Other", managerScene(otherFields)}}, [](ClassRegistry& r) {
+                          const std::string& otherFields = R"("memoryOk": true)", const std::string& menuObjects = "")
+        : FlowTestWorld({{"Menu", managerScene(fields, menuObjects)}, {"Other", managerScene(otherFields)}},
+                        [](ClassRegistry& r) {
               // The game's own set may list the manager already.
               if (!r.find("ZELO_ADS_PLUGIN")) registerAdsClasses(r);
           }) {
