@@ -177,6 +177,8 @@ private:
         int width = 0, height = 0;
         window_.drawableSize(width, height);
         ui_->setScreen(width, height, dpi());
+        // Before the frame: an ad made in it (the first frame's adaptive banner) takes the window's size.
+        host_->ads().setScreen(width, height, AdCreatives::densityFor(dpi()));
         devices_->beginFrame(seconds);
         pointers_->beginFrame();
         world_->runFrame(seconds);
