@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/ads_classes.hpp"
@@ -26,9 +27,11 @@ inline constexpr const char* kSceneIds =
 struct AdsTestWorld : FlowTestWorld {
     static constexpr float kFrame = 0.1f;
 
+    // extraScenes: more scenes after those two, by name, each the text of a scene file.
     explicit AdsTestWorld(const std::string& fields = std::string(kSceneIds) + R"(, "memoryOk": true)",
-                          const std::string& otherFields = R"("memoryOk": true)")
-        : FlowTestWorld({{"Menu", managerScene(fields)}, {"Other", managerScene(otherFields)}}, [](ClassRegistry& r) {
+                          const std::string& otherFields = R"("memoryOk": true)",
+                          std::vector<std::pair<std::string, std::string>> extraScenes = {})
+        : FlowTestWorld(withManagerScenes(fields, otherFields, std::move(extraScenes)), [](ClassRegistry& r) {
               // The game's own set may list the manager already.
               if (!r.find("ZELO_ADS_PLUGIN")) registerAdsClasses(r);
           }) {
@@ -44,6 +47,15 @@ struct AdsTestWorld : FlowTestWorld {
             placement.showSeconds = 1.0;
             placement.skipSeconds = 0.5;
         }
+    }
+
+    static std::vector<std::pair<std::string, std::string>> withManagerScenes(
+        const std::string& fields, const std::string& otherFields,
+        std::vector<std::pair<std::string, std::string>> extraScenes) {
+        std::vector<std::pair<std::string, std::string>> scenes{{"Menu", managerScene(fields)},
+                                                                {"Other", managerScene(otherFields)}};
+        for (auto& scene : extraScenes) scenes.push_back(std::move(scene));
+        return scenes;
     }
 
     // Enters the menu scene: the manager starts in the first frame.
