@@ -71,10 +71,7 @@ void ZELOIncAdmobNativeAd::RequestNativeAd() {
     loader->nativeAdLoaded.subscribe(
         [this, sender](const std::shared_ptr<NativeAd>& ad) { HandleOnUnifiedNativeAdLoaded(*sender, ad); });
     // A failed load is not acted on: its loader is only let go of.
-    loader->failedToLoad.subscribe([this, sender](const std::string&) {
-        for (Load& load : loads_)
-            if (load.loader.get() == sender) load.ended = true;
-    });
+    loader->failedToLoad.subscribe([this, sender](const std::string&) { loadEnded(*sender); });
     loads_.push_back({loader, false});
     loader->loadAd(AdRequestBuild());
 }
@@ -82,8 +79,12 @@ void ZELOIncAdmobNativeAd::RequestNativeAd() {
 void ZELOIncAdmobNativeAd::HandleOnUnifiedNativeAdLoaded(AdLoader& sender, std::shared_ptr<NativeAd> ad) {
     adNative = std::move(ad);
     nativeLoaded = true;
+    loadEnded(sender);
+}
+
+void ZELOIncAdmobNativeAd::loadEnded(const AdLoader& loader) {
     for (Load& load : loads_)
-        if (load.loader.get() == &sender) load.ended = true;
+        if (load.loader.get() == &loader) load.ended = true;
 }
 
 void ZELOIncAdmobNativeAd::letGoOfFinishedLoaders() {

@@ -46,6 +46,7 @@ private:
     // The ad manager's permission test; no manager yet counts as a refusal.
     bool managerAllows();
     void useTestUnitIfAsked();
+    void loadEnded(const AdLoader& loader);
     void letGoOfFinishedLoaders();
 
     bool conditionRead() const { return condition; }
