@@ -3,6 +3,7 @@
 #include "ads/ads_classes.hpp"
 #include "controls/control_classes.hpp"
 #include "crane/crane_classes.hpp"
+#include "engine/ads/native_ad_click.hpp"
 #include "engine/audio/audio_classes.hpp"
 #include "engine/diagnostics/frame_probe.hpp"
 #include "engine/physics/physics_classes.hpp"
@@ -19,6 +20,7 @@ void registerGameClasses(ClassRegistry& registry) {
     registerRenderClasses(registry);
     registerAudioClasses(registry);
     registerUiClasses(registry);
+    registerAdSimulationClasses(registry);
     registerControlClasses(registry);
     registerVehicleClasses(registry);
     registerCraneClasses(registry);

@@ -77,6 +77,26 @@ TEST(MenuAdsScenario, WithNoInternetEachAdIsRefusedWithItsLineAndPlayGoesOn) {
     EXPECT_THAT(out, HasSubstr("[240] print $ads.log = 0\n"));
 }
 
+TEST(MenuAdsScenario, TheSponsoredPanelShowsItsNativeAdWhoseButtonIsItsClick) {
+    ScratchDir folder("menu-sponsored");
+    const GameRun run = runGame(menuAdsArguments(folder, "menu_sponsored.script", 252));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string& out = run.out;
+    const std::string native = "Canvas/adpanel/Dialog/AdPlace/Native";
+    EXPECT_THAT(out, HasSubstr("[132] print Canvas/adpanel.active = true\n[132] print " + native + ".active = false\n"));
+    EXPECT_THAT(out, HasSubstr("[240] print " + native + ".active = true\n"));
+    EXPECT_THAT(out, HasSubstr(native + "/Headline:UiText.text = \"TEST AD: Heavy Haul Cranes\"\n"));
+    EXPECT_THAT(out, HasSubstr(native + "/Action:UiText.text = \"Install\"\n"));
+    EXPECT_THAT(out, HasSubstr(native + "/Advertiser:UiText.text = \"Outrigger test ads\"\n"));
+    EXPECT_THAT(out, HasSubstr(native + "/Icon:UiRawImage.texture = \"ads.icon\"\n"));
+    // Enabled, then started: two requests, and the panel filled by each ad in turn.
+    EXPECT_THAT(out, HasSubstr("adloader#5 made for ca-app-pub-3940256099942544/2247696110\n"));
+    EXPECT_THAT(out, HasSubstr("ads 3.183 native#8 advertiser registered\n"));
+    EXPECT_THAT(out, HasSubstr("native#8 clicked on its call to action\n"));
+    EXPECT_THAT(out, HasSubstr("[252] print Canvas/adpanel.active = false\n[252] print Canvas/Menupanel.active = true\n"));
+    EXPECT_THAT(out, Not(HasSubstr("Native. Check internet connection!")));
+}
+
 // The symbols the executable takes from shared libraries, one a line.
 std::string importedSymbols() {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen("nm -D --undefined-only " OUTRIGGER_BINARY, "r"), pclose);

@@ -1,7 +1,7 @@
 """The main menu, the level selection and the vehicle selection: each a camera on the yard and a canvas."""
 import math
 
-from menu_scenes.ads import ad_manager_part
+from menu_scenes.ads import NATIVE_AD_UNIT, ad_manager_part
 from menu_scenes.common import (arrow_icon, button, coin_pill, comp, dialog, element, fill, image, label,
                                 loading_panel, lock_icon, obj, shade, text, top_bar)
 
@@ -70,17 +70,41 @@ def main_menu():
                    pivot=(0.5, 0)),
         ], header=RED, header_edge=RED_EDGE),
     ], active=False)
-    # The native ad panel shows inside the frame; until an ad network fills it the frame says where it goes.
+    # The native ad shows inside the frame once one has come; until then the frame says where it goes.
+    # Its panel holds the five parts the network fills; the component sits beside it, not inside it.
+    native = fill("Native", [image("#f2f5f8", "rounded")], [
+        element("Icon", (0, 0.5), (26, 0), (150, 150), [comp("UiRawImage")], pivot=(0, 0.5)),
+        element("Choices", (1, 1), (-10, -10), (30, 30), [comp("UiRawImage")], pivot=(1, 1)),
+        element("Headline", (0, 1), (200, -36), (400, 60),
+                [comp("UiText", fontSize=28, color="#16212e", alignment="MiddleLeft", wrap=True)], pivot=(0, 1)),
+        element("Advertiser", (0, 1), (200, -100), (400, 34),
+                [comp("UiText", fontSize=22, color="#5b6b7c", alignment="MiddleLeft", wrap=False)], pivot=(0, 1)),
+        element("Action", (1, 0), (-26, 26), (220, 68),
+                [image("#2a62c9", "rounded"), comp("UiText", fontSize=30, color="#ffffff", alignment="MiddleCenter",
+                                                  wrap=False)], pivot=(1, 0)),
+        element("Badge", (0, 1), (12, -12), (54, 30), [image("#f7b500", "rounded")], [
+            fill("Text", [label("AD", 20, "#1d2733")])], pivot=(0, 1)),
+    ])
+    place = "Canvas/adpanel/Dialog/AdPlace/"
+    native_ad = obj("NativeAd", components=[comp(
+        "ZELOIncAdmobNativeAd", testAds=True, idNative=NATIVE_AD_UNIT, adNativePanel=place + "Native",
+        adIcon=place + "Native/Icon", adChoices=place + "Native/Choices", adHeadline=place + "Native/Headline",
+        adCallToAction=place + "Native/Action", adAdvertiser=place + "Native/Advertiser")])
     ad_panel = fill("adpanel", children=[
         shade(),
         dialog("Dialog", (720, 480), "SPONSORED", [
             element("AdPlace", (0.5, 0.5), (0, 6), (640, 270), [image("#0c1a2b", "rounded")], [
                 element("Badge", (0, 1), (12, -12), (54, 30), [image("#f7b500", "rounded")], [
                     fill("Text", [label("AD", 20, "#1d2733")])], pivot=(0, 1)),
+                text("Waiting", (0.5, 0.5), (0, 0), (560, 50), "The sponsored offer appears here.", 26, "#a9bed6",
+                     pivot=(0.5, 0.5), shadow=False),
+                native,
             ]),
             button("Close", (0.5, 0), (0, 26), (240, 70), flow, "NoAdd", "CLOSE", BLUE, BLUE_EDGE, font=30,
                    pivot=(0.5, 0)),
         ], header=PURPLE, header_edge=PURPLE_EDGE),
+        # Asks for its ad when the panel first opens.
+        native_ad,
     ], active=False)
     coins = coin_pill("CoinCounter", (1, 1), (-20, -18))
     return {"objects": [

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ads/native_ad_click.hpp"
+#include "shared/core/scene_object.hpp"
+
 namespace outrigger {
 
 const char* adPositionName(AdPosition position) {
@@ -170,8 +173,13 @@ public:
     bool registerAdvertiser(SceneObject& object) override { return registered("advertiser", object); }
 
 private:
-    bool registered(const char* part, SceneObject&) {
+    bool registered(const char* part, SceneObject& object) {
         sim_.record(name_ + " " + part + " registered");
+        // A host without the simulation's classes gets no click area: the registration still counts.
+        auto* click = object.getComponent<NativeAdClick>();
+        if (!click) click = static_cast<NativeAdClick*>(object.addComponent("NativeAdClick"));
+        if (click)
+            click->clicks([sim = &sim_, line = name_ + " clicked on its " + part] { sim->record(line); });
         return true;
     }
     AdSimulation& sim_;

@@ -21,9 +21,13 @@ std::string panelWith(const std::string& trigger) {
     return R"({"name": "Panel", "active": false, "components": [{"type": ")" + trigger + R"("}]})";
 }
 
+// The trigger's scene, "Triggers": a manager, then the panel.
 struct AdsTriggerWorld : AdsTestWorld {
     explicit AdsTriggerWorld(const std::string& trigger)
-        : AdsTestWorld(std::string(kSceneIds) + R"(, "memoryOk": true)", R"("memoryOk": true)", panelWith(trigger)) {}
+        : AdsTestWorld(std::string(kSceneIds) + R"(, "memoryOk": true)", R"("memoryOk": true)",
+                       {{"Triggers", managerScene(std::string(kSceneIds) + R"(, "memoryOk": true)",
+                                                  panelWith(trigger))}}) {}
+    void start() { AdsTestWorld::start("Triggers"); }
     void showPanel(bool shown) { object("Panel").setActive(shown); }
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/ads_classes.hpp"
@@ -26,11 +27,11 @@ inline constexpr const char* kSceneIds =
 struct AdsTestWorld : FlowTestWorld {
     static constexpr float kFrame = 0.1f;
 
-    // menuObjects: more objects of the menu scene, after the manager, as JSON.
+    // extraScenes: more scenes after those two, by name, each the text of a scene file.
     explicit AdsTestWorld(const std::string& fields = std::string(kSceneIds) + R"(, "memoryOk": true)",
-                          const std::string& otherFields = R"("memoryOk": true)", const std::string& menuObjects = "")
-        : FlowTestWorld({{"Menu", managerScene(fields, menuObjects)}, {"Other", managerScene(otherFields)}},
-                        [](ClassRegistry& r) {
+                          const std::string& otherFields = R"("memoryOk": true)",
+                          std::vector<std::pair<std::string, std::string>> extraScenes = {})
+        : FlowTestWorld(withManagerScenes(fields, otherFields, std::move(extraScenes)), [](ClassRegistry& r) {
               // The game's own set may list the manager already.
               if (!r.find("ZELO_ADS_PLUGIN")) registerAdsClasses(r);
           }) {
@@ -48,9 +49,18 @@ struct AdsTestWorld : FlowTestWorld {
         }
     }
 
-    // Enters the menu scene: the manager starts in the first frame.
-    void start() {
-        if (!host->load("Menu")) throw std::runtime_error("the menu scene did not load");
+    static std::vector<std::pair<std::string, std::string>> withManagerScenes(
+        const std::string& fields, const std::string& otherFields,
+        std::vector<std::pair<std::string, std::string>> extraScenes) {
+        std::vector<std::pair<std::string, std::string>> scenes{{"Menu", managerScene(fields)},
+                                                                {"Other", managerScene(otherFields)}};
+        for (auto& scene : extraScenes) scenes.push_back(std::move(scene));
+        return scenes;
+    }
+
+    // Enters the menu scene, or another: the manager starts in the first frame.
+    void start(const std::string& scene = "Menu") {
+        if (!host->load(scene)) throw std::runtime_error("the scene " + scene + " did not load");
         step();
     }
     void step(int count = 1) {
