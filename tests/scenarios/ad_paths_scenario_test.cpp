@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "[1099] info: HandleRewardedAdRewarded event received for 10 coins\n"
                   "[1099] info: HandleRewardedAdClosed event received\n[1200] print $time.scale = 1\n",
                   "ads 18.317 rewarded#4 made for ca-app-pub-3940256099942544/5224354917\n"
-                  "ads 18.317 rewarded#4 load\n[1500] ads 18.317 rewarded#5 made for",
+                  "[1500] ads 18.317 rewarded#4 load\n[1500] ads 18.317 rewarded#5 made for",
                   "[1420] info: HandleRewardedAdClosed event received\n[1500] print $time.scale = 1\n",
                   "ads 23.667 rewarded#5 closed early\n[1500] ads 23.667 rewarded#6 made for"}},
         PathCase{"second_network",
