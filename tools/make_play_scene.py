@@ -26,7 +26,7 @@ from play_scene.levels import level_includes, level_parts, levels_object  # noqa
 from play_scene.overlay import controls_overlay  # noqa: E402
 from play_scene.trailers import hub_trailer_fields, trailers  # noqa: E402
 from play_scene.vehicles import CRANE, TRUCK, vehicle  # noqa: E402
-from play_scene.world import cabin_camera, main_camera  # noqa: E402
+from play_scene.world import cabin_camera, main_camera, work_camera  # noqa: E402
 from play_scene.yard import yard_includes, yard_parts  # noqa: E402
 
 
@@ -47,7 +47,7 @@ def include(part, name=None, position=None, overrides=None, parent=None):
 def parts():
     """Each part file's objects, in the order the scene includes them. Scene order is play order: the
     parts keep the objects in the order the play scene has always had."""
-    return {
+    found = {
         "bindings": [json.loads(json.dumps(KEYS))],
         **yard_parts(),
         "sun": [obj("Sun", (0, 50, 0), [comp("Light", type=0, color="#fff4e0", intensity=1.6, shadows=True)],
@@ -63,6 +63,22 @@ def parts():
         "levels": levels_object(),
         **level_parts(),
     }
+    # The work views know every piece of cargo, the yard's and each level's (placed under "Levels").
+    cargo = [p for name, objects in found.items() for p in props_paths(objects, "Levels" if name.startswith("level_")
+                                                                            else "")]
+    found["camera"].append(work_camera(cargo))
+    return found
+
+
+def props_paths(objects, parent):
+    """The paths of the objects that hold cargo (Props), below `parent`."""
+    paths = []
+    for o in objects:
+        path = (parent + "/" if parent else "") + o["name"]
+        if any(c["type"] == "Props" for c in o.get("components", [])):
+            paths.append(path)
+        paths += props_paths(o.get("children", []), path)
+    return paths
 
 
 def scene():

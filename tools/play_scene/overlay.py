@@ -382,7 +382,12 @@ def crane_panel():
     """The crane's operation: two pages, the outriggers first (they go out before the boom works) and the
     boom, that the page button in the top row leafs through; the hook icon, lit while the hook touches a
     cargo it can take, sits with CARGO."""
-    children = [outrigger_page(), boom_page(),
+    # CAM: the crane work views (Work Camera), at the bottom's middle, clear of both pages' pads.
+    cam = ui_obj("WorkView", (0.5, 0), (0, EDGE), (BUTTON, BUTTON), [
+        comp("UiImage", color=PANEL, sprite="rounded"),
+        comp("UiButton", target="Work Camera:CraneWorkCamera", operation="NextView", normalColor=BUTTON_UP,
+             pressedColor=BUTTON_DOWN)], button_face((BUTTON, BUTTON), "camera", None, "CAM", 14), pivot=(0.5, 0))
+    children = [outrigger_page(), boom_page(), cam,
                 at_corner("HookIcon", BOTTOM_RIGHT, (EDGE + 2 * (BUTTON + 8) + 6, EDGE + 3 * (BUTTON + 8) + 22),
                           (72, 72), [off(comp("UiImage", color=HINT, sprite="badge_hook", raycastTarget=False))])]
     panel = fill("CranePanel", [comp("UiPages", pages=["Controls/CranePanel/Outriggers", "Controls/CranePanel/Boom"])],

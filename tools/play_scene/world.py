@@ -1,6 +1,7 @@
 """The loading ramp and the cameras."""
 
 from play_scene.common import *  # noqa: F401,F403
+from play_scene.crane import HEAD as BOOM_HEAD
 
 
 def ramp(name, z0, length, rise, width, x):
@@ -36,3 +37,15 @@ def cabin_camera():
     camera["enabled"] = False
     return obj("Cabin Camera", (5.45, 2.6, 4.0), [
         camera, comp("CamCabine", keyControllerScript="KeyController", cabina="Crane/CabPivot", distance=0.2)])
+
+
+def work_camera(cargo):
+    """The crane work views' camera (CraneWorkCamera): over the others while on, from the crane panel's CAM
+    button or N; the crane view circles with the superstructure, the hook view looks down from the boom head.
+    `cargo`: the paths of every piece the hook can take, so that a hanging one joins the frame."""
+    camera = comp("Camera", fieldOfView=55, nearClipPlane=0.1, farClipPlane=1000, depth=1)
+    camera["enabled"] = False
+    return obj("Work Camera", (15, 9, -14), [
+        camera, comp("CraneWorkCamera", camera="Work Camera", others=["Main Camera", "Cabin Camera"],
+                     turret="Crane/Turret", boomHead=BOOM_HEAD, hook=BOOM_HEAD + "/Hook", crane="Crane",
+                     cargo=list(cargo), levels="Levels", shownWith="Controls/CranePanel", nextViewKey="N")])
