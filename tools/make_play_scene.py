@@ -67,6 +67,7 @@ def parts():
     cargo = [p for name, objects in found.items() for p in props_paths(objects, "Levels" if name.startswith("level_")
                                                                             else "")]
     found["camera"].append(work_camera(cargo))
+    found["cargo"].append(obj("CargoHaptics", (0, 0, 0), [comp("CargoHaptics", cargo=cargo)]))
     return found
 
 

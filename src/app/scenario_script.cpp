@@ -37,6 +37,7 @@ constexpr ActionForm kActions[] = {
     {"reachability", ActionKind::Reachability, 1, 1, "reachability none|carrier|lan"},
     {"battery", ActionKind::Battery, 1, 1, "battery LEVEL"},
     {"memory", ActionKind::Memory, 1, 1, "memory MEGABYTES"},
+    {"safearea", ActionKind::SafeArea, 4, 4, "safearea LEFT TOP RIGHT BOTTOM"},
     {"focus", ActionKind::Focus, 1, 1, "focus true|false"},
     {"lowmemory", ActionKind::LowMemory, 0, 0, "lowmemory"},
     {"quit", ActionKind::Quit, 0, 0, "quit"},
@@ -195,6 +196,11 @@ Status checkWords(const ActionForm& form, const std::vector<std::string>& words)
         case ActionKind::Battery:
             return need(numberIn(words[0]).value_or(-1.0f) >= 0.0f,
                         "\"" + words[0] + "\" is not a number of 0 or more");
+        case ActionKind::SafeArea:
+            for (const std::string& word : words)
+                if (!(numberIn(word).value_or(-1.0f) >= 0.0f && numberIn(word).value_or(-1.0f) <= 10000.0f))
+                    return fail("\"" + word + "\" is not pixels from 0 to 10000");
+            return Status::success();
         case ActionKind::Memory:
             return need(isInteger(words[0]) && std::stol(words[0]) >= 0 && std::stol(words[0]) <= INT32_MAX,
                         "\"" + words[0] + "\" is not megabytes");

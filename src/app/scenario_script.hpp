@@ -10,7 +10,7 @@ namespace outrigger {
 
 enum class ActionKind {
     Hold, Release, Press, Axis, Call, Set, Print, Load, Activate, Enable, TimeScale, Volume,
-    Reachability, Battery, Memory, Focus, LowMemory, Quit, Store, Trigger, Touch, Mouse, Back, Ads,
+    Reachability, Battery, Memory, Focus, LowMemory, Quit, Store, Trigger, Touch, Mouse, Back, Ads, SafeArea,
 };
 
 // Fingers a script can put on the screen at once, numbered from 0.

@@ -144,6 +144,14 @@ std::string formatDouble(double value) {
     return text;
 }
 
+// The device's vibration pulses so far: their count, then each one's strength and length.
+std::string vibrationsOf(const HeadlessPlatform& platform) {
+    std::string text = std::to_string(platform.vibrations().size());
+    for (const auto& pulse : platform.vibrations())
+        text += " (" + formatFloat(pulse.strength) + " for " + formatFloat(pulse.seconds) + " s)";
+    return text;
+}
+
 // The runner's sound is headless; another back-end keeps no record to show.
 Result<HeadlessAudio*> headlessAudio(World& world) {
     if (auto* audio = dynamic_cast<HeadlessAudio*>(&world.audio())) return audio;
@@ -260,6 +268,12 @@ Status ScriptTargets::print(const std::string& target, std::ostream& out, long f
         else if (name == "platform.battery") value = formatFloat(platform_.batteryLevel());
         else if (name == "platform.memory") value = std::to_string(platform_.systemMemoryMegabytes());
         else if (name == "platform.focused") value = platform_.focused() ? "true" : "false";
+        else if (name == "platform.vibrations") value = vibrationsOf(platform_);
+        else if (name == "platform.safearea") {
+            const SafeArea area = platform_.safeArea();
+            value = formatFloat(area.left) + " " + formatFloat(area.top) + " " + formatFloat(area.right) + " " +
+                    formatFloat(area.bottom);
+        }
         else if (name.rfind("settings.", 0) == 0) value = std::to_string(world_.settings().getInt(name.substr(9)));
         else {
             Result<std::string> other = inputValue(target);
@@ -383,6 +397,9 @@ Status ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCode>& 
             return Status::success();
         case ActionKind::Memory:
             platform_.setSystemMemoryMegabytes(std::stoi(words[0]));
+            return Status::success();
+        case ActionKind::SafeArea:
+            platform_.setSafeArea(SafeArea{number(words[0]), number(words[1]), number(words[2]), number(words[3])});
             return Status::success();
         case ActionKind::Focus:
             platform_.setFocused(words[0] == "true");

@@ -18,6 +18,7 @@ HUD_SIZE = (120, PAUSE_SIZE)  # the countdown above the coin total
 SORT_ORDER = 10              # drawn above the "Controls" canvas (0)
 CANVAS = "LevelCanvas"
 HANDLER = "LevelFlow"        # the object tagged "Win"
+COMFORT = "TouchComfort"     # the run's touch steering
 
 INK = "#f4f4f4"
 SHADE = "#000000a0"          # behind a panel: dims the game and catches fingers
@@ -108,10 +109,14 @@ def panel(name, title, size, children, title_color=INK):
 
 def panels():
     wide, tall = 300, 84
-    pause = panel("PausePanel", "PAUSED", (520, 420), [
-        button("Resume", (0, 36), (360, 96), "RESUME", "LevelResume", GO, back_key=True, font=36),
-        button("Retry", (-95, -106), (170, tall), "RETRY", "LevelRetry"),
-        button("Home", (95, -106), (170, tall), "HOME", "BackHome")])
+    # The touch steering's choice (TouchComfort, for the run) between RESUME and the ways out.
+    steering = button("Steering", (0, -30), (400, 80), "STEERING: WHEEL", "NextSteering", font=26)
+    next(c for c in steering["components"] if c["type"] == "UiButton")["fields"]["target"] = COMFORT + ":TouchComfort"
+    pause = panel("PausePanel", "PAUSED", (520, 520), [
+        button("Resume", (0, 86), (360, 96), "RESUME", "LevelResume", GO, back_key=True, font=36),
+        steering,
+        button("Retry", (-95, -156), (170, tall), "RETRY", "LevelRetry"),
+        button("Home", (95, -156), (170, tall), "HOME", "BackHome")])
     complete = panel("CompletePanel", "LEVEL COMPLETE", (600, 480), [
         coin_icon("CoinIcon", (-84, 70), 56),
         centred("CoinsWon", (34, 70), (150, 70), [text("+200", 50, GOLD, "MiddleLeft")]),
@@ -142,4 +147,7 @@ def level_ui():
                                             CompletePanel=path + "CompletePanel", FailedPanel=path + "FailedPanel",
                                             VdeoAdpanel=path + "VideoPanel", instructionpanel=None,
                                             cinstance=path + "Readouts/Coins")], tag="Win")
-    return [canvas, handler]
+    comfort = obj(COMFORT, (0, 0, 0), [comp("TouchComfort", wheel="Controls/DrivePanel/Steering",
+                                            steerButtons="Controls/DrivePanel/SteerButtons",
+                                            steeringText=path + "PausePanel/Box/Steering/Label")])
+    return [canvas, handler, comfort]

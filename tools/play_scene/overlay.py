@@ -246,6 +246,21 @@ def crane_switch():
     return key_button("CraneOnOff", TOP_LEFT, top_slot(0), "onOffCrane", "CRANE", "crane", color=SWITCH_UP)
 
 
+def steer_buttons(wheel):
+    """Two buttons that steer full left and full right while held, side by side where the wheel is."""
+    width = (wheel - GAP) / 2
+    size = (width, 150)
+    cells = []
+    for name, column, value, turn, label in (("Left", 0, -1, 90, "LEFT"), ("Right", 1, 1, -90, "RIGHT")):
+        cells.append(at_corner("Steer" + name, BOTTOM_LEFT, (EDGE + column * (width + GAP), EDGE), size, [
+            comp("UiImage", color=PANEL, sprite="rounded"),
+            comp("TouchPedal", axis="Horizontal", value=value, normalColor=BUTTON_UP, pressedColor=BUTTON_DOWN)],
+            button_face(size, "arrow", turn, label, 14, False)))
+    group = fill("SteerButtons", [], cells)
+    group["active"] = False
+    return group
+
+
 def drive_panel():
     """The driving controls: the wheel under the left thumb, the pedals and hand brake under the right one,
     and the secondary buttons along the top left and the right edge."""
@@ -260,6 +275,8 @@ def drive_panel():
             comp("TouchSteeringWheel", axis="Horizontal", fullLockDrag=0.5, maxTurnDegrees=120)],
             pivot=(0.5, 0.5)),
         key_button("Horn", BOTTOM_LEFT, (EDGE + wheel + 16, EDGE), "beepSound", "HORN", "horn"),
+        # In the wheel's place when the pause panel's STEERING choice is BUTTONS (TouchComfort).
+        steer_buttons(wheel),
         at_corner("Gas", right, (EDGE, EDGE), (112, 200), [
             comp("UiImage", color=PANEL, sprite="pedal"), comp("TouchPedal", axis="Vertical", value=1, **pedal)],
             [ui_obj("Label", (0, 0), (0, 6), (0, 20), [text("GAS", 14, "#1a1a1a")], pivot=(0.5, 0),

@@ -8,6 +8,11 @@ namespace outrigger {
 
 enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
 
+// The screen's edges that a notch, rounded corners or the system's bars take, in pixels.
+struct SafeArea {
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -20,6 +25,11 @@ public:
     virtual void openUrl(std::string_view url) = 0;
     // Asks the application to end after the current frame.
     virtual void quit() = 0;
+    // A short pulse of the device's vibration (a phone's motor, a game controller's rumble), strength
+    // in [0, 1]; nothing where there is none.
+    virtual void vibrate(float strength, float seconds) = 0;
+    // What of the screen the game's controls must keep clear of; none where the device does not say.
+    virtual SafeArea safeArea() const = 0;
 };
 
 std::string_view reachabilityName(Reachability reachability);

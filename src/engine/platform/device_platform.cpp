@@ -4,6 +4,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <algorithm>
 #include <string>
 
 namespace outrigger {
@@ -28,6 +29,10 @@ bool anyInterfaceUp() {
 
 DevicePlatform::DevicePlatform() { refresh(); }
 
+DevicePlatform::~DevicePlatform() {
+    if (haptic_ && SDL_WasInit(SDL_INIT_HAPTIC)) SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
+}
+
 void DevicePlatform::refresh() {
     const auto now = std::chrono::steady_clock::now();
     if (lastLook_ != std::chrono::steady_clock::time_point{} && now - lastLook_ < kLookEvery) return;
@@ -45,6 +50,29 @@ float DevicePlatform::batteryLevel() const {
     // No battery (or none that says how full it is): a full one.
     if (state == SDL_POWERSTATE_NO_BATTERY || state == SDL_POWERSTATE_UNKNOWN || percent < 0) return 1.0f;
     return static_cast<float>(percent) / 100.0f;
+}
+
+void DevicePlatform::vibrate(float strength, float seconds) {
+    const float level = std::clamp(strength, 0.0f, 1.0f);
+    const auto milliseconds = static_cast<Uint32>(std::clamp(seconds, 0.0f, 2.0f) * 1000.0f);
+    if (level <= 0.0f || milliseconds == 0) return;
+    // A phone's motor is SDL's first haptic device; opened once, the first time a pulse is asked for.
+    if (!hapticTried_) {
+        hapticTried_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
+            SDL_Haptic* haptic = SDL_HapticOpen(0);
+            if (haptic && SDL_HapticRumbleInit(haptic) == 0)
+                haptic_ = haptic;
+            else if (haptic)
+                SDL_HapticClose(haptic);
+        }
+    }
+    if (haptic_) SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(haptic_), level, milliseconds);
+    // And every game controller that has a rumble motor.
+    const auto strengthBits = static_cast<Uint16>(level * 65535.0f);
+    for (int player = 0; player < 4; ++player)
+        if (SDL_GameController* pad = SDL_GameControllerFromPlayerIndex(player))
+            SDL_GameControllerRumble(pad, strengthBits, strengthBits, milliseconds);
 }
 
 int DevicePlatform::systemMemoryMegabytes() const { return forcedMemory.value_or(SDL_GetSystemRAM()); }

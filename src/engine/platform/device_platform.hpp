@@ -11,6 +11,9 @@ namespace outrigger {
 class DevicePlatform final : public Platform {
 public:
     DevicePlatform();
+    ~DevicePlatform() override;
+    DevicePlatform(const DevicePlatform&) = delete;
+    DevicePlatform& operator=(const DevicePlatform&) = delete;
 
     Reachability internetReachability() const override;
     float batteryLevel() const override;
@@ -18,6 +21,9 @@ public:
     bool focused() const override { return focused_; }
     void openUrl(std::string_view url) override;
     void quit() override { quitRequested_ = true; }
+    void vibrate(float strength, float seconds) override;
+    // SDL 2 has no query for it: a port that knows the device's insets forces them.
+    SafeArea safeArea() const override { return forcedSafeArea.value_or(SafeArea{}); }
 
     void setFocused(bool focused) { focused_ = focused; }
     bool quitRequested() const { return quitRequested_; }
@@ -29,12 +35,15 @@ public:
     std::optional<Reachability> forcedReachability;
     std::optional<float> forcedBattery;
     std::optional<int> forcedMemory;
+    std::optional<SafeArea> forcedSafeArea;
 
 private:
     bool focused_ = true;
     bool quitRequested_ = false;
     Reachability reachability_ = Reachability::NotReachable;
     std::chrono::steady_clock::time_point lastLook_{};
+    bool hapticTried_ = false;
+    void* haptic_ = nullptr;  // the device's vibration motor, opened at the first pulse
 };
 
 // Whether any interface other than loopback is up with an address.

@@ -16,6 +16,8 @@ public:
     bool focused() const override { return focused_; }
     void openUrl(std::string_view url) override { openedUrls_.emplace_back(url); }
     void quit() override { quitRequested_ = true; }
+    void vibrate(float strength, float seconds) override { vibrations_.push_back({strength, seconds}); }
+    SafeArea safeArea() const override { return safeArea_; }
 
     void setReachability(Reachability reachability) { reachability_ = reachability; }
     void setBatteryLevel(float level) { battery_ = level; }
@@ -23,6 +25,11 @@ public:
     void setFocused(bool focused) { focused_ = focused; }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
     bool quitRequested() const { return quitRequested_; }
+    struct Vibration {
+        float strength, seconds;
+    };
+    const std::vector<Vibration>& vibrations() const { return vibrations_; }
+    void setSafeArea(SafeArea area) { safeArea_ = area; }
 
 private:
     Reachability reachability_ = Reachability::ViaLocalAreaNetwork;
@@ -31,6 +38,8 @@ private:
     bool focused_ = true;
     bool quitRequested_ = false;
     std::vector<std::string> openedUrls_;
+    std::vector<Vibration> vibrations_;
+    SafeArea safeArea_;
 };
 
 }  // namespace outrigger

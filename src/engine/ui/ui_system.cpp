@@ -5,6 +5,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_layout.hpp"
+#include "shared/platform/platform.hpp"
 #include "shared/ui/ui_canvas.hpp"
 #include "shared/ui/ui_image.hpp"
 #include "shared/ui/ui_rect.hpp"
@@ -84,12 +85,16 @@ const std::vector<UiElement>& UiSystem::layout() {
 
 UiPixelRect UiSystem::canvasArea() const {
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    if (!overlay_) return {0.0f, 0.0f, w, h};
-    const UiEdges edges = overlay_->reservedEdges();
+    // Clear of the screen's notch and rounded corners, and of the overlay's bands (banners).
+    const SafeArea safe = world_.platform().safeArea();
+    const UiEdges edges = overlay_ ? overlay_->reservedEdges() : UiEdges{};
+    auto inset = [](float value) { return std::isfinite(value) ? std::max(0.0f, value) : 0.0f; };
     // Never less than a third of the screen for the canvases, however much is reserved.
-    const float top = std::clamp(edges.top, 0.0f, h * 2.0f / 3.0f);
-    const float bottom = std::clamp(edges.bottom, 0.0f, h * 2.0f / 3.0f - top);
-    return {0.0f, top, w, h - bottom};
+    const float top = std::min(std::max(inset(edges.top), inset(safe.top)), h * 2.0f / 3.0f);
+    const float bottom = std::min(std::max(inset(edges.bottom), inset(safe.bottom)), h * 2.0f / 3.0f - top);
+    const float left = std::min(inset(safe.left), w / 3.0f);
+    const float right = std::min(inset(safe.right), w / 3.0f);
+    return {left, top, w - right, h - bottom};
 }
 
 void UiSystem::layoutCanvas(SceneObject& canvasObject, const UiPixelRect& area, float scale) {

@@ -4,6 +4,7 @@
 #include "crane/crane_ui_handler.hpp"
 #include "crane/hook_crane.hpp"
 #include "crane/info_panel_crane.hpp"
+#include "crane/cargo_haptics.hpp"
 #include "crane/crane_work_camera.hpp"
 #include "crane/props.hpp"
 
@@ -16,6 +17,7 @@ void registerCraneClasses(ClassRegistry& registry) {
     registry.add<HookCrane>("HookCrane");
     registry.add<Props>("Props");
     registry.add<CraneWorkCamera>("CraneWorkCamera");
+    registry.add<CargoHaptics>("CargoHaptics");
 }
 
 }  // namespace outrigger
