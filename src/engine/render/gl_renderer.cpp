@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/render/procedural_textures.hpp"
+#include "engine/render/program_cache.hpp"
 #include "engine/render/shaders.hpp"
 
 namespace outrigger {
@@ -33,13 +34,18 @@ std::size_t GlRenderer::MeshKeyHash::operator()(const MeshKey& key) const {
     return h;
 }
 
-Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const GlApi& gl) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const GlApi& gl, ProgramCache* programs) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer(gl));
-    if (Status ready = renderer->initialise(); !ready) return ready.failure();
+    renderer->programCache_ = programs;
+    const Status ready = renderer->initialise();
+    renderer->programCache_ = nullptr;
+    if (!ready) return ready.failure();
     return renderer;
 }
 
 Result<GLuint> GlRenderer::buildProgram(const char* vertex, const char* fragment, const char* name) {
+    if (programCache_)
+        if (const GLuint cached = programCache_->load(vertex, fragment)) return cached;
     auto compile = [&](GLenum kind, const char* body) -> Result<GLuint> {
         const GLuint shader = gl_.CreateShader(kind);
         const char* parts[] = {gl_.shaderVersionLine(), body};
@@ -81,6 +87,7 @@ Result<GLuint> GlRenderer::buildProgram(const char* vertex, const char* fragment
         gl_.DeleteProgram(program);
         return problem;
     }
+    if (programCache_) programCache_->store(program, vertex, fragment);
     return program;
 }
 

@@ -17,6 +17,8 @@
 
 namespace outrigger {
 
+class ProgramCache;
+
 struct GpuMesh {
     GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
@@ -25,8 +27,9 @@ struct GpuMesh {
 
 class GlRenderer final : public Renderer {
 public:
-    // Fails when a program does not build or the shadow map cannot be made.
-    static Result<std::unique_ptr<GlRenderer>> create(const GlApi& gl);
+    // Fails when a program does not build or the shadow map cannot be made. With a cache, programs come
+    // from it where they can and go into it once built; it is only used while create runs.
+    static Result<std::unique_ptr<GlRenderer>> create(const GlApi& gl, ProgramCache* programs = nullptr);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -91,6 +94,7 @@ private:
     GLuint uiTexture(const UiTexture& texture);
 
     GlApi gl_;
+    ProgramCache* programCache_ = nullptr;  // while create runs
     FramePlanner planner_;
     PlanOptions planOptions_;
     FramePlan plan_;
