@@ -4,7 +4,8 @@
 // resident memory. Headless, and offscreen in a window with the GL renderer,
 // once with empty caches (the shader cache and Mesa's own) and once with
 // warm ones.
-//   outrigger_startup_bench [runs]   (default 7)
+//   outrigger_startup_bench [runs] [game]   (default 7 runs of the game built with it; another build of
+//   the game, given by its path, to compare, if it takes --mark-first-frame)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -48,7 +49,8 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& extra) 
     return entries;
 }
 
-Sample runOnce(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+Sample runOnce(const std::string& game, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment) {
     Sample sample;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return sample;
@@ -57,7 +59,7 @@ Sample runOnce(const std::vector<std::string>& arguments, const std::vector<std:
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> line{OUTRIGGER_BINARY};
+    std::vector<std::string> line{game};
     line.insert(line.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv, envp;
     for (std::string& word : line) argv.push_back(word.data());
@@ -96,14 +98,16 @@ Sample runOnce(const std::vector<std::string>& arguments, const std::vector<std:
 struct Case {
     const char* name;
     bool windowed;
-    bool warm;  // caches kept from the run before
+    bool keepShaderCache;  // the game's own, beside the settings
+    bool keepMesaCache;    // Mesa's, under XDG_CACHE_HOME
+    bool warm() const { return keepShaderCache || keepMesaCache; }
 };
 
 void report(const Case& c, std::vector<Sample> samples) {
     const auto failed = std::find_if(samples.begin(), samples.end(),
                                      [](const Sample& s) { return s.exitCode != 0 || s.firstFrameMs < 0; });
     if (failed != samples.end()) {
-        std::printf("  %-36s failed (exit code %d%s)\n", c.name, failed->exitCode,
+        std::printf("  %-44s failed (exit code %d%s)\n", c.name, failed->exitCode,
                     failed->firstFrameMs < 0 ? ", no first frame" : "");
         return;
     }
@@ -111,7 +115,7 @@ void report(const Case& c, std::vector<Sample> samples) {
               [](const Sample& a, const Sample& b) { return a.firstFrameMs < b.firstFrameMs; });
     double peak = 0;
     for (const Sample& s : samples) peak = std::max(peak, s.peakMb);
-    std::printf("  %-36s %7.1f ms  (%.1f .. %.1f)   peak %6.1f MB\n", c.name, samples[samples.size() / 2].firstFrameMs,
+    std::printf("  %-44s %7.1f ms  (%.1f .. %.1f)   peak %6.1f MB\n", c.name, samples[samples.size() / 2].firstFrameMs,
                 samples.front().firstFrameMs, samples.back().firstFrameMs, peak);
 }
 
@@ -119,6 +123,7 @@ void report(const Case& c, std::vector<Sample> samples) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const std::string game = argc > 2 ? argv[2] : OUTRIGGER_BINARY;
     char pattern[] = "/tmp/outrigger-startup-XXXXXX";
     if (!mkdtemp(pattern)) {
         std::perror("mkdtemp");
@@ -126,17 +131,22 @@ int main(int argc, char** argv) {
     }
     const fs::path scratch = pattern;
     const std::vector<Case> cases = {
-        {"headless", false, false},
-        {"windowed offscreen, empty caches", true, false},
-        {"windowed offscreen, warm caches", true, true},
+        {"headless", false, false, false},
+        {"windowed offscreen, empty caches", true, false, false},
+        {"windowed offscreen, only Mesa's cache warm", true, false, true},
+        {"windowed offscreen, only our cache warm", true, true, false},
+        {"windowed offscreen, warm caches", true, true, true},
     };
-    std::printf("start-up to the main menu's first frame: median of %d runs (fastest .. slowest), peak memory\n", runs);
+    std::printf("%s\nstart-up to the main menu's first frame: median of %d runs (fastest .. slowest), peak memory\n",
+                game.c_str(), runs);
     for (const Case& c : cases) {
         std::vector<Sample> samples;
-        const int total = c.warm ? runs + 1 : runs;
+        const int total = c.warm() ? runs + 1 : runs;
         for (int run = 0; run < total; ++run) {
-            // Each cold run gets empty folders; a warm case keeps one folder, filled by an unmeasured first run.
-            const fs::path home = scratch / (std::string(c.name) + (c.warm ? "" : "-" + std::to_string(run)));
+            // A cache that is not kept starts empty at every run; a kept one is filled by an unmeasured first run.
+            const std::string tag = std::to_string(&c - cases.data());
+            const fs::path home = scratch / (tag + (c.keepShaderCache ? "" : "-" + std::to_string(run)));
+            const fs::path mesa = scratch / (tag + "-mesa" + (c.keepMesaCache ? "" : "-" + std::to_string(run)));
             fs::create_directories(home);
             std::vector<std::string> arguments{"--mark-first-frame", "--frames", "1", "--settings",
                                                (home / "settings.db").string()};
@@ -145,8 +155,8 @@ int main(int argc, char** argv) {
             } else {
                 arguments.insert(arguments.begin(), "--headless");
             }
-            const Sample sample = runOnce(arguments, environmentWith({"XDG_CACHE_HOME=" + (home / "cache").string()}));
-            if (!c.warm || run > 0) samples.push_back(sample);
+            const Sample sample = runOnce(game, arguments, environmentWith({"XDG_CACHE_HOME=" + mesa.string()}));
+            if (!c.warm() || run > 0) samples.push_back(sample);
         }
         report(c, samples);
     }

@@ -107,6 +107,9 @@ public:
         pointers_ = std::make_unique<PointerInput>(*ui_, world_->inputSystem());
         if (options_.askQuit) ui_->quitPanel().open();
         int code = offscreen ? screenshot() : play();
+        // Nothing is drawn any more: the renderer's textures and targets are let go before the world
+        // shuts down and the picture is compressed, rather than held through both.
+        renderer_.reset();
         world_->shutdown();
         // The picture was compressed and written while the world shut down.
         for (const std::string& failure : screenshots_.finish()) {
