@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -21,6 +22,7 @@
 #include "engine/platform/platform_events.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/gl_window.hpp"
+#include "engine/render/procedural_textures.hpp"
 #include "engine/render/program_cache.hpp"
 #include "engine/render/rendering_camera.hpp"
 #include "engine/render/screenshot_writer.hpp"
@@ -46,6 +48,9 @@ public:
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as fingers, not as a mouse
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key asks, rather than ending the app
         const bool offscreen = !options_.screenshot.empty();
+        // The material textures need no context: they are painted while the window and its context start.
+        std::future<std::vector<std::vector<TextureImage>>> painting =
+            std::async(std::launch::async, paintProceduralTextures);
         if (Status opened = window_.create("Outrigger", options_.width, options_.height, options_.fullscreen, offscreen);
             !opened) {
             err_ << "outrigger: cannot open a window: " << opened.error() << '\n';
@@ -62,7 +67,7 @@ public:
         std::optional<ProgramCache> programs;
         if (!options_.shaderCache.empty())
             programs.emplace(options_.shaderCache, window_.gl(), ProgramBinaryApi::load(SDL_GL_GetProcAddress));
-        auto renderer = GlRenderer::create(window_.gl(), programs ? &*programs : nullptr);
+        auto renderer = GlRenderer::create(window_.gl(), programs ? &*programs : nullptr, painting.get());
         if (!renderer) {
             err_ << "outrigger: the renderer cannot start: " << renderer.error() << '\n';
             return 1;

@@ -35,10 +35,11 @@ std::size_t GlRenderer::MeshKeyHash::operator()(const MeshKey& key) const {
     return h;
 }
 
-Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const GlApi& gl, ProgramCache* programs) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const GlApi& gl, ProgramCache* programs,
+                                                       std::vector<std::vector<TextureImage>> painted) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer(gl));
     renderer->programCache_ = programs;
-    const Status ready = renderer->initialise();
+    const Status ready = renderer->initialise(std::move(painted));
     renderer->programCache_ = nullptr;
     if (!ready) return ready.failure();
     return renderer;
@@ -92,7 +93,7 @@ Result<GLuint> GlRenderer::buildProgram(const char* vertex, const char* fragment
     return program;
 }
 
-Status GlRenderer::initialise() {
+Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
     const struct {
         GLuint& id;
         const char* vertex;
@@ -172,7 +173,7 @@ Status GlRenderer::initialise() {
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         return id;
     };
-    std::vector<std::vector<TextureImage>> painted = paintProceduralTextures();
+    if (painted.size() != proceduralTextureNames().size()) painted = paintProceduralTextures();
     for (std::size_t i = 0; i < painted.size(); ++i) {
         textures_.push_back(upload(painted[i]));
         painted[i].clear();  // the driver has its copy
