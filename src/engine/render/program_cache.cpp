@@ -65,6 +65,12 @@ std::string hex(std::uint64_t value) {
     return text;
 }
 
+// Takes the errors a refused call left, so that they are not blamed on the renderer's next check; a
+// bounded number, as a lost context may keep reporting itself.
+void clearErrors(const GlApi& gl) {
+    for (int i = 0; i < 16 && gl.GetError() != GL_NO_ERROR; ++i) {}
+}
+
 std::string glString(const GlApi& gl, GLenum name) {
     const GLubyte* value = gl.GetString ? gl.GetString(name) : nullptr;
     return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("?");
@@ -144,7 +150,7 @@ GLuint ProgramCache::load(std::string_view vertex, std::string_view fragment) {
     if (!linked) {
         gl_.DeleteProgram(program);
         // A refused binary (a format this driver no longer takes) leaves an error that is not the renderer's.
-        while (gl_.GetError() != GL_NO_ERROR) {}
+        clearErrors(gl_);
         return reject("refused by the driver");
     }
     ++counts_.loaded;
@@ -165,7 +171,7 @@ void ProgramCache::store(GLuint program, std::string_view vertex, std::string_vi
     GLenum format = 0;
     binaries_.GetProgramBinary(program, length, &written, &format, binary.data());
     if (written <= 0) {
-        while (gl_.GetError() != GL_NO_ERROR) {}
+        clearErrors(gl_);
         notes_.push_back(file.string() + ": the driver gave no binary of the program");
         return;
     }
