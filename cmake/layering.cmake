@@ -25,7 +25,7 @@ set(OUTRIGGER_USES_ads core ui)
 # regular expression on the text between <>), and the engine modules that may
 # include them. The app, tests and benchmarks may include any of them; the
 # game's components (src/game) and the API (include/shared) none.
-set(OUTRIGGER_THIRD_PARTY SDL2 OpenAL SQLite Bullet GL nlohmann stb)
+set(OUTRIGGER_THIRD_PARTY SDL2 OpenAL SQLite Bullet GL nlohmann stb zlib)
 set(OUTRIGGER_HEADERS_SDL2 "^SDL2?/|^SDL[_.]")
 set(OUTRIGGER_MODULES_SDL2 input platform render)
 set(OUTRIGGER_HEADERS_OpenAL "^AL/")
@@ -40,3 +40,5 @@ set(OUTRIGGER_HEADERS_nlohmann "^nlohmann/")
 set(OUTRIGGER_MODULES_nlohmann core audio ads)
 set(OUTRIGGER_HEADERS_stb "^stb/|^stb_")
 set(OUTRIGGER_MODULES_stb ui render)
+set(OUTRIGGER_HEADERS_zlib "^zlib\\.h$")
+set(OUTRIGGER_MODULES_zlib render)

@@ -5,7 +5,7 @@ OUTRIGGER_PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libbullet-dev
   libsdl2-dev
   libopenal-dev
-  libstb-dev
+  libstb-dev zlib1g-dev
   libgles-dev libegl-dev libgl1-mesa-dri
   clang libclang-rt-14-dev
 )

@@ -19,6 +19,7 @@ const char* commandLineUsage() {
     return "usage: outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]\n"
            "                 [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]\n"
            "                 [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE]\n"
+           "                 [--shader-cache FOLDER] [--mark-first-frame]\n"
            "  --headless        run with no window and no sound device\n"
            "  --fullscreen      the window fills the screen\n"
            "  --screenshot FILE render offscreen (no display needed) for --frames frames (default 60),\n"
@@ -32,7 +33,10 @@ const char* commandLineUsage() {
            "  --script FILE     timed actions to run, with --headless or --screenshot (docs/scenarios.md)\n"
            "  --settings PATH   the settings store (default: the user's data folder)\n"
            "  --ad-settings FILE how the simulated ad networks behave (default: assets/ads/ad_simulation.json;\n"
-           "                    docs/ads.md)\n";
+           "                    docs/ads.md)\n"
+           "  --shader-cache FOLDER where the built shader programs are kept (default: shader-cache beside\n"
+           "                    the settings store)\n"
+           "  --mark-first-frame print \"first frame\" on the output once the first frame is done\n";
 }
 
 Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) {
@@ -63,6 +67,10 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) 
             if (Status read = into(options.settings); !read) return read.failure();
         } else if (argument == "--ad-settings") {
             if (Status read = into(options.adSettings); !read) return read.failure();
+        } else if (argument == "--shader-cache") {
+            if (Status read = into(options.shaderCache); !read) return read.failure();
+        } else if (argument == "--mark-first-frame") {
+            options.markFirstFrame = true;
         } else if (argument == "--fullscreen") {
             options.fullscreen = true;
         } else if (argument == "--screenshot") {

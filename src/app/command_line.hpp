@@ -3,6 +3,7 @@
 //   outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]
 //             [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]
 //             [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE]
+//             [--shader-cache FOLDER] [--mark-first-frame]
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct CommandLine {
     int width = 1280;        // of the window, the screenshot or the headless screen
     int height = 720;
     bool askQuit = false;    // start with the question to quit open
+    std::string shaderCache;  // empty: beside the settings store
+    // Print "first frame" once it is done: what the start-up benchmark waits for.
+    bool markFirstFrame = false;
     bool help = false;
 };
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/game_host.hpp"
@@ -20,8 +22,10 @@
 #include "engine/platform/platform_events.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/gl_window.hpp"
-#include "engine/render/png_writer.hpp"
+#include "engine/render/procedural_textures.hpp"
+#include "engine/render/program_cache.hpp"
 #include "engine/render/rendering_camera.hpp"
+#include "engine/render/screenshot_writer.hpp"
 #include "engine/settings/settings_location.hpp"
 #include "engine/ui/back_key.hpp"
 #include "engine/ui/pointer_input.hpp"
@@ -44,6 +48,9 @@ public:
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as fingers, not as a mouse
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key asks, rather than ending the app
         const bool offscreen = !options_.screenshot.empty();
+        // The material textures need no context: they are painted while the window and its context start.
+        std::future<std::vector<std::vector<TextureImage>>> painting =
+            std::async(std::launch::async, paintProceduralTextures);
         if (Status opened = window_.create("Outrigger", options_.width, options_.height, options_.fullscreen, offscreen);
             !opened) {
             err_ << "outrigger: cannot open a window: " << opened.error() << '\n';
@@ -56,7 +63,11 @@ public:
             return 1;
         }
         if (!offscreen) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-        auto renderer = GlRenderer::create(window_.gl());
+        // Built programs are kept between runs: compiling them is a good part of the start.
+        std::optional<ProgramCache> programs;
+        if (!options_.shaderCache.empty())
+            programs.emplace(options_.shaderCache, window_.gl(), ProgramBinaryApi::load(SDL_GL_GetProcAddress));
+        auto renderer = GlRenderer::create(window_.gl(), programs ? &*programs : nullptr, painting.get());
         if (!renderer) {
             err_ << "outrigger: the renderer cannot start: " << renderer.error() << '\n';
             return 1;
@@ -82,6 +93,7 @@ public:
         host_ = std::make_unique<GameHost>(std::move(hostOptions));
         world_ = &host_->world();
         host_->log().info("drawing with " + window_.description());
+        if (programs) reportProgramCache(*programs);
         if (!host_->listStatus()) {
             err_ << host_->listStatus().error() << '\n';
             return 2;
@@ -99,12 +111,33 @@ public:
         devices_ = std::make_unique<DeviceInput>(world_->inputSystem());
         pointers_ = std::make_unique<PointerInput>(*ui_, world_->inputSystem());
         if (options_.askQuit) ui_->quitPanel().open();
-        const int code = offscreen ? screenshot() : play();
+        int code = offscreen ? screenshot() : play();
+        // Nothing is drawn any more: the renderer's textures and targets are let go before the world
+        // shuts down and the picture is compressed, rather than held through both.
+        renderer_.reset();
         world_->shutdown();
+        // The picture was compressed and written while the world shut down.
+        for (const std::string& failure : screenshots_.finish()) {
+            err_ << "outrigger: " << failure << '\n';
+            code = 1;
+        }
+        if (offscreen && code == 0) host_->log().info("screenshot written to " + options_.screenshot.string());
         return code;
     }
 
 private:
+    void reportProgramCache(const ProgramCache& programs) {
+        Log& log = host_->log();
+        if (!programs.available()) {
+            log.info("shader cache: the driver offers no program binaries; programs are built from source");
+            return;
+        }
+        for (const std::string& note : programs.notes()) log.warning("shader cache: " + note);
+        const ProgramCacheCounts& counts = programs.counts();
+        log.info("shader cache: " + std::to_string(counts.loaded) + " programs loaded, " +
+                 std::to_string(counts.stored) + " stored in " + programs.folder().string());
+    }
+
     int play() {
         Uint64 last = SDL_GetPerformanceCounter();
         while (!world_->quitRequested() && !platform_.quitRequested()) {
@@ -153,11 +186,7 @@ private:
             err_ << "outrigger: could not read the picture back\n";
             return 1;
         }
-        if (Status written = writePng(options_.screenshot, pixels, width, height); !written) {
-            err_ << "outrigger: " << written.error() << '\n';
-            return 1;
-        }
-        host_->log().info("screenshot written to " + options_.screenshot.string());
+        screenshots_.write(options_.screenshot, std::move(pixels), width, height);
         return 0;
     }
 
@@ -185,7 +214,13 @@ private:
         listen();
         platform_.refresh();
         applyCursor();
-        if (draw) renderer_->render(*world_, ui_->buildDrawList(), width, height, renderOptions_);
+        if (!draw) return;
+        renderer_->render(*world_, ui_->buildDrawList(), width, height, renderOptions_);
+        if (options_.markFirstFrame && !firstFrameMarked_) {
+            window_.gl().Finish();  // drawn, not just queued
+            out_ << "first frame" << std::endl;
+            firstFrameMarked_ = true;
+        }
     }
 
     void pumpEvents() {
@@ -330,6 +365,8 @@ private:
     std::unique_ptr<PointerInput> pointers_;
     RenderOptions renderOptions_;
     bool mouseLook_ = false;  // the pointer is captured and its travel turns the rigs
+    bool firstFrameMarked_ = false;
+    ScreenshotWriter screenshots_;
 };
 
 }  // namespace

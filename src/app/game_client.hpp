@@ -25,6 +25,8 @@ struct ClientOptions {
     // With a screenshot: a scenario script played on the way (its prints on out), so that
     // a picture can show a scene as a run leaves it; the platform is then the headless twin.
     std::filesystem::path script;
+    std::filesystem::path shaderCache;  // where built shader programs are kept; empty: not kept
+    bool markFirstFrame = false;        // print "first frame" on out once the first frame is drawn
 };
 
 // Exit code: 0 done, 1 the window or renderer could not start, 2 bad input (scene, settings).

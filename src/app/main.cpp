@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
         client.frames = options.frames;
         client.dt = options.dt;
         client.script = options.script;
+        client.shaderCache = options.shaderCache.empty() ? shaderCacheFolderFor(settingsFile).value_or("")
+                                                         : std::filesystem::path(options.shaderCache);
+        client.markFirstFrame = options.markFirstFrame;
         return runGameClient(client, std::cerr, std::cout);
     }
 
@@ -70,5 +73,6 @@ int main(int argc, char** argv) {
     runner.settingsFile = settingsFile;
     runner.sceneList = sceneList;
     runner.adSettingsFile = adSettings;
+    runner.markFirstFrame = options.markFirstFrame;
     return runHeadless(runner, std::cout, std::cerr);
 }

@@ -67,6 +67,7 @@ public:
                 if (!perform(world, script_.actions[next], pressedLastFrame)) return 1;
             pointers.beginFrame();
             world.runFrame(options_.dt);
+            if (frame == 1 && options_.markFirstFrame) out_ << "first frame" << std::endl;
             if (platform_->quitRequested() && !world.quitRequested()) {
                 world.postQuit();
                 world.deliverPlatformEvents();

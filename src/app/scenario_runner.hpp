@@ -24,6 +24,7 @@ struct RunnerOptions {
     std::filesystem::path settingsFile;
     std::filesystem::path sceneList;
     std::filesystem::path adSettingsFile;  // empty: the built-in ad behaviour
+    bool markFirstFrame = false;           // print "first frame" on out once the first frame has run
 };
 
 // Exit code: 0 done, 1 a script action failed while running, 2 bad input

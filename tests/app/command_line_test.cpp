@@ -57,6 +57,11 @@ TEST(CommandLine, EachOptionIsRead) {
         {{}, [](const CommandLine& o) { return o.width == 1280 && o.height == 720 && !o.askQuit; }, "the default size"},
         {{"--size", "2340x1080"}, [](const CommandLine& o) { return o.width == 2340 && o.height == 1080; }, "a size"},
         {{"--ask-quit"}, [](const CommandLine& o) { return o.askQuit; }, "the question to quit open"},
+        {{}, [](const CommandLine& o) { return o.shaderCache.empty() && !o.markFirstFrame; }, "no cache, no mark"},
+        {{"--shader-cache", "/tmp/programs"}, [](const CommandLine& o) { return o.shaderCache == "/tmp/programs"; },
+         "a shader cache folder"},
+        {{"--headless", "--mark-first-frame"}, [](const CommandLine& o) { return o.markFirstFrame && o.headless; },
+         "the first frame marked"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,6 +87,7 @@ TEST(CommandLine, BadLinesGiveAClearError) {
         {{"--dt"}, "--dt needs a value"},
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--size"}, "--size needs a value"},
+        {{"--shader-cache"}, "--shader-cache needs a value"},
         {{"--size", "1280"}, R"(--size: "1280" is not WIDTHxHEIGHT in pixels (64 to 8192 each))"},
         {{"--size", "1280x"}, R"(--size: "1280x" is not WIDTHxHEIGHT in pixels (64 to 8192 each))"},
         {{"--size", "20x20"}, R"(--size: "20x20" is not WIDTHxHEIGHT in pixels (64 to 8192 each))"},
@@ -118,7 +124,8 @@ TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = commandLineUsage();
     EXPECT_EQ(usage.rfind("usage: outrigger ", 0), 0u);
     for (const char* option :
-         {"--headless", "--scene", "--frames", "--dt", "--script", "--settings", "--fullscreen", "--screenshot"})
+         {"--headless", "--scene", "--frames", "--dt", "--script", "--settings", "--fullscreen", "--screenshot",
+          "--shader-cache", "--mark-first-frame"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

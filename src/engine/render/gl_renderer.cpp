@@ -5,7 +5,9 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/render/mip_chain.hpp"
 #include "engine/render/procedural_textures.hpp"
+#include "engine/render/program_cache.hpp"
 #include "engine/render/shaders.hpp"
 
 namespace outrigger {
@@ -33,13 +35,19 @@ std::size_t GlRenderer::MeshKeyHash::operator()(const MeshKey& key) const {
     return h;
 }
 
-Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const GlApi& gl) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const GlApi& gl, ProgramCache* programs,
+                                                       std::vector<std::vector<TextureImage>> painted) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer(gl));
-    if (Status ready = renderer->initialise(); !ready) return ready.failure();
+    renderer->programCache_ = programs;
+    const Status ready = renderer->initialise(std::move(painted));
+    renderer->programCache_ = nullptr;
+    if (!ready) return ready.failure();
     return renderer;
 }
 
 Result<GLuint> GlRenderer::buildProgram(const char* vertex, const char* fragment, const char* name) {
+    if (programCache_)
+        if (const GLuint cached = programCache_->load(vertex, fragment)) return cached;
     auto compile = [&](GLenum kind, const char* body) -> Result<GLuint> {
         const GLuint shader = gl_.CreateShader(kind);
         const char* parts[] = {gl_.shaderVersionLine(), body};
@@ -81,10 +89,11 @@ Result<GLuint> GlRenderer::buildProgram(const char* vertex, const char* fragment
         gl_.DeleteProgram(program);
         return problem;
     }
+    if (programCache_) programCache_->store(program, vertex, fragment);
     return program;
 }
 
-Status GlRenderer::initialise() {
+Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
     const struct {
         GLuint& id;
         const char* vertex;
@@ -150,13 +159,13 @@ Status GlRenderer::initialise() {
 
     // Material textures, painted once; sampled as sRGB so that lighting runs in linear light.
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    auto upload = [this](const TextureImage& image) {
+    auto upload = [this](const std::vector<TextureImage>& levels) {
         GLuint id = 0;
         gl_.GenTextures(1, &id);
         gl_.BindTexture(GL_TEXTURE_2D, id);
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                       image.rgba.data());
-        gl_.GenerateMipmap(GL_TEXTURE_2D);
+        for (std::size_t level = 0; level < levels.size(); ++level)
+            gl_.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_SRGB8_ALPHA8, levels[level].width,
+                           levels[level].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[level].rgba.data());
         // Nearest mip level: half the texel reads of blending two, which a software rasteriser feels.
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -164,11 +173,13 @@ Status GlRenderer::initialise() {
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         return id;
     };
-    for (const std::string& name : proceduralTextureNames()) {
-        textures_.push_back(upload(*paintProceduralTexture(name)));
-        texturePatterns_.push_back(proceduralTextureIsPattern(name));
+    if (painted.size() != proceduralTextureNames().size()) painted = paintProceduralTextures();
+    for (std::size_t i = 0; i < painted.size(); ++i) {
+        textures_.push_back(upload(painted[i]));
+        painted[i].clear();  // the driver has its copy
+        texturePatterns_.push_back(proceduralTextureIsPattern(proceduralTextureNames()[i]));
     }
-    whiteTexture_ = upload(TextureImage{1, 1, {255, 255, 255, 255}});
+    whiteTexture_ = upload(srgbMipChain(TextureImage{1, 1, {255, 255, 255, 255}}));
 
     gl_.GenVertexArrays(1, &emptyVertexArray_);
     // Line ribbons and outlines: position and linear colour, refilled each frame.

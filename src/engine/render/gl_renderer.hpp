@@ -12,10 +12,13 @@
 
 #include "engine/render/frame_plan.hpp"
 #include "engine/render/gl_api.hpp"
+#include "engine/render/procedural_textures.hpp"
 #include "engine/render/renderer.hpp"
 #include "shared/core/result.hpp"
 
 namespace outrigger {
+
+class ProgramCache;
 
 struct GpuMesh {
     GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
@@ -25,8 +28,12 @@ struct GpuMesh {
 
 class GlRenderer final : public Renderer {
 public:
-    // Fails when a program does not build or the shadow map cannot be made.
-    static Result<std::unique_ptr<GlRenderer>> create(const GlApi& gl);
+    // Fails when a program does not build or the shadow map cannot be made. With a cache, programs come
+    // from it where they can and go into it once built; it is only used while create runs. The material
+    // textures may come painted already (paintProceduralTextures, on a thread while the window opens);
+    // none: they are painted here.
+    static Result<std::unique_ptr<GlRenderer>> create(const GlApi& gl, ProgramCache* programs = nullptr,
+                                                      std::vector<std::vector<TextureImage>> painted = {});
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -79,7 +86,7 @@ private:
     static constexpr std::uint64_t kMeshSweepFrames = 600;
 
     explicit GlRenderer(const GlApi& gl) : gl_(gl) {}
-    Status initialise();
+    Status initialise(std::vector<std::vector<TextureImage>> painted);
     Result<GLuint> buildProgram(const char* vertex, const char* fragment, const char* name);
     const GpuMesh* meshFor(const MeshKey& key);
     void resolveMeshes(FramePlan& plan);
@@ -91,6 +98,7 @@ private:
     GLuint uiTexture(const UiTexture& texture);
 
     GlApi gl_;
+    ProgramCache* programCache_ = nullptr;  // while create runs
     FramePlanner planner_;
     PlanOptions planOptions_;
     FramePlan plan_;

@@ -2,9 +2,33 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace outrigger {
+
+namespace {
+
+// Before any context: whether Mesa can only rasterise in software here (a Linux desktop with no
+// GPU render node, or software asked for). A multisampled context made just to learn that costs
+// about as much as the rest of the window's start. A wrong guess is caught once the context names
+// its renderer.
+bool softwareRasteriserExpected() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && std::string(forced) != "0")
+        return true;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
 
 GlWindow::~GlWindow() { close(); }
 
@@ -36,8 +60,10 @@ Status GlWindow::create(const GlWindowOptions& options) {
 
     std::string problems;
     const bool automatic = options.samples < 0;
+    const bool softwareExpected = automatic && softwareRasteriserExpected();
     std::vector<int> sampleCounts{0};
-    if (options.samples != 0) sampleCounts.insert(sampleCounts.begin(), automatic ? 4 : options.samples);
+    if (options.samples != 0 && !softwareExpected)
+        sampleCounts.insert(sampleCounts.begin(), automatic ? 4 : options.samples);
     // ES first: the phone's path and what Mesa gives everywhere; then desktop core.
     for (bool es : {true, false}) {
         if ((es && options.api == GlApiChoice::DesktopOnly) || (!es && options.api == GlApiChoice::EsOnly)) continue;
@@ -46,6 +72,11 @@ Status GlWindow::create(const GlWindowOptions& options) {
             if (made && automatic && samples > 0 && softwareRasteriser()) {
                 destroyContext();
                 made = tryContext(options, es, 0);
+            } else if (made && softwareExpected && !softwareRasteriser()) {
+                // A GPU after all: it gets its multisampling, or keeps the context it has.
+                destroyContext();
+                made = tryContext(options, es, 4);
+                if (!made) made = tryContext(options, es, 0);
             }
             if (made) return Status::success();
             problems += (problems.empty() ? "" : "; ") + made.error();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <thread>
 
+#include "engine/render/mip_chain.hpp"
 #include "shared/math.hpp"
 
 namespace outrigger {
@@ -231,6 +233,19 @@ std::optional<TextureImage> paintProceduralTexture(std::string_view name) {
             pixel[3] = 255;
         }
     return image;
+}
+
+std::vector<std::vector<TextureImage>> paintProceduralTextures() {
+    const std::vector<std::string>& names = proceduralTextureNames();
+    std::vector<std::vector<TextureImage>> images(names.size());
+    {
+        std::vector<std::jthread> painters;
+        painters.reserve(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            painters.emplace_back(
+                [&images, &names, i] { images[i] = srgbMipChain(*paintProceduralTexture(names[i])); });
+    }
+    return images;
 }
 
 }  // namespace outrigger

@@ -25,5 +25,9 @@ const std::vector<std::string>& proceduralTextureNames();
 bool proceduralTextureIsPattern(std::string_view name);
 // The painted image; nothing for a name that is not in the list.
 std::optional<TextureImage> paintProceduralTexture(std::string_view name);
+// Every image of proceduralTextureNames(), in its order, with its smaller levels down to 1x1
+// (srgbMipChain), each painted on a thread of its own: the same pixels as one by one, in a fraction
+// of the start-up time.
+std::vector<std::vector<TextureImage>> paintProceduralTextures();
 
 }  // namespace outrigger

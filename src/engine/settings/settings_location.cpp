@@ -106,4 +106,12 @@ std::optional<fs::path> logFileFor(const fs::path& settingsFile) {
     return dataFolder / kLogName;
 }
 
+std::optional<fs::path> shaderCacheFolderFor(const fs::path& settingsFile) {
+    const std::optional<fs::path> log = logFileFor(settingsFile);
+    if (!log) {
+        return std::nullopt;
+    }
+    return log->parent_path() / "shader-cache";
+}
+
 }  // namespace outrigger

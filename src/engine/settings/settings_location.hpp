@@ -20,6 +20,10 @@ std::filesystem::path defaultSettingsFile();
 // existing ancestor) belongs to this user and is not shared like /tmp.
 std::optional<std::filesystem::path> logFileFor(const std::filesystem::path& settingsFile);
 
+// The folder "shader-cache" beside that log file: the driver's built programs,
+// kept where the game's own files are. None where there is no log file.
+std::optional<std::filesystem::path> shaderCacheFolderFor(const std::filesystem::path& settingsFile);
+
 // True for / and for folders in the system's own trees.
 bool isSystemFolder(const std::filesystem::path& folder);
 

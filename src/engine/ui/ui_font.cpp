@@ -1,5 +1,6 @@
 #include "engine/ui/ui_font.hpp"
 
+#include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
@@ -98,14 +99,25 @@ const UiBakedFont* UiFont::atSize(int pixelSize) {
         range.chardata_for_range = packed[i].data();
         ranges.push_back(range);
     }
-    // The smallest square atlas the glyphs fit in.
+    // The smallest square atlas the glyphs fit in: the boxes are packed at each side until all fit, and
+    // the glyphs drawn once, into that one (drawing them at every side tried took most of a start's layout).
+    std::size_t glyphCount = 0;
+    for (const CodeRange& range : kRanges) glyphCount += static_cast<std::size_t>(range.count);
+    std::vector<stbrp_rect> boxes(glyphCount);
     bool fits = false;
     for (int side = 128; side <= 4096 && !fits; side *= 2) {
         baked->atlas.pixels.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
         stbtt_pack_context context;
         if (!stbtt_PackBegin(&context, baked->atlas.pixels.data(), side, side, 0, 1, nullptr)) break;
         stbtt_PackSetOversampling(&context, pixelSize < 24 ? 2 : 1, 1);
-        fits = stbtt_PackFontRanges(&context, data_.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
+        const int gathered = stbtt_PackFontRangesGatherRects(&context, &info_->font, ranges.data(),
+                                                             static_cast<int>(ranges.size()), boxes.data());
+        stbtt_PackFontRangesPackRects(&context, boxes.data(), gathered);
+        fits =
+            std::all_of(boxes.begin(), boxes.begin() + gathered, [](const stbrp_rect& box) { return box.was_packed; });
+        if (fits)
+            fits = stbtt_PackFontRangesRenderIntoRects(&context, &info_->font, ranges.data(),
+                                                       static_cast<int>(ranges.size()), boxes.data()) != 0;
         stbtt_PackEnd(&context);
         baked->atlas.width = baked->atlas.height = side;
     }
@@ -126,10 +138,10 @@ const UiBakedFont* UiFont::atSize(int pixelSize) {
 
 TextAnchor textAnchorFromName(std::string_view name) {
     static constexpr std::pair<std::string_view, TextAnchor> kNames[] = {
-        {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
-        {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+        {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+        {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
         {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-        {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+        {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
         {"LowerRight", TextAnchor::LowerRight}};
     for (const auto& [text, anchor] : kNames)
         if (text == name) return anchor;

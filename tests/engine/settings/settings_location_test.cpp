@@ -180,12 +180,15 @@ TEST(SettingsLocation, PutsTheLogBesideTheSettingsFileOnlyWhenThatIsSafe) {
         const fs::path expected = c.besideOf ? c.besideOf(scratch.path()).parent_path() / "outrigger.log"
                                              : scratch / "xdg/outrigger/outrigger.log";
         EXPECT_EQ(logFileFor(settingsFile), expected) << c.name;
+        // The built shaders go where the log goes, by the same rules.
+        EXPECT_EQ(shaderCacheFolderFor(settingsFile), expected.parent_path() / "shader-cache") << c.name;
     }
 }
 
 TEST(SettingsLocation, WritesNoLogFileWhenTheDataFolderIsASystemFolder) {
     ScopedEnv xdg("XDG_DATA_HOME", "/etc");
     EXPECT_EQ(logFileFor("/dev/null"), std::nullopt);
+    EXPECT_EQ(shaderCacheFolderFor("/dev/null"), std::nullopt);
 }
 
 }  // namespace
