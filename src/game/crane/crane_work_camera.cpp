@@ -19,6 +19,7 @@ constexpr float kAboveGround = 1.0f;
 constexpr float kZoneReach = 30.0f;
 // How far to the boom's right of its head the hook view stands, clear of the ropes.
 constexpr float kBesideHead = 3.0f;
+constexpr float kAboveHook = 5.0f;
 
 float smoothStep(float t) {
     t = clamp01(t);
@@ -172,9 +173,11 @@ CraneWorkCamera::Pose CraneWorkCamera::hookView() const {
     along.y = 0.0f;
     along = normalized(along);
     const Vec3 right = sqrLength(along) > 0.5f ? normalized(cross(Vec3::up(), along)) : Vec3::right();
-    const Vec3 position = boomHead->position() + right * kBesideHead + Vec3{0.0f, 0.3f, 0.0f};
     Vec3 below = hook->position();
     if (const Props* load = hangingCargo()) below = load->transform().position();
+    Vec3 position = boomHead->position() + right * kBesideHead + Vec3{0.0f, 0.3f, 0.0f};
+    // A hook wound up to the head (or stowed) is still looked down on, from a few metres above it.
+    position.y = std::max(position.y, below.y + kAboveHook);
     const Vec3 down = below - position;
     float halfAngle = 22.0f;
     if (const SceneObject* zone = shownZone()) {
