@@ -1,9 +1,11 @@
 #include "crane/crane_classes.hpp"
 
 #include "crane/crane_controller.hpp"
+#include "crane/crane_motor_sound.hpp"
 #include "crane/crane_ui_handler.hpp"
 #include "crane/hook_crane.hpp"
 #include "crane/info_panel_crane.hpp"
+#include "crane/load_thump.hpp"
 #include "crane/props.hpp"
 
 namespace outrigger {
@@ -14,6 +16,8 @@ void registerCraneClasses(ClassRegistry& registry) {
     registry.add<CraneController>("CraneController");
     registry.add<HookCrane>("HookCrane");
     registry.add<Props>("Props");
+    registry.add<CraneMotorSound>("CraneMotorSound");
+    registry.add<LoadThump>("LoadThump");
 }
 
 }  // namespace outrigger
