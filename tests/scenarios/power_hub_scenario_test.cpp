@@ -181,19 +181,22 @@ TEST_F(PowerHubScenario, TheSoundsAreTheStartersRunningEnginesStopsAndTicking) {
                                         "audio frame 459: play Crane \"engine\" volume 0.8 pitch 0.8210107 loop"}));
 }
 
-// Over them, the truck's layers: the engine's load while it pulls off and until the throttle goes
-// (frame 282), the tyres rolling from walking pace until it has stopped, their squeal only while the
-// coasting brake drags the rear wheels to a stop; each starts from silence. The carrier, standing,
-// plays none of its layers.
-TEST_F(PowerHubScenario, TheTrucksSoundLayersFollowItsPullTyresAndBrake) {
+// Over them, the layers: each engine's load layer starts and stops with its engine (its volume
+// follows the load); the truck's tyres roll from walking pace until it has stopped, and squeal only
+// while the coasting brake drags the rear wheels to a stop; each starts from silence. The carrier,
+// standing, plays no tyres.
+TEST_F(PowerHubScenario, TheLayersFollowTheEnginesTheTyresAndTheBrake) {
     EXPECT_EQ(audioAt(530, true),
               (std::vector<std::string>{
-                  "audio frame 101: play Truck/EngineLoad \"engine\" volume 0 pitch 0.90068763 loop",
+                  "audio frame 31: play Crane/EngineLoad \"engine\" volume 0 pitch 0.89123744 loop",
+                  "audio frame 60: stop Crane/EngineLoad \"engine\"",
+                  "audio frame 99: play Truck/EngineLoad \"engine\" volume 0 pitch 0.89357686 loop",
                   "audio frame 111: play Truck/Tyres/Rolling \"tyre\" volume 0 pitch 0.7009588 loop",
-                  "audio frame 284: stop Truck/EngineLoad \"engine\"",
                   "audio frame 294: play Truck/Tyres/Skid \"skid\" volume 0 pitch 1 loop",
                   "audio frame 334: stop Truck/Tyres/Skid \"skid\"",
-                  "audio frame 345: stop Truck/Tyres/Rolling \"tyre\""}));
+                  "audio frame 345: stop Truck/Tyres/Rolling \"tyre\"",
+                  "audio frame 410: stop Truck/EngineLoad \"engine\"",
+                  "audio frame 459: play Crane/EngineLoad \"engine\" volume 0 pitch 0.8210107 loop"}));
 }
 
 TEST_F(PowerHubScenario, TwoRunsPrintTheSameBytes) {

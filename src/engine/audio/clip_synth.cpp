@@ -415,9 +415,8 @@ ClipSamples motorLoop() {
     const std::array<double, 4> partials{0.5, 0.3, 0.15, 0.08};
     for (std::size_t n = 0; n < partials.size(); ++n) {
         const double hz = kMotorHz * static_cast<double>(n + 1);
-        track.tone([hz](double) { return hz; }, [level = partials[n]](double t) {
-            return level * (1.0 + 0.1 * std::sin(2.0 * kPi * 5.0 * t));
-        });
+        track.tone([hz](double) { return hz; },
+                   [level = partials[n]](double t) { return level * (1.0 + 0.1 * std::sin(2.0 * kPi * 5.0 * t)); });
     }
     track.hiss(Biquad::bandPass(1800.0, 1.0), noise, [](double) { return 0.08; });
     return track.finish(0.5);

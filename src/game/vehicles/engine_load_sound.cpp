@@ -14,16 +14,25 @@ void EngineLoadSound::describe(ClassBuilder<EngineLoadSound>& c) {
         .field("fadeSeconds", &EngineLoadSound::fadeSeconds);
 }
 
-void EngineLoadSound::update() {
+void EngineLoadSound::lateUpdate() {
     AudioSource& running = *engine;
     AudioSource& working = *layer;
+    if (!running.isPlaying()) {
+        // The device fades a stopped voice out: the layer goes with the engine.
+        if (working.isPlaying()) working.stop();
+        return;
+    }
+    working.setPitch(running.pitch());
+    if (!working.isPlaying()) {
+        working.setVolume(0.0f);
+        working.play();
+    }
     float target = 0.0f;
-    if (running.isPlaying() && car->isActiveAndEnabled()) {
+    if (car->isActiveAndEnabled()) {
         const float forwardSpeed = dot(body->velocity(), body->transform().forward());
         target = maxVolume * sound_layer::engineLoad(car->appliedThrottle(), forwardSpeed, freeSpeed);
     }
-    working.setPitch(running.pitch());
-    sound_layer::fadeSource(working, target, time().deltaTime(), fadeSeconds);
+    working.setVolume(sound_layer::fadedLevel(working.volume(), target, time().deltaTime(), fadeSeconds));
 }
 
 }  // namespace outrigger

@@ -1,9 +1,9 @@
 #pragma once
-// The engine's working note over its running sound: a second source with the
-// engine's clip that follows the engine's pitch and grows louder with the
-// load, so that the engine is heard pulling from rest or up a ramp and
-// quietens when it coasts. It sounds only while the engine's own source
-// plays, and leaves that source as it is.
+// The engine working harder under load: a second source with the engine's
+// clip, started in the same frame as the engine's own and kept at its pitch,
+// so that the two stay in step and its volume adds to the engine's. The
+// volume follows the load: up pulling from rest or up a ramp, down to nothing
+// coasting. It stops with the engine, and leaves the engine's source as it is.
 #include "shared/audio/audio_source.hpp"
 #include "shared/core/ref.hpp"
 #include "shared/core/reflect.hpp"
@@ -25,7 +25,8 @@ public:
     static void describe(ClassBuilder<EngineLoadSound>& c);
 
 protected:
-    void update() override;
+    // After the power hub's routines, which start the engine: the layer starts in the same frame.
+    void lateUpdate() override;
 };
 
 }  // namespace outrigger

@@ -22,9 +22,9 @@ std::vector<double> samplesOf(const std::string& name) {
 }
 
 TEST(ClipSynth, MakesEveryClipTheGameNamesTheSameEachTimeFullButUnclipped) {
-    EXPECT_EQ(clip_synth::names(), (std::vector<std::string>{"engine", "horn", "starter", "engine_stop", "suspension",
-                                                             "suspension_stop", "indicator", "coupling", "tyre", "skid",
-                                                             "beeper", "motor", "thump"}));
+    EXPECT_EQ(clip_synth::names(),
+              (std::vector<std::string>{"engine", "horn", "starter", "engine_stop", "suspension", "suspension_stop",
+                                        "indicator", "coupling", "tyre", "skid", "beeper", "motor", "thump"}));
     for (const std::string& name : clip_synth::names()) {
         SCOPED_TRACE(name);
         const std::optional<ClipSamples> clip = clip_synth::make(name);
@@ -64,7 +64,7 @@ TEST(ClipSynth, LayerClipsSoundTheirNotesAndTheLowOnesStayLow) {
         EXPECT_GT(toneAmplitude(samples, 44100, note.hz), 0.1);
         EXPECT_GT(toneAmplitude(samples, 44100, note.hz), 5.0 * toneAmplitude(samples, 44100, note.offHz));
     }
-    // Most of the rumble's and the thump's energy is below 400 Hz: their highs are a small part.
+    // Most of the rumble's and the thump's energy is low: their highs are a small part.
     for (const char* low : {"tyre", "thump"}) {
         SCOPED_TRACE(low);
         const std::vector<double> samples = samplesOf(low);
