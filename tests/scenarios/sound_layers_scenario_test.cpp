@@ -1,6 +1,7 @@
 // The sound layers on the play scene through the headless runner. The crane
 // carrier backing up, standing and driving forward: its reverse beeper sounds
-// only while it rolls backwards in reverse. The crane at work (the crane work
+// only while it rolls backwards in reverse, its engine's load layer only while
+// it pulls. The crane at work (the crane work
 // script): the slewing and winch motors play only while their motions move,
 // and the crate thumps once, when it is set down, not when it is lifted or
 // when the scene starts.
@@ -91,6 +92,14 @@ TEST_F(SoundLayersScenario, TheCarriersBeeperSoundsOnlyWhileItBacksUpInReverse) 
     EXPECT_GT(r.vec(400, "Crane:Rigidbody.velocity").z, 0.5f);
     EXPECT_EQ(r.at(400, "Crane/Beeper:AudioSource.playing"), "false");  // reverse, still rolling forward
     EXPECT_EQ(r.at(600, "Crane/Beeper:AudioSource.playing"), "false");
+    // The engine's load: none idling or held on the brake; most pulling off (backwards or forwards),
+    // less once moving.
+    EXPECT_EQ(r.number(39, "Crane/EngineLoad:AudioSource.volume"), 0.0f);
+    EXPECT_GT(r.number(60, "Crane/EngineLoad:AudioSource.volume"), 0.5f);
+    EXPECT_EQ(r.number(200, "Crane/EngineLoad:AudioSource.volume"), 0.0f);
+    EXPECT_GT(r.number(250, "Crane/EngineLoad:AudioSource.volume"), 0.5f);  // pulling off again
+    EXPECT_LT(r.number(300, "Crane/EngineLoad:AudioSource.volume"),
+              r.number(60, "Crane/EngineLoad:AudioSource.volume"));
     // Once it rolls back from the reverse at 40, until the throttle goes at 160; again once the reverse
     // from 380 has stopped the forward roll and turned it round, until 520.
     expectSpans(audioOf(*reverse_, "Crane/Beeper"), {{41, 90, 160, 163}, {420, 519, 520, 523}});
