@@ -5,7 +5,7 @@ ground, ramp, walls, river and bridge, buildings, containers, lamps and
 backdrop, the sun, the truck, the crane carrier with its crane, the cameras,
 the on-screen controls, the cargo, the power hub, the trailers, the level's
 interface and the levels: each level's target, countdown and instructions). Each part's objects are built by a module of
-tools/play_scene/ (common, vehicles, crane, cargo, overlay, world, hub,
+tools/play_scene/ (common, vehicles, sounds, crane, cargo, overlay, world, hub,
 trailers, level_ui, levels with levels_river, and yard with its yard_* modules); the numbers live
 there, in one place, because each one appears several times in a vehicle (wheel colliders, wheel meshes, controller
 arrays). Run it after changing them; the scene files are what the game reads,

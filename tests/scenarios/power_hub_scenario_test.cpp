@@ -37,12 +37,19 @@ protected:
         delete readings_;
     }
     static const Readings& r() { return *readings_; }
-    // The audio record printed at a frame: its lines in order.
-    static std::vector<std::string> audioAt(long frame) {
+    // The audio record printed at a frame: its lines in order, those of the vehicles' sound layers
+    // (which play over the game's own sources) apart from the others.
+    static std::vector<std::string> audioAt(long frame, bool layers = false) {
         std::vector<std::string> lines;
         for (const OutputLine& line : r().logs)
-            if (line.frame == frame && line.text.rfind("audio frame ", 0) == 0) lines.push_back(line.text);
+            if (line.frame == frame && line.text.rfind("audio frame ", 0) == 0 && isLayerLine(line.text) == layers)
+                lines.push_back(line.text);
         return lines;
+    }
+    static bool isLayerLine(const std::string& text) {
+        for (const char* layer : {"/EngineLoad \"", "/Tyres/", "/Beeper \"", "/CraneMotors/", "/Thump \""})
+            if (text.find(layer) != std::string::npos) return true;
+        return false;
     }
 
     static GameRun* first_;
@@ -172,6 +179,24 @@ TEST_F(PowerHubScenario, TheSoundsAreTheStartersRunningEnginesStopsAndTicking) {
                                         "audio frame 420: stop Main Camera \"indicator\"",
                                         "audio frame 429: one-shot Main Camera \"starter\" volume 1 pitch 1",
                                         "audio frame 459: play Crane \"engine\" volume 0.8 pitch 0.8210107 loop"}));
+}
+
+// Over them, the layers: each engine's load layer starts and stops with its engine (its volume
+// follows the load); the truck's tyres roll from walking pace until it has stopped, and squeal only
+// while the coasting brake drags the rear wheels to a stop; each starts from silence. The carrier,
+// standing, plays no tyres.
+TEST_F(PowerHubScenario, TheLayersFollowTheEnginesTheTyresAndTheBrake) {
+    EXPECT_EQ(audioAt(530, true),
+              (std::vector<std::string>{
+                  "audio frame 31: play Crane/EngineLoad \"engine\" volume 0 pitch 0.89123744 loop",
+                  "audio frame 60: stop Crane/EngineLoad \"engine\"",
+                  "audio frame 99: play Truck/EngineLoad \"engine\" volume 0 pitch 0.89357686 loop",
+                  "audio frame 111: play Truck/Tyres/Rolling \"tyre\" volume 0 pitch 0.7009588 loop",
+                  "audio frame 294: play Truck/Tyres/Skid \"skid\" volume 0 pitch 1 loop",
+                  "audio frame 334: stop Truck/Tyres/Skid \"skid\"",
+                  "audio frame 345: stop Truck/Tyres/Rolling \"tyre\"",
+                  "audio frame 410: stop Truck/EngineLoad \"engine\"",
+                  "audio frame 459: play Crane/EngineLoad \"engine\" volume 0 pitch 0.8210107 loop"}));
 }
 
 TEST_F(PowerHubScenario, TwoRunsPrintTheSameBytes) {

@@ -1,6 +1,7 @@
 """Cargo the crane can lift."""
 from play_scene.common import *  # noqa: F401,F403
 from play_scene.crane import HOOK, x_cylinder, z_cylinder  # noqa: F401
+from play_scene.sounds import load_thump
 
 
 # --- Cargo the crane can lift ----------------------------------------------------
@@ -22,7 +23,7 @@ def cargo(name, position, mass, size, look, sling_points, sling_colour="#e07b00"
                  matLineRen=name + "/Eye1")
     return obj(name, position, [comp("Rigidbody", mass=mass, angularDrag=0.5),
                                 comp("BoxCollider", size=list(size), friction=0.8)] + look + [props],
-               [zone] + points + eyes, rotation=rotation, tag="Cargo")
+               [zone] + points + eyes + [load_thump(name, height)], rotation=rotation, tag="Cargo")
 
 
 def crate():

@@ -3,6 +3,7 @@ from play_scene.bodywork import *  # noqa: F401,F403
 from play_scene.common import *  # noqa: F401,F403
 from play_scene.crane import crane_controller, crane_parts
 from play_scene.hub import truck_fittings
+from play_scene.sounds import vehicle_sounds
 from play_scene.trailers import truck_coupling_point
 
 
@@ -58,6 +59,8 @@ def vehicle(root, x, z, design):
     children.append(obj("WheelColliders", (0, 0, 0), [], collider_objects))
     children.append(obj("WheelMeshes", (0, 0, 0), [], mesh_objects))
     children.append(obj("SoundSus", (0, 1.0, 0), [comp("AudioSource", playOnAwake=False)]))
+    children += vehicle_sounds(root, [path + "WheelColliders/" + n for n in wheels],
+                               carrier=design["controller"] == "CarControllerCrane")
     return obj(root, (x, 0.02, z), components, children, tag=design["tag"])
 
 

@@ -140,6 +140,17 @@ public:
         }
     }
 
+    // The whole track through the filter once more; round a circular one until it repeats.
+    void filter(Biquad filter) {
+        const std::vector<double> input = samples_;
+        const int passes = circular_ ? 3 : 1;
+        for (int pass = 0; pass < passes; ++pass)
+            for (std::size_t i = 0; i < samples_.size(); ++i) {
+                const double filtered = filter(input[i]);
+                if (pass == passes - 1) samples_[i] = filtered;
+            }
+    }
+
     void fadeIn(double seconds) {
         const auto length = std::min(samples_.size(), static_cast<std::size_t>(seconds * kRate));
         for (std::size_t i = 0; i < length; ++i)
@@ -361,13 +372,74 @@ ClipSamples coupling() {
     return track.finish(0.8);
 }
 
+ClipSamples tyreLoop() {
+    // Two seconds of rumble from the tread on the road: low, so that it sits under the engine.
+    Track track(2.0, true);
+    Noise noise(9);
+    track.hiss(Biquad::lowPass(260.0, 0.8), noise, [](double) { return 1.0; });
+    track.hiss(Biquad::bandPass(120.0, 2.0), noise,
+               [](double t) { return 0.8 * (1.0 + 0.2 * std::sin(2.0 * kPi * t)); });
+    // Once more through a low pass, so that its hiss does not reach into the highs.
+    track.filter(Biquad::lowPass(320.0, 0.7));
+    return track.finish(0.5);
+}
+
+ClipSamples skidLoop() {
+    // A tyre squeal: a wavering tone with its overtone over scrubbing noise; the waver runs whole cycles.
+    Track track(1.0, true);
+    Noise noise(10);
+    for (const auto& [hz, level] : {std::pair{kSkidHz, 0.5}, std::pair{2.0 * kSkidHz, 0.15}})
+        track.tone([hz](double t) { return hz * (1.0 + 0.004 * std::sin(2.0 * kPi * 6.0 * t)); },
+                   [level](double) { return level; });
+    track.hiss(Biquad::bandPass(1500.0, 1.5), noise, [](double) { return 0.6; });
+    return track.finish(0.5);
+}
+
+ClipSamples beeperLoop() {
+    // One beep a second: on for half of it, with soft edges so that it does not click.
+    Track track(1.0, true);
+    const auto gate = [](double t) {
+        if (t >= kBeepSeconds) return 0.0;
+        const double edge = std::min({1.0, t / 0.005, (kBeepSeconds - t) / 0.005});
+        return 0.5 - 0.5 * std::cos(kPi * edge);
+    };
+    track.tone([](double) { return kBeeperHz; }, gate);
+    track.tone([](double) { return 3.0 * kBeeperHz; }, [&gate](double t) { return 0.2 * gate(t); });
+    return track.finish(0.6);
+}
+
+ClipSamples motorLoop() {
+    // A hydraulic pump motor's whine: a steady tone with its overtones and a little hiss.
+    Track track(1.0, true);
+    Noise noise(11);
+    const std::array<double, 4> partials{0.5, 0.3, 0.15, 0.08};
+    for (std::size_t n = 0; n < partials.size(); ++n) {
+        const double hz = kMotorHz * static_cast<double>(n + 1);
+        track.tone([hz](double) { return hz; },
+                   [level = partials[n]](double t) { return level * (1.0 + 0.1 * std::sin(2.0 * kPi * 5.0 * t)); });
+    }
+    track.hiss(Biquad::bandPass(1800.0, 1.0), noise, [](double) { return 0.08; });
+    return track.finish(0.5);
+}
+
+ClipSamples thump() {
+    // A load set down: a dull knock of low resonances and a short thud of noise.
+    Track track(0.6, false);
+    Noise noise(12);
+    track.ring(0.002, std::vector<Mode>{{kThumpHz, 1.0, 0.09}, {2.1 * kThumpHz, 0.5, 0.05}, {260.0, 0.25, 0.025}});
+    track.burst(0.002, 0.5, 0.012, Biquad::lowPass(600.0, 0.7), noise);
+    track.fadeIn(0.001);
+    track.fadeOut(0.12);
+    return track.finish(0.8);
+}
+
 struct Recipe {
     const char* name;
     bool loop;
     ClipSamples (*make)();
 };
 
-constexpr std::array<Recipe, 8> kRecipes{{
+constexpr std::array<Recipe, 13> kRecipes{{
     {"engine", true, engineLoop},
     {"horn", false, horn},
     {"starter", false, starter},
@@ -376,6 +448,11 @@ constexpr std::array<Recipe, 8> kRecipes{{
     {"suspension_stop", false, suspensionStop},
     {"indicator", true, indicatorLoop},
     {"coupling", false, coupling},
+    {"tyre", true, tyreLoop},
+    {"skid", true, skidLoop},
+    {"beeper", true, beeperLoop},
+    {"motor", true, motorLoop},
+    {"thump", false, thump},
 }};
 
 const Recipe* recipe(std::string_view name) {

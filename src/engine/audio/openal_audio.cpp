@@ -44,6 +44,8 @@ struct OpenALAudio::Device {
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;  // loopback devices only
     bool reportsDisconnect = false;
     std::map<VoiceId, ALuint> voices;
+    // Voices stopped while they sounded, fading out until the clock reaches the time given.
+    std::map<VoiceId, double> fading;
     // Buffer by clip name; 0 for a name with no sound.
     std::map<std::string, ALuint, std::less<>> buffers;
 
@@ -181,6 +183,29 @@ void OpenALAudio::advanceTo(std::int64_t frame, double unscaledSeconds) {
         }
     }
     reclaimFinishedOneShots();
+    stopFadedSources();
+}
+
+void OpenALAudio::fadeOut(std::uint32_t source) const {
+    // The device moves to a new level over a short ramp rather than at once.
+    alSourcef(source, AL_GAIN, 0.0f);
+}
+
+void OpenALAudio::stopFadedSources() {
+    for (auto it = device_->fading.begin(); it != device_->fading.end();) {
+        if (it->second > advancedTo_) {
+            ++it;
+            continue;
+        }
+        auto found = device_->voices.find(it->first);
+        if (found != device_->voices.end()) alSourceStop(found->second);
+        it = device_->fading.erase(it);
+    }
+    for (OneShotSource& slot : oneShots_) {
+        if (slot.silentAt < 0.0 || slot.silentAt > advancedTo_) continue;
+        alSourceStop(slot.source);
+        slot.silentAt = -1.0;
+    }
 }
 
 std::uint32_t OpenALAudio::bufferFor(const AudioClip& clip) {
@@ -252,6 +277,7 @@ void OpenALAudio::releaseVoice(VoiceId voice) {
     state_.releaseVoice(voice);
     if (!live()) return;
     stopOneShots(voice);
+    device_->fading.erase(voice);
     auto found = device_->voices.find(voice);
     if (found == device_->voices.end()) return;
     alSourceStop(found->second);
@@ -273,10 +299,12 @@ void OpenALAudio::configureVoice(VoiceId voice, const VoiceSettings& settings) {
         if (taken.clip != oldClip) {
             // A new clip stops the old one; the device takes a buffer only on a source that is still.
             alSourceStop(source);
+            device_->fading.erase(voice);
             alSourcei(source, AL_BUFFER, static_cast<ALint>(bufferFor(taken.clip)));
         }
         alSourcei(source, AL_LOOPING, taken.loop ? AL_TRUE : AL_FALSE);
-        applySettings(source, taken, 1.0f);
+        // A voice fading out stays silent whatever its settings say.
+        applySettings(source, taken, device_->fading.count(voice) ? 0.0f : 1.0f);
         followPitch(source, taken.pitch);
     }
     // One-shots go on with their voice's level, pitch and place.
@@ -292,6 +320,11 @@ void OpenALAudio::playVoice(VoiceId voice) {
     if (!state_.voicePlaying(voice) || !live()) return;
     auto found = device_->voices.find(voice);
     if (found == device_->voices.end()) return;
+    if (device_->fading.erase(voice)) {
+        // Stopped and played again before its fade was over: a fresh start at its own level.
+        alSourceStop(found->second);
+        applySettings(found->second, state_.voice(voice)->settings, 1.0f);
+    }
     // From the start, whether it was playing, paused at pitch 0 or still.
     alSourceRewind(found->second);
     alSourcePlay(found->second);
@@ -302,8 +335,22 @@ void OpenALAudio::stopVoice(VoiceId voice) {
     state_.stopVoice(voice);
     if (!live()) return;
     auto found = device_->voices.find(voice);
-    if (found != device_->voices.end()) alSourceStop(found->second);
-    stopOneShots(voice);
+    if (found != device_->voices.end()) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(found->second, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING && !device_->fading.count(voice)) {
+            fadeOut(found->second);
+            device_->fading.emplace(voice, advancedTo_ + kStopFadeSeconds);
+        } else if (state != AL_PLAYING) {
+            alSourceStop(found->second);
+        }
+    }
+    for (OneShotSource& slot : oneShots_) {
+        if (slot.owner != voice) continue;
+        fadeOut(slot.source);
+        slot.owner = kNoVoice;
+        slot.silentAt = advancedTo_ + kStopFadeSeconds;
+    }
 }
 
 void OpenALAudio::playOneShot(VoiceId voice, const AudioClip& clip, float volumeScale) {
@@ -329,15 +376,22 @@ void OpenALAudio::playOneShot(VoiceId voice, const AudioClip& clip, float volume
 
 OpenALAudio::OneShotSource* OpenALAudio::freeOneShotSource() {
     for (OneShotSource& slot : oneShots_)
-        if (slot.owner == kNoVoice) return &slot;
+        if (slot.owner == kNoVoice && slot.silentAt < 0.0) return &slot;
     if (oneShots_.size() < static_cast<std::size_t>(kOneShotSources)) {
         ALuint source = 0;
         alGetError();
         alGenSources(1, &source);
         if (alGetError() == AL_NO_ERROR) {
-            oneShots_.push_back({source, kNoVoice, 1.0f, 0});
+            oneShots_.push_back({source, kNoVoice, 1.0f, 0, -1.0});
             return &oneShots_.back();
         }
+    }
+    // Then one that is fading out: it has had most of its ramp.
+    for (OneShotSource& slot : oneShots_) {
+        if (slot.owner != kNoVoice) continue;
+        alSourceStop(slot.source);
+        slot.silentAt = -1.0;
+        return &slot;
     }
     if (oneShots_.empty()) return nullptr;
     // Every source is busy: the one-shot that started first gives way.

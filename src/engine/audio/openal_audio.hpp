@@ -33,6 +33,9 @@ struct OpenALOptions {
 
 class OpenALAudio final : public AudioBackend {
 public:
+    // Clock seconds from a stop until its faded source is stopped: past the device's level ramp,
+    // whichever mixing period the stop falls in.
+    static constexpr double kStopFadeSeconds = 0.06;
     // Sources that one-shots share; the oldest one-shot gives way when all are busy.
     static constexpr int kOneShotSources = 32;
 
@@ -79,6 +82,7 @@ private:
         VoiceId owner = kNoVoice;  // kNoVoice: free
         float volumeScale = 1.0f;
         std::uint64_t started = 0;
+        double silentAt = -1.0;  // >= 0: fading out after its voice stopped, and free once the clock is there
     };
 
     // Whether there is a device to talk to, with its context current.
@@ -93,6 +97,10 @@ private:
     // Sources stand still at pitch 0 and go on when the pitch comes back.
     void followPitch(std::uint32_t source, float pitch) const;
     void stopOneShots(VoiceId voice);
+    // Stopping: the device ramps the source's level down and the source is stopped a little later,
+    // so that a sound stopped at its loudest goes out without a click.
+    void fadeOut(std::uint32_t source) const;
+    void stopFadedSources();
     OneShotSource* freeOneShotSource();
     void reclaimFinishedOneShots();
 

@@ -1,11 +1,13 @@
 #include "crane/crane_classes.hpp"
 
+#include "crane/cargo_haptics.hpp"
 #include "crane/crane_controller.hpp"
+#include "crane/crane_motor_sound.hpp"
 #include "crane/crane_ui_handler.hpp"
+#include "crane/crane_work_camera.hpp"
 #include "crane/hook_crane.hpp"
 #include "crane/info_panel_crane.hpp"
-#include "crane/cargo_haptics.hpp"
-#include "crane/crane_work_camera.hpp"
+#include "crane/load_thump.hpp"
 #include "crane/props.hpp"
 
 namespace outrigger {
@@ -18,6 +20,8 @@ void registerCraneClasses(ClassRegistry& registry) {
     registry.add<Props>("Props");
     registry.add<CraneWorkCamera>("CraneWorkCamera");
     registry.add<CargoHaptics>("CargoHaptics");
+    registry.add<CraneMotorSound>("CraneMotorSound");
+    registry.add<LoadThump>("LoadThump");
 }
 
 }  // namespace outrigger

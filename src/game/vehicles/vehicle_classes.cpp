@@ -5,12 +5,15 @@
 #include "vehicles/car_controller_crane.hpp"
 #include "vehicles/car_controller_truck.hpp"
 #include "vehicles/engine_lamp.hpp"
+#include "vehicles/engine_load_sound.hpp"
 #include "vehicles/drive_handover.hpp"
 #include "vehicles/on_off_truck_crane.hpp"
 #include "vehicles/point.hpp"
+#include "vehicles/reverse_beeper.hpp"
 #include "vehicles/speedometer.hpp"
 #include "vehicles/trailer.hpp"
 #include "vehicles/trailer2.hpp"
+#include "vehicles/tyre_sound.hpp"
 #include "vehicles/ui_speed_tractor.hpp"
 
 namespace outrigger {
@@ -28,6 +31,9 @@ void registerVehicleClasses(ClassRegistry& registry) {
     registry.add<Trailer>("Trailer");
     registry.add<Trailer2>("Trailer2");
     registry.add<EngineLamp>("EngineLamp");
+    registry.add<EngineLoadSound>("EngineLoadSound");
+    registry.add<TyreSound>("TyreSound");
+    registry.add<ReverseBeeper>("ReverseBeeper");
 }
 
 }  // namespace outrigger

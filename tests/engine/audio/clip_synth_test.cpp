@@ -22,8 +22,9 @@ std::vector<double> samplesOf(const std::string& name) {
 }
 
 TEST(ClipSynth, MakesEveryClipTheGameNamesTheSameEachTimeFullButUnclipped) {
-    EXPECT_EQ(clip_synth::names(), (std::vector<std::string>{"engine", "horn", "starter", "engine_stop", "suspension",
-                                                             "suspension_stop", "indicator", "coupling"}));
+    EXPECT_EQ(clip_synth::names(),
+              (std::vector<std::string>{"engine", "horn", "starter", "engine_stop", "suspension", "suspension_stop",
+                                        "indicator", "coupling", "tyre", "skid", "beeper", "motor", "thump"}));
     for (const std::string& name : clip_synth::names()) {
         SCOPED_TRACE(name);
         const std::optional<ClipSamples> clip = clip_synth::make(name);
@@ -41,6 +42,34 @@ TEST(ClipSynth, MakesEveryClipTheGameNamesTheSameEachTimeFullButUnclipped) {
     EXPECT_FALSE(clip_synth::make("no such clip").has_value());
     EXPECT_FALSE(clip_synth::isLoop("horn"));
     EXPECT_TRUE(clip_synth::isLoop("engine"));
+    for (const char* loop : {"tyre", "skid", "beeper", "motor"}) EXPECT_TRUE(clip_synth::isLoop(loop)) << loop;
+    EXPECT_FALSE(clip_synth::isLoop("thump"));
+}
+
+// The layers' clips carry their notes where they should: the beeper beeps for the first half of its
+// second only, the motor and the squeal sound their notes, the rumble and the thump stay low.
+TEST(ClipSynth, LayerClipsSoundTheirNotesAndTheLowOnesStayLow) {
+    const std::vector<double> beeper = samplesOf("beeper");
+    const double beep = toneAmplitude(window(beeper, 44100, 0.05, 0.4), 44100, clip_synth::kBeeperHz);
+    EXPECT_GT(beep, 0.3);
+    EXPECT_LT(rms(window(beeper, 44100, clip_synth::kBeepSeconds + 0.01, 0.48)), 1e-3);
+    struct Note {
+        const char* clip;
+        double hz, offHz;
+    };
+    for (const Note& note : {Note{"motor", clip_synth::kMotorHz, 1.5 * clip_synth::kMotorHz},
+                             Note{"skid", clip_synth::kSkidHz, 0.7 * clip_synth::kSkidHz}}) {
+        SCOPED_TRACE(note.clip);
+        const std::vector<double> samples = window(samplesOf(note.clip), 44100, 0.1, 0.5);
+        EXPECT_GT(toneAmplitude(samples, 44100, note.hz), 0.1);
+        EXPECT_GT(toneAmplitude(samples, 44100, note.hz), 5.0 * toneAmplitude(samples, 44100, note.offHz));
+    }
+    // Most of the rumble's and the thump's energy is low: their highs are a small part.
+    for (const char* low : {"tyre", "thump"}) {
+        SCOPED_TRACE(low);
+        const std::vector<double> samples = samplesOf(low);
+        EXPECT_LT(rms(secondDifference(samples)), 0.02 * rms(samples));
+    }
 }
 
 // How hard the sound bends over 4 ms from sample from (going round the loop):

@@ -6,6 +6,7 @@
 // once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -373,6 +374,45 @@ TEST(OpenALAudio, WithNoDeviceTheGameRunsSilentAndSaysSoOnce) {
     rig.audio->releaseVoice(voice);
     EXPECT_EQ(rig.warnings("no sound device: the game runs silent"), 1);
     EXPECT_EQ(rig.lines->lines().size(), 1u);
+}
+
+// The largest step from one sample to the next.
+double largestStep(const std::vector<double>& samples) {
+    double largest = 0.0;
+    for (std::size_t i = 1; i < samples.size(); ++i) largest = std::max(largest, std::abs(samples[i] - samples[i - 1]));
+    return largest;
+}
+
+// Starting and stopping a voice, or a one-shot with it, ramps its level rather than jumping: the step at
+// the start or stop is no larger than the sound's own, wherever in its wave it falls.
+TEST(OpenALAudio, VoicesStartAndStopWithoutAClick) {
+    for (const double playedFor : {0.1003, 0.1009, 0.1014, 0.1019}) {
+        SCOPED_TRACE("stopped after " + std::to_string(playedFor) + " s");
+        Rig rig;
+        // The engine loop starts away from zero; the tone is stopped near its peak in some of the cases.
+        const VoiceId engine = rig.audio->createVoice("Engine", settingsFor("engine", true));
+        const VoiceId tone = rig.audio->createVoice("Tone", settingsFor("tone", true));
+        std::vector<double> heard = rig.left(0.01);
+        rig.audio->playVoice(engine);
+        rig.audio->playVoice(tone);
+        rig.audio->playOneShot(tone, AudioClip("short"), 1.0f);
+        for (double part : {0.05, playedFor - 0.05}) {
+            const std::vector<double> more = rig.left(part);
+            heard.insert(heard.end(), more.begin(), more.end());
+        }
+        const double own = largestStep(window(heard, kRate, 0.03, 0.08));
+        ASSERT_GT(own, 0.01);
+        rig.audio->stopVoice(engine);
+        rig.audio->stopVoice(tone);
+        for (int i = 0; i < 5; ++i) {
+            const std::vector<double> more = rig.left(0.02);
+            heard.insert(heard.end(), more.begin(), more.end());
+        }
+        EXPECT_LE(largestStep(window(heard, kRate, 0.0, 0.03)), 1.2 * own) << "at the start";
+        EXPECT_LE(largestStep(window(heard, kRate, 0.09, 0.2)), 1.2 * own) << "at the stop";
+        EXPECT_LT(rms(window(heard, kRate, playedFor + 0.03, 0.05)), 1e-4);
+        EXPECT_FALSE(rig.audio->voicePlaying(engine));
+    }
 }
 
 }  // namespace

@@ -14,10 +14,6 @@
 // is), and the child paces its frames to the clock for a few seconds.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -35,10 +31,9 @@
 #include "engine/audio/openal_audio.hpp"
 #include "engine/audio/sound_analysis.hpp"
 #include "engine/audio/wav_file.hpp"
+#include "engine/audio/wave_recording.hpp"
 #include "support/scratch_folder.hpp"
 #include "shared/audio/audio_source.hpp"
-
-extern char** environ;
 
 namespace outrigger::testing {
 namespace {
@@ -212,44 +207,6 @@ void shift(Marks& marks, double seconds) {
     }
 }
 
-double firstSoundSeconds(const std::vector<double>& samples, int rate) {
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        if (std::abs(samples[i]) > 0.005) return static_cast<double>(i) / rate;
-    return -1.0;
-}
-
-struct ChildRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-// This test binary again, running only the recording, with the given environment.
-ChildRun runRecording(const std::vector<std::string>& environment, const std::filesystem::path& outputFile) {
-    std::vector<std::string> words{"/proc/self/exe", "--gtest_filter=OpenALWaveRecordingChild.*",
-                                   "--gtest_also_run_disabled_tests"};
-    std::vector<char*> argv, envp;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> entries = environment;
-    for (auto& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    pid_t child = 0;
-    const int failed = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    ChildRun run;
-    if (failed) return run;
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.output = testing::readBytes(outputFile);
-    return run;
-}
-
 // The recording, its marks lined up with it, and where in it the starter clip begins.
 struct Recording {
     Marks marks;
@@ -276,21 +233,9 @@ void record(Recording& out) {
     testing::ScratchFolder scratch;
     const std::filesystem::path recording = scratch / "out.wav", config = scratch / "alsoft.conf",
                                 marksFile = scratch / "marks.txt";
-    const std::string settings = "[general]\ndrivers=wave\nfrequency=44100\nchannels=stereo\nsample-type=int16\n" +
-                                 ("period_size=" + std::to_string(kPeriodSamples) + "\n");
-    testing::writeBytes(config, settings + "[wave]\nfile=" + recording.string() + "\n");
-    // The child's own environment: this one's, less OpenAL Soft's and the test runner's settings.
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string_view variable(*entry);
-        if (variable.starts_with("ALSOFT_") || variable.starts_with("GTEST_") || variable.starts_with(kMarksVariable))
-            continue;
-        environment.emplace_back(variable);
-    }
-    environment.push_back("ALSOFT_CONF=" + config.string());
-    environment.push_back("ALSOFT_DRIVERS=wave");
-    environment.push_back(std::string(kMarksVariable) + "=" + marksFile.string());
-    const ChildRun child = runRecording(environment, scratch / "child.txt");
+    const std::vector<std::string> environment =
+        waveWriterEnvironment(config, recording, kPeriodSamples, kMarksVariable, marksFile);
+    const ChildRun child = runRecording("OpenALWaveRecordingChild.*", environment, scratch / "child.txt");
     ASSERT_EQ(child.exitCode, 0) << child.output;
     ASSERT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
 
