@@ -13,12 +13,28 @@ bool parseNumber(const std::string& text, Number& out) {
     return error == std::errc() && stop == end;
 }
 
+// A replay takes what it replaces from its recording.
+Status checkReplayOptions(const CommandLine& options) {
+    if (!options.record.empty() && !options.screenshot.empty())
+        return fail("--record keeps the input of play; a screenshot takes none");
+    if (options.replay.empty()) return Status::success();
+    if (!options.record.empty()) return fail("--record and --replay: use one of them");
+    if (!options.scene.empty()) return fail("--replay plays the scene its recording names; --scene is not taken with it");
+    if (options.dtGiven) return fail("--replay gives every frame its recorded length; --dt is not taken with it");
+    if (options.sizeGiven) return fail("--replay plays on its recorded screen; --size is not taken with it");
+    if (options.askQuit) return fail("--replay starts as its recording did; --ask-quit is not taken with it");
+    if (!options.script.empty() && !options.headless)
+        return fail("--replay with a script of prints runs with --headless only");
+    return Status::success();
+}
+
 }  // namespace
 
 const char* commandLineUsage() {
     return "usage: outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]\n"
            "                 [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]\n"
            "                 [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE]\n"
+           "                 [--record FILE | --replay FILE]\n"
            "  --headless        run with no window and no sound device\n"
            "  --fullscreen      the window fills the screen\n"
            "  --screenshot FILE render offscreen (no display needed) for --frames frames (default 60),\n"
@@ -32,7 +48,9 @@ const char* commandLineUsage() {
            "  --script FILE     timed actions to run, with --headless or --screenshot (docs/scenarios.md)\n"
            "  --settings PATH   the settings store (default: the user's data folder)\n"
            "  --ad-settings FILE how the simulated ad networks behave (default: assets/ads/ad_simulation.json;\n"
-           "                    docs/ads.md)\n";
+           "                    docs/ads.md)\n"
+           "  --record FILE     write the input of the run to FILE as it is played (docs/replay.md)\n"
+           "  --replay FILE     play a recording back, in the window, with --headless or --screenshot\n";
 }
 
 Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) {
@@ -67,6 +85,10 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) 
             options.fullscreen = true;
         } else if (argument == "--screenshot") {
             if (Status read = into(options.screenshot); !read) return read.failure();
+        } else if (argument == "--record") {
+            if (Status read = into(options.record); !read) return read.failure();
+        } else if (argument == "--replay") {
+            if (Status read = into(options.replay); !read) return read.failure();
         } else if (argument == "--ask-quit") {
             options.askQuit = true;
         } else if (argument == "--size") {
@@ -80,6 +102,7 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) 
                 return fail("--size: \"" + *text + "\" is not WIDTHxHEIGHT in pixels (64 to 8192 each)");
             options.width = width;
             options.height = height;
+            options.sizeGiven = true;
         } else if (argument == "--frames") {
             const Result<std::string> text = value();
             if (!text) return text.failure();
@@ -94,6 +117,7 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) 
             if (!parseNumber(*text, dt) || !std::isfinite(dt) || dt <= 0.0f || dt > 1.0f)
                 return fail("--dt: \"" + *text + "\" is not a frame length in seconds (0 < dt <= 1)");
             options.dt = dt;
+            options.dtGiven = true;
         } else {
             return fail("unknown argument \"" + argument + "\"");
         }
@@ -102,6 +126,7 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) 
         return fail("--screenshot draws a picture and --headless draws nothing: use one of them");
     if (!options.script.empty() && !options.headless && options.screenshot.empty())
         return fail("--script plays a scenario with --headless or --screenshot FILE.png, not in a window");
+    if (Status replay = checkReplayOptions(options); !replay) return replay.failure();
     return options;
 }
 

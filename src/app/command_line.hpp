@@ -3,6 +3,7 @@
 //   outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]
 //             [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]
 //             [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE]
+//             [--record FILE | --replay FILE]
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct CommandLine {
     int width = 1280;        // of the window, the screenshot or the headless screen
     int height = 720;
     bool askQuit = false;    // start with the question to quit open
+    std::string record;      // write the run's input stream there (docs/replay.md)
+    std::string replay;      // play a recording back instead of taking input
+    bool dtGiven = false, sizeGiven = false;
     bool help = false;
 };
 

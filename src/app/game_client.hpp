@@ -25,6 +25,10 @@ struct ClientOptions {
     // With a screenshot: a scenario script played on the way (its prints on out), so that
     // a picture can show a scene as a run leaves it; the platform is then the headless twin.
     std::filesystem::path script;
+    std::filesystem::path recordFile;  // write the input of play there (docs/replay.md)
+    // Play a recording back (in the window, or offscreen with a screenshot) on the platform twin.
+    std::filesystem::path replayFile;
+    std::string adSettingsNamed;  // as the command line named it, for a recording
 };
 
 // Exit code: 0 done, 1 the window or renderer could not start, 2 bad input (scene, settings).

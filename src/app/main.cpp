@@ -36,8 +36,11 @@ int main(int argc, char** argv) {
 
     // The game starts at the main menu, the first scene of the list.
     const std::string scene = options.scene.empty() ? "MyMenu" : options.scene;
+    // A replay runs on a fresh store in memory unless it is given one.
     const std::filesystem::path settingsFile =
-        options.settings.empty() ? defaultSettingsFile() : std::filesystem::path(options.settings);
+        !options.settings.empty() ? std::filesystem::path(options.settings)
+        : options.replay.empty()  ? defaultSettingsFile()
+                                  : std::filesystem::path();
     const std::filesystem::path sceneList = assetsFolder() / "scenes" / "scenes.json";
     const std::filesystem::path adSettings = options.adSettings.empty() ? assetsFolder() / "ads" / "ad_simulation.json"
                                                                         : std::filesystem::path(options.adSettings);
@@ -57,6 +60,9 @@ int main(int argc, char** argv) {
         client.frames = options.frames;
         client.dt = options.dt;
         client.script = options.script;
+        client.recordFile = options.record;
+        client.replayFile = options.replay;
+        client.adSettingsNamed = options.adSettings;
         return runGameClient(client, std::cerr, std::cout);
     }
 
@@ -70,5 +76,8 @@ int main(int argc, char** argv) {
     runner.settingsFile = settingsFile;
     runner.sceneList = sceneList;
     runner.adSettingsFile = adSettings;
+    runner.adSettingsNamed = options.adSettings;
+    runner.recordFile = options.record;
+    runner.replayFile = options.replay;
     return runHeadless(runner, std::cout, std::cerr);
 }
