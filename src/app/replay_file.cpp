@@ -393,6 +393,8 @@ Result<Replay> parseReplay(const std::string& text, const std::string& file) {
         start = stop + 1;
         ++line;
         if (lastLine && !content.empty() && header) return problem("the file is cut off (its last line has no end)");
+        if (!header && content.rfind(kReplayMagic, 0) != 0)
+            return problem(std::string("not a recording of play (it does not start with \"") + kReplayMagic + "\")");
         if (content.find('\0') != std::string::npos) return problem("a line holds a NUL byte");
         const Result<std::vector<std::string>> words = splitWords(content);
         if (!words) return problem(words.error());
