@@ -100,6 +100,15 @@ public:
                  << buildId << ": a recording plays back only on the build that made it\n";
             return 2;
         }
+        if (!options_.recordFile.empty()) {
+            const ReplayFacts facts{buildId, options_.scene, options_.askQuit, options_.adSettingsNamed};
+            Result<std::unique_ptr<ReplayRecorder>> opened = ReplayRecorder::open(options_.recordFile, facts);
+            if (!opened) {
+                err_ << opened.error() << '\n';
+                return 2;
+            }
+            recorder_ = std::move(opened).value();
+        }
         if (Status loaded = host_->load(replay_ ? replay_->facts.scene : options_.scene); !loaded) {
             err_ << loaded.error() << '\n';
             return 2;
@@ -113,16 +122,7 @@ public:
         devices_ = std::make_unique<DeviceInput>(world_->inputSystem());
         pointers_ = std::make_unique<PointerInput>(*ui_, world_->inputSystem());
         if (options_.askQuit || (replay_ && replay_->facts.askQuit)) ui_->quitPanel().open();
-        if (!options_.recordFile.empty()) {
-            const ReplayFacts facts{buildId, options_.scene, options_.askQuit, options_.adSettingsNamed};
-            Result<std::unique_ptr<ReplayRecorder>> opened = ReplayRecorder::open(options_.recordFile, facts);
-            if (!opened) {
-                err_ << opened.error() << '\n';
-                return 2;
-            }
-            recorder_ = std::move(opened).value();
-            recorder_->watch(world_->inputSystem(), *pointers_);
-        }
+        if (recorder_) recorder_->watch(world_->inputSystem(), *pointers_);
         if (replay_) player_.emplace(*replay_);
         const int code = replay_ && !offscreen ? playRecording() : offscreen ? screenshot() : play();
         if (recorder_) {

@@ -57,6 +57,16 @@ public:
                  << buildId << ": a recording plays back only on the build that made it\n";
             return 2;
         }
+        std::unique_ptr<ReplayRecorder> recorder;
+        if (!options_.recordFile.empty()) {
+            const ReplayFacts facts{buildId, options_.scene, false, options_.adSettingsNamed};
+            Result<std::unique_ptr<ReplayRecorder>> opened = ReplayRecorder::open(options_.recordFile, facts);
+            if (!opened) {
+                err_ << opened.error() << '\n';
+                return 2;
+            }
+            recorder = std::move(opened).value();
+        }
         const std::string scene = replay_ ? replay_->facts.scene : options_.scene;
         if (Status loaded = host.load(scene); !loaded) {
             err_ << loaded.error() << '\n';
@@ -80,15 +90,7 @@ public:
         PointerInput pointers(ui, world.inputSystem());
         pointers_ = &pointers;
 
-        std::unique_ptr<ReplayRecorder> recorder;
-        if (!options_.recordFile.empty()) {
-            ReplayFacts facts{buildId, options_.scene, false, options_.adSettingsNamed};
-            Result<std::unique_ptr<ReplayRecorder>> opened = ReplayRecorder::open(options_.recordFile, facts);
-            if (!opened) {
-                err_ << opened.error() << '\n';
-                return 2;
-            }
-            recorder = std::move(opened).value();
+        if (recorder) {
             recorder->screen(width, height, dpi);
             recorder->watch(world.inputSystem(), pointers);
             recorder_ = recorder.get();

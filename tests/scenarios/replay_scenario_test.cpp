@@ -5,10 +5,13 @@
 // run it records, and a recording stripped of its input does not replay it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/replay_file.hpp"
 #include "support/run_game.hpp"
 
 namespace outrigger::testing {
@@ -119,6 +122,73 @@ TEST(ReplayScenarioPicture, AnOffscreenReplayLogsWhatTheHeadlessOneLogs) {
             logged += line + "\n";
     EXPECT_EQ(logged, expected);
     EXPECT_GT(std::filesystem::file_size(dir / "last.png"), 1000u);
+}
+
+// Files the game will not replay, and scripts that do not go with a recording: each refused
+// before the first frame, naming the file and the line, with exit code 2.
+TEST(ReplayScenarioRefusals, BadRecordingsAndScriptsAreRefusedBeforeTheFirstFrame) {
+    ScratchDir dir("replay-refusals");
+    const std::string good = (dir / "good.replay").string();
+    const GameRun made = runGame({"--headless", "--scene", "MyMenu", "--frames", "3", "--settings",
+                                  (dir / "store.db").string(), "--record", good});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const std::string text = readText(good);
+    const std::size_t firstLineEnd = text.find('\n');
+    // The same file from another build: its id differs.
+    writeText(dir / "foreign.replay", "outrigger-replay 1 build 0" + text.substr(firstLineEnd));
+    writeText(dir / "truncated.replay", text.substr(0, text.size() - 4));
+    writeText(dir / "version.replay", "outrigger-replay 9" + text.substr(text.find(" build")));
+    writeText(dir / "badline.replay",
+              text.substr(0, firstLineEnd + 1) + "scene \"MyMenu\"\nscreen 1280 720 96\n" + "frame NaN\nend 1\n");
+    std::filesystem::create_directory(dir / "folder.replay");
+    {
+        std::ofstream big(dir / "big.replay");
+        big << text;
+    }
+    std::filesystem::resize_file(dir / "big.replay", kMaximumReplayBytes + 1);  // sparse: costs no disk
+    writeText(dir / "hold.script", "at 2 hold Space\n");
+    writeText(dir / "call.script", "at 2 call Flow:Main SelectLevel 4\n");
+    writeText(dir / "late.script", "at end press Space\n");
+
+    const std::string path = dir.path().string() + "/";
+    struct Refusal {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const std::vector<Refusal> cases = {
+        {{"--replay", path + "foreign.replay"}, path + "foreign.replay:1: recorded by build 0, and this is build "},
+        {{"--replay", path + "truncated.replay"}, path + "truncated.replay:"},
+        {{"--replay", path + "version.replay"},
+         path + "version.replay:1: format version 9; this build reads version 1 only"},
+        {{"--replay", path + "badline.replay"},
+         path + "badline.replay:4: the frame length \"NaN\" is not a finite number"},
+        {{"--replay", path + "folder.replay"}, path + "folder.replay"},
+        {{"--replay", path + "big.replay"}, path + "big.replay"},
+        {{"--replay", path + "missing.replay"}, path + "missing.replay"},
+        {{"--replay", good, "--frames", "4"}, good + ": the recording holds 3 frames, fewer than the 4 asked for"},
+        {{"--replay", good, "--script", path + "hold.script"},
+         path + "hold.script:1: a script played beside a recording may only print"},
+        {{"--scene", "MyGame", "--script", path + "call.script", "--record", path + "new.replay"},
+         path + "call.script:1: a recorded run takes input and prints only; this action changes the game otherwise"},
+        {{"--scene", "MyGame", "--script", path + "late.script", "--record", path + "new.replay"},
+         path + "late.script:1: a recorded run takes input and prints only"},
+        {{"--scene", "MyGame", "--record", path + "folder.replay"}, path + "folder.replay: it is a directory"},
+    };
+    for (const Refusal& c : cases) {
+        std::vector<std::string> arguments{"--headless"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        SCOPED_TRACE(c.arguments[1]);
+        const GameRun run = runGame(arguments);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_EQ(run.err.rfind(c.error, 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "") << "refused after it started";
+    }
+    const std::string folderError = runGame({"--headless", "--replay", path + "folder.replay"}).err;
+    EXPECT_NE(folderError.find("directory"), std::string::npos) << folderError;
+    const std::string bigError = runGame({"--headless", "--replay", path + "big.replay"}).err;
+    EXPECT_NE(bigError.find("larger than"), std::string::npos) << bigError;
+    const std::string truncatedError = runGame({"--headless", "--replay", path + "truncated.replay"}).err;
+    EXPECT_NE(truncatedError.find("cut off"), std::string::npos) << truncatedError;
 }
 
 }  // namespace
