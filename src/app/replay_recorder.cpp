@@ -45,10 +45,7 @@ Result<std::unique_ptr<ReplayRecorder>> ReplayRecorder::open(const std::filesyst
 ReplayRecorder::ReplayRecorder(const std::filesystem::path& file, std::ofstream stream)
     : file_(file), stream_(std::move(stream)) {}
 
-ReplayRecorder::~ReplayRecorder() {
-    if (input_) input_->setObserver(nullptr);
-    if (pointers_) pointers_->setObserver(nullptr);
-}
+ReplayRecorder::~ReplayRecorder() = default;
 
 void ReplayRecorder::watch(InputSystem& input, PointerInput& pointers) {
     input_ = &input;
@@ -186,6 +183,10 @@ void ReplayRecorder::frame(float seconds) {
 
 Status ReplayRecorder::finish() {
     if (finished_) return Status::success();
+    if (input_) input_->setObserver(nullptr);
+    if (pointers_) pointers_->setObserver(nullptr);
+    input_ = nullptr;
+    pointers_ = nullptr;
     stream_ << formatReplayEnd(frames_) << '\n';
     finished_ = true;
     stream_.close();

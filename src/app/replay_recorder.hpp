@@ -19,9 +19,10 @@ class ReplayRecorder final : public InputObserver, public PointerObserver {
 public:
     // Opens the file and writes the header and facts; fails naming the file.
     static Result<std::unique_ptr<ReplayRecorder>> open(const std::filesystem::path& file, const ReplayFacts& facts);
+    // Outlives what it watches, or is finished first: it never reaches back to them when destroyed.
     ~ReplayRecorder() override;
 
-    // Watches both until stopped (or destroyed).
+    // Watches both until finished.
     void watch(InputSystem& input, PointerInput& pointers);
 
     void keyEvent(KeyCode code, bool down, InputSource source) override;
@@ -38,7 +39,7 @@ public:
     // The platform's conditions as the frame about to run sees them, written when they change.
     void conditions(const Platform& platform);
     void frame(float seconds);
-    // Writes the end line and closes the file; fails if anything could not be written.
+    // Stops watching, writes the end line and closes the file; fails if anything could not be written.
     Status finish();
 
 private:

@@ -37,6 +37,8 @@ public:
             return 2;
         }
 
+        // Made before the host and the pointers it watches, so that it outlives them on every way out.
+        std::unique_ptr<ReplayRecorder> recorder;
         HostOptions hostOptions;
         hostOptions.logSinks = {std::make_shared<FunctionLogSink>([this](LogLevel level, std::string_view text) {
                                     out_ << '[' << frame_ << "] " << levelName(level) << ": " << text << '\n';
@@ -57,7 +59,6 @@ public:
                  << buildId << ": a recording plays back only on the build that made it\n";
             return 2;
         }
-        std::unique_ptr<ReplayRecorder> recorder;
         if (!options_.recordFile.empty()) {
             const ReplayFacts facts{buildId, options_.scene, false, options_.adSettingsNamed};
             Result<std::unique_ptr<ReplayRecorder>> opened = ReplayRecorder::open(options_.recordFile, facts);
