@@ -423,6 +423,7 @@ Result<Replay> parseReplay(const std::string& text, const std::string& file) {
             continue;
         }
         if (kind == "end") {
+            if (!scene) return problem("the recording names no scene");
             long frames = 0;
             if (words->size() != 2 || !parseNumber((*words)[1], frames)) return problem("expected \"end FRAMES\"");
             if (frames != replay.frames)

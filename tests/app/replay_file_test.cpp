@@ -187,6 +187,7 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheLineAtFault) {
         {"outrigger-replay 1 build 1234abcd\nscene \"MyGame\"\nfinger down 1 10 10\nend 0\n",
          "run.replay:3: a pointer event before the screen's size is known"},
         {"outrigger-replay 1 build 1234abcd\nframe 0.1\nend 1\n", "run.replay:2: an event before the scene"},
+        {"outrigger-replay 1 build 1234abcd\nend 0\n", "run.replay:2: the recording names no scene"},
         {start + "scene \"MyMenu\"\nend 0\n", R"(run.replay:4: "scene" after the first event)"},
         {start + "battery 2\nend 0\n", "run.replay:4: the battery level 2 is out of range (at most 1)"},
         {start + "reachability wifi\nend 0\n", R"(run.replay:4: "wifi" is not a reachability (none, carrier, lan))"},
