@@ -71,7 +71,8 @@ public:
 
         HostOptions hostOptions;
         hostOptions.logSinks = {std::make_shared<StderrLogSink>()};
-        if (const auto logFile = logFileFor(options_.settingsFile))
+        // A store in memory (a replay's) keeps no log file either.
+        if (const auto logFile = options_.settingsFile.empty() ? std::nullopt : logFileFor(options_.settingsFile))
             hostOptions.logSinks.push_back(std::make_shared<FileLogSink>(*logFile));
         hostOptions.settingsFile = options_.settingsFile;
         hostOptions.sceneList = options_.sceneList;

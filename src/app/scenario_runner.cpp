@@ -43,7 +43,8 @@ public:
         hostOptions.logSinks = {std::make_shared<FunctionLogSink>([this](LogLevel level, std::string_view text) {
                                     out_ << '[' << frame_ << "] " << levelName(level) << ": " << text << '\n';
                                 })};
-        if (const auto logFile = logFileFor(options_.settingsFile))
+        // A store in memory (a replay's) keeps no log file either.
+        if (const auto logFile = options_.settingsFile.empty() ? std::nullopt : logFileFor(options_.settingsFile))
             hostOptions.logSinks.push_back(std::make_shared<FileLogSink>(*logFile));
         hostOptions.settingsFile = options_.settingsFile;
         hostOptions.sceneList = options_.sceneList;
