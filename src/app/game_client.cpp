@@ -124,6 +124,8 @@ public:
         pointers_ = std::make_unique<PointerInput>(*ui_, world_->inputSystem());
         if (options_.askQuit || (replay_ && replay_->facts.askQuit)) ui_->quitPanel().open();
         if (recorder_) recorder_->watch(world_->inputSystem(), *pointers_);
+        // The first events already land on the window's screen.
+        if (!replay_) applyWindowScreen();
         if (replay_) player_.emplace(*replay_);
         const int code = replay_ && !offscreen ? playRecording() : offscreen ? screenshot() : play();
         if (recorder_) {
@@ -277,13 +279,10 @@ private:
         window_.drawableSize(width, height);
         // A replay's screen is the recorded one (its events set it).
         if (!replay_) {
-            ui_->setScreen(width, height, dpi());
-            // Before the frame: an ad made in it (the first frame's adaptive banner) takes the window's size.
-            host_->ads().setScreen(width, height, AdCreatives::densityFor(dpi()));
+            applyWindowScreen();
             devices_->beginFrame(seconds);
         }
         if (recorder_) {
-            recorder_->screen(width, height, dpi());
             recorder_->conditions(platform_);
             recorder_->frame(seconds);
         }
@@ -293,6 +292,15 @@ private:
         platform_.refresh();
         applyCursor();
         if (draw) renderer_->render(*world_, ui_->buildDrawList(), width, height, renderOptions_);
+    }
+
+    void applyWindowScreen() {
+        int width = 0, height = 0;
+        window_.drawableSize(width, height);
+        ui_->setScreen(width, height, dpi());
+        // Before the frame: an ad made in it (the first frame's adaptive banner) takes the window's size.
+        host_->ads().setScreen(width, height, AdCreatives::densityFor(dpi()));
+        if (recorder_) recorder_->screen(width, height, dpi());
     }
 
     void pumpEvents() {

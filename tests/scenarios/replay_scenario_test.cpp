@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Play, ReplayScenario,
 
 // The same recording drawn offscreen: the game passes through the same log lines in the same
 // frames' order as the headless replay, and the picture of its last frame is written.
-TEST(ReplayScenarioPicture, AnOffscreenReplayLogsWhatTheHeadlessOneLogs) {
+TEST(ReplayPicture, AnOffscreenReplayLogsWhatTheHeadlessOneLogs) {
     ScratchDir dir("replay-picture");
     writeText(dir / "drive.script", "at 20 touch down 0 on Controls/DrivePanel/Gas\nat 80 touch up 0\n");
     const std::string recording = (dir / "run.replay").string();
