@@ -19,7 +19,8 @@ Status checkReplayOptions(const CommandLine& options) {
         return fail("--record keeps the input of play; a screenshot takes none");
     if (options.replay.empty()) return Status::success();
     if (!options.record.empty()) return fail("--record and --replay: use one of them");
-    if (!options.scene.empty()) return fail("--replay plays the scene its recording names; --scene is not taken with it");
+    if (!options.scene.empty())
+        return fail("--replay plays the scene its recording names; --scene is not taken with it");
     if (options.dtGiven) return fail("--replay gives every frame its recorded length; --dt is not taken with it");
     if (options.sizeGiven) return fail("--replay plays on its recorded screen; --size is not taken with it");
     if (options.askQuit) return fail("--replay starts as its recording did; --ask-quit is not taken with it");

@@ -48,9 +48,9 @@ public:
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key asks, rather than ending the app
         const bool offscreen = !options_.screenshot.empty();
         if (!options_.replayFile.empty() && !readRecording()) return 2;
-        if (Status opened = window_.create("Outrigger", replayScreen_ ? replayScreen_->width : options_.width,
-                                           replayScreen_ ? replayScreen_->height : options_.height,
-                                           options_.fullscreen, offscreen);
+        if (Status opened =
+                window_.create("Outrigger", replayScreen_ ? replayScreen_->width : options_.width,
+                               replayScreen_ ? replayScreen_->height : options_.height, options_.fullscreen, offscreen);
             !opened) {
             err_ << "outrigger: cannot open a window: " << opened.error() << '\n';
             return 1;
@@ -351,7 +351,8 @@ private:
                     recorder_->focus(event.type == SDL_APP_DIDENTERFOREGROUND);
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     const bool focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                     if (platform_.focused() != focused) recorder_->focus(focused);
                 }

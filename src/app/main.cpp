@@ -37,10 +37,9 @@ int main(int argc, char** argv) {
     // The game starts at the main menu, the first scene of the list.
     const std::string scene = options.scene.empty() ? "MyMenu" : options.scene;
     // A replay runs on a fresh store in memory unless it is given one.
-    const std::filesystem::path settingsFile =
-        !options.settings.empty() ? std::filesystem::path(options.settings)
-        : options.replay.empty()  ? defaultSettingsFile()
-                                  : std::filesystem::path();
+    const std::filesystem::path settingsFile = !options.settings.empty() ? std::filesystem::path(options.settings)
+                                               : options.replay.empty()  ? defaultSettingsFile()
+                                                                         : std::filesystem::path();
     const std::filesystem::path sceneList = assetsFolder() / "scenes" / "scenes.json";
     const std::filesystem::path adSettings = options.adSettings.empty() ? assetsFolder() / "ads" / "ad_simulation.json"
                                                                         : std::filesystem::path(options.adSettings);

@@ -201,11 +201,19 @@ private:
 
     static bool isInputAction(ActionKind kind) {
         switch (kind) {
-            case ActionKind::Hold: case ActionKind::Release: case ActionKind::Press: case ActionKind::Axis:
-            case ActionKind::Touch: case ActionKind::Mouse: case ActionKind::Back: case ActionKind::Focus:
-            case ActionKind::LowMemory: case ActionKind::Quit: case ActionKind::Reachability:
-            case ActionKind::Battery: case ActionKind::Memory:
-                return true;
+            case ActionKind::Hold:
+            case ActionKind::Release:
+            case ActionKind::Press:
+            case ActionKind::Axis:
+            case ActionKind::Touch:
+            case ActionKind::Mouse:
+            case ActionKind::Back:
+            case ActionKind::Focus:
+            case ActionKind::LowMemory:
+            case ActionKind::Quit:
+            case ActionKind::Reachability:
+            case ActionKind::Battery:
+            case ActionKind::Memory: return true;
             default: return false;
         }
     }
