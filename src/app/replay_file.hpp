@@ -17,8 +17,9 @@ class ClassRegistry;
 
 inline constexpr int kReplayFormatVersion = 1;
 inline constexpr const char* kReplayMagic = "outrigger-replay";
-// About ten hours of play at 60 frames a second with a few events a frame.
-inline constexpr std::uintmax_t kMaximumReplayBytes = 256u * 1024u * 1024u;
+// An hour or more of play at 60 frames a second with a few events a frame, and no more
+// events in memory than a phone can spare (each is read whole before the first frame).
+inline constexpr std::uintmax_t kMaximumReplayBytes = 32u * 1024u * 1024u;
 // The screen and pointer bounds a replay accepts.
 inline constexpr int kMaximumReplayScreen = 16384;
 inline constexpr float kMaximumReplayDpi = 10000.0f;
