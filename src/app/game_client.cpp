@@ -205,8 +205,14 @@ private:
                      << frames << " asked for\n";
                 return 2;
             }
-            for (long i = 1; i <= frames; ++i)
-                if (!replayFrame(i == frames) || world_->quitRequested()) break;
+            long played = 0;
+            while (played < frames && !world_->quitRequested() && replayFrame(played + 1 == frames)) ++played;
+            if (played < frames) {
+                // A quit ended it early: the picture is of the frame it ended in.
+                int width = 0, height = 0;
+                window_.drawableSize(width, height);
+                renderer_->render(*world_, ui_->buildDrawList(), width, height, renderOptions_);
+            }
             if (frames == replay_->frames) endRecording();
             return writeScreenshot();
         }
