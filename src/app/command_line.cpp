@@ -13,6 +13,22 @@ bool parseNumber(const std::string& text, Number& out) {
     return error == std::errc() && stop == end;
 }
 
+// A replay takes what it replaces from its recording.
+Status checkReplayOptions(const CommandLine& options) {
+    if (!options.record.empty() && !options.screenshot.empty())
+        return fail("--record keeps the input of play; a screenshot takes none");
+    if (options.replay.empty()) return Status::success();
+    if (!options.record.empty()) return fail("--record and --replay: use one of them");
+    if (!options.scene.empty())
+        return fail("--replay plays the scene its recording names; --scene is not taken with it");
+    if (options.dtGiven) return fail("--replay gives every frame its recorded length; --dt is not taken with it");
+    if (options.sizeGiven) return fail("--replay plays on its recorded screen; --size is not taken with it");
+    if (options.askQuit) return fail("--replay starts as its recording did; --ask-quit is not taken with it");
+    if (!options.script.empty() && !options.headless)
+        return fail("--replay with a script of prints runs with --headless only");
+    return Status::success();
+}
+
 }  // namespace
 
 const char* commandLineUsage() {
@@ -20,6 +36,7 @@ const char* commandLineUsage() {
            "                 [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]\n"
            "                 [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE]\n"
            "                 [--shader-cache FOLDER] [--mark-first-frame]\n"
+           "                 [--record FILE | --replay FILE]\n"
            "  --headless        run with no window and no sound device\n"
            "  --fullscreen      the window fills the screen\n"
            "  --screenshot FILE render offscreen (no display needed) for --frames frames (default 60),\n"
@@ -36,7 +53,9 @@ const char* commandLineUsage() {
            "                    docs/ads.md)\n"
            "  --shader-cache FOLDER where the built shader programs are kept (default: shader-cache beside\n"
            "                    the settings store)\n"
-           "  --mark-first-frame print \"first frame\" on the output once the first frame is done\n";
+           "  --mark-first-frame print \"first frame\" on the output once the first frame is done\n"
+           "  --record FILE     write the input of the run to FILE as it is played (docs/replay.md)\n"
+           "  --replay FILE     play a recording back, in the window, with --headless or --screenshot\n";
 }
 
 Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) {
@@ -75,6 +94,10 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) 
             options.fullscreen = true;
         } else if (argument == "--screenshot") {
             if (Status read = into(options.screenshot); !read) return read.failure();
+        } else if (argument == "--record") {
+            if (Status read = into(options.record); !read) return read.failure();
+        } else if (argument == "--replay") {
+            if (Status read = into(options.replay); !read) return read.failure();
         } else if (argument == "--ask-quit") {
             options.askQuit = true;
         } else if (argument == "--size") {
@@ -88,6 +111,7 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) 
                 return fail("--size: \"" + *text + "\" is not WIDTHxHEIGHT in pixels (64 to 8192 each)");
             options.width = width;
             options.height = height;
+            options.sizeGiven = true;
         } else if (argument == "--frames") {
             const Result<std::string> text = value();
             if (!text) return text.failure();
@@ -102,6 +126,7 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) 
             if (!parseNumber(*text, dt) || !std::isfinite(dt) || dt <= 0.0f || dt > 1.0f)
                 return fail("--dt: \"" + *text + "\" is not a frame length in seconds (0 < dt <= 1)");
             options.dt = dt;
+            options.dtGiven = true;
         } else {
             return fail("unknown argument \"" + argument + "\"");
         }
@@ -110,6 +135,7 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) 
         return fail("--screenshot draws a picture and --headless draws nothing: use one of them");
     if (!options.script.empty() && !options.headless && options.screenshot.empty())
         return fail("--script plays a scenario with --headless or --screenshot FILE.png, not in a window");
+    if (Status replay = checkReplayOptions(options); !replay) return replay.failure();
     return options;
 }
 

@@ -4,6 +4,7 @@
 //             [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]
 //             [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE]
 //             [--shader-cache FOLDER] [--mark-first-frame]
+//             [--record FILE | --replay FILE]
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct CommandLine {
     std::string shaderCache;  // empty: beside the settings store
     // Print "first frame" once it is done: what the start-up benchmark waits for.
     bool markFirstFrame = false;
+    std::string record;      // write the run's input stream there (docs/replay.md)
+    std::string replay;      // play a recording back instead of taking input
+    bool dtGiven = false, sizeGiven = false;
     bool help = false;
 };
 

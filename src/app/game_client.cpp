@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "app/game_host.hpp"
+#include "app/replay_file.hpp"
+#include "app/replay_player.hpp"
+#include "app/replay_recorder.hpp"
 #include "app/scenario_script.hpp"
 #include "app/script_targets.hpp"
 #include "engine/ads/ad_creatives.hpp"
@@ -48,10 +51,13 @@ public:
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as fingers, not as a mouse
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key asks, rather than ending the app
         const bool offscreen = !options_.screenshot.empty();
+        if (!options_.replayFile.empty() && !readRecording()) return 2;
         // The material textures need no context: they are painted while the window and its context start.
         std::future<std::vector<std::vector<TextureImage>>> painting =
             std::async(std::launch::async, paintProceduralTextures);
-        if (Status opened = window_.create("Outrigger", options_.width, options_.height, options_.fullscreen, offscreen);
+        if (Status opened =
+                window_.create("Outrigger", replayScreen_ ? replayScreen_->width : options_.width,
+                               replayScreen_ ? replayScreen_->height : options_.height, options_.fullscreen, offscreen);
             !opened) {
             err_ << "outrigger: cannot open a window: " << opened.error() << '\n';
             return 1;
@@ -76,7 +82,8 @@ public:
 
         HostOptions hostOptions;
         hostOptions.logSinks = {std::make_shared<StderrLogSink>()};
-        if (const auto logFile = logFileFor(options_.settingsFile))
+        // A store in memory (a replay's) keeps no log file either.
+        if (const auto logFile = options_.settingsFile.empty() ? std::nullopt : logFileFor(options_.settingsFile))
             hostOptions.logSinks.push_back(std::make_shared<FileLogSink>(*logFile));
         hostOptions.settingsFile = options_.settingsFile;
         hostOptions.sceneList = options_.sceneList;
@@ -84,7 +91,9 @@ public:
         // A scripted picture sets the platform's conditions itself, on the headless twin.
         const bool scripted = offscreen && !options_.script.empty();
         if (scripted && !readScript()) return 2;
-        if (!scripted) hostOptions.platform = &platform_;
+        // A replay gives the platform twin its recorded conditions and events.
+        if (!scripted && !replay_) hostOptions.platform = &platform_;
+        if (replay_ && !replay_->facts.adSettings.empty()) hostOptions.adSettingsFile = replay_->facts.adSettings;
         // A screenshot needs no sound (the headless twin); a game with no sound device runs silent.
         if (!offscreen)
             hostOptions.soundDevice = [this](Log& log) {
@@ -98,7 +107,22 @@ public:
             err_ << host_->listStatus().error() << '\n';
             return 2;
         }
-        if (Status loaded = host_->load(options_.scene); !loaded) {
+        const std::string buildId = replayBuildId(host_->classes(), sceneListText());
+        if (replay_ && replay_->facts.buildId != buildId) {
+            err_ << replay_->file << ":1: recorded by build " << replay_->facts.buildId << ", and this is build "
+                 << buildId << ": a recording plays back only on the build that made it\n";
+            return 2;
+        }
+        if (!options_.recordFile.empty()) {
+            const ReplayFacts facts{buildId, options_.scene, options_.askQuit, options_.adSettingsNamed};
+            Result<std::unique_ptr<ReplayRecorder>> opened = ReplayRecorder::open(options_.recordFile, facts);
+            if (!opened) {
+                err_ << opened.error() << '\n';
+                return 2;
+            }
+            recorder_ = std::move(opened).value();
+        }
+        if (Status loaded = host_->load(replay_ ? replay_->facts.scene : options_.scene); !loaded) {
             err_ << loaded.error() << '\n';
             return 2;
         }
@@ -110,8 +134,16 @@ public:
         ui_->setTexture("ads.adchoices", AdCreatives::adChoicesTexture());
         devices_ = std::make_unique<DeviceInput>(world_->inputSystem());
         pointers_ = std::make_unique<PointerInput>(*ui_, world_->inputSystem());
-        if (options_.askQuit) ui_->quitPanel().open();
-        int code = offscreen ? screenshot() : play();
+        if (options_.askQuit || (replay_ && replay_->facts.askQuit)) ui_->quitPanel().open();
+        if (recorder_) recorder_->watch(world_->inputSystem(), *pointers_);
+        // The first events already land on the window's screen.
+        if (!replay_) applyWindowScreen();
+        if (replay_) player_.emplace(*replay_);
+        int code = replay_ && !offscreen ? playRecording() : offscreen ? screenshot() : play();
+        if (recorder_) {
+            if (Status written = recorder_->finish(); !written) err_ << "outrigger: " << written.error() << '\n';
+            recorder_.reset();
+        }
         // Nothing is drawn any more: the renderer's textures and targets are let go before the world
         // shuts down and the picture is compressed, rather than held through both.
         renderer_.reset();
@@ -143,6 +175,7 @@ private:
         while (!world_->quitRequested() && !platform_.quitRequested()) {
             pumpEvents();
             if (ui_->quitPanel().quitChosen()) {
+                if (recorder_) recorder_->event(ReplayEventKind::Quit);
                 world_->postQuit();
                 world_->deliverPlatformEvents();
                 break;
@@ -161,7 +194,61 @@ private:
         return 0;
     }
 
+    // The recording's frames at their recorded lengths, shown as fast as the window swaps;
+    // closing the window stops watching.
+    int playRecording() {
+        while (true) {
+            SDL_Event event;
+            bool closed = false;
+            while (SDL_PollEvent(&event)) closed = closed || event.type == SDL_QUIT;
+            if (closed) return 0;
+            if (!replayFrame(true)) break;
+            window_.swap();
+            if (world_->quitRequested() || host_->headlessPlatform().quitRequested()) break;
+        }
+        endRecording();
+        return 0;
+    }
+
+    // One recorded frame, or false once there are none left.
+    bool replayFrame(bool draw) {
+        ReplayTargets targets{*world_, host_->headlessPlatform(), *pointers_, *ui_, host_->ads()};
+        const std::optional<float> seconds = player_->nextFrame(targets);
+        if (!seconds) return false;
+        frame(*seconds, draw);
+        if (host_->headlessPlatform().quitRequested() && !world_->quitRequested()) {
+            world_->postQuit();
+            world_->deliverPlatformEvents();
+        }
+        return true;
+    }
+
+    // The whole recording has played: what came after its last frame.
+    void endRecording() {
+        if (world_->quitRequested()) return;
+        ReplayTargets targets{*world_, host_->headlessPlatform(), *pointers_, *ui_, host_->ads()};
+        player_->finish(targets);
+    }
+
     int screenshot() {
+        if (replay_) {
+            const long frames = std::max(1L, options_.frames.value_or(replay_->frames));
+            if (frames > replay_->frames) {
+                err_ << replay_->file << ": the recording holds " << replay_->frames << " frames, fewer than the "
+                     << frames << " asked for\n";
+                return 2;
+            }
+            long played = 0;
+            while (played < frames && !world_->quitRequested() && replayFrame(played + 1 == frames)) ++played;
+            if (played < frames) {
+                // A quit ended it early: the picture is of the frame it ended in.
+                int width = 0, height = 0;
+                window_.drawableSize(width, height);
+                renderer_->render(*world_, ui_->buildDrawList(), width, height, renderOptions_);
+            }
+            if (frames == replay_->frames) endRecording();
+            return writeScreenshot();
+        }
         const long frames = std::max(1L, options_.frames.value_or(std::max(60L, script_.lastFrame())));
         std::size_t next = 0;
         std::vector<KeyCode> pressedLastFrame;
@@ -180,6 +267,10 @@ private:
             }
             frame(options_.dt, i == frames);
         }
+        return writeScreenshot();
+    }
+
+    int writeScreenshot() {
         std::vector<std::uint8_t> pixels;
         int width = 0, height = 0;
         if (!renderer_->readPixels(pixels, width, height)) {
@@ -188,6 +279,22 @@ private:
         }
         screenshots_.write(options_.screenshot, std::move(pixels), width, height);
         return 0;
+    }
+
+    bool readRecording() {
+        Result<Replay> read = readReplay(options_.replayFile);
+        if (!read) {
+            err_ << read.error() << '\n';
+            return false;
+        }
+        replay_ = std::move(read).value();
+        replayScreen_ = ReplayPlayer(*replay_).firstScreen();
+        return true;
+    }
+
+    std::string sceneListText() const {
+        Result<std::string> text = readBoundedFile(options_.sceneList, "scene list");
+        return text ? *text : std::string();
     }
 
     bool readScript() {
@@ -205,10 +312,15 @@ private:
     void frame(float seconds, bool draw = true) {
         int width = 0, height = 0;
         window_.drawableSize(width, height);
-        ui_->setScreen(width, height, dpi());
-        // Before the frame: an ad made in it (the first frame's adaptive banner) takes the window's size.
-        host_->ads().setScreen(width, height, AdCreatives::densityFor(dpi()));
-        devices_->beginFrame(seconds);
+        // A replay's screen is the recorded one (its events set it).
+        if (!replay_) {
+            applyWindowScreen();
+            devices_->beginFrame(seconds);
+        }
+        if (recorder_) {
+            recorder_->conditions(platform_);
+            recorder_->frame(seconds);
+        }
         pointers_->beginFrame();
         world_->runFrame(seconds);
         listen();
@@ -223,9 +335,19 @@ private:
         }
     }
 
+    void applyWindowScreen() {
+        int width = 0, height = 0;
+        window_.drawableSize(width, height);
+        ui_->setScreen(width, height, dpi());
+        // Before the frame: an ad made in it (the first frame's adaptive banner) takes the window's size.
+        host_->ads().setScreen(width, height, AdCreatives::densityFor(dpi()));
+        if (recorder_) recorder_->screen(width, height, dpi());
+    }
+
     void pumpEvents() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (recorder_) recordPlatformEvent(event);
             if (forwardPlatformEvent(event, *world_, platform_, devices_.get())) {
                 if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     pointers_->releaseAll();
@@ -249,12 +371,35 @@ private:
         const bool confirm = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && ui_->quitPanel().isOpen();
         if (!back && !confirm) return false;
         if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+            if (recorder_) recorder_->event(back ? ReplayEventKind::Back : ReplayEventKind::Confirm);
             if (back)
                 (void)pressBackKey(*ui_);
             else
                 ui_->quitPanel().key(QuitPanelKey::Confirm);
         }
         return true;
+    }
+
+    // The window system's events as forwardPlatformEvent takes them (a repeated focus is none).
+    void recordPlatformEvent(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: recorder_->event(ReplayEventKind::Quit); break;
+            case SDL_APP_LOWMEMORY: recorder_->event(ReplayEventKind::LowMemory); break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (platform_.focused() != (event.type == SDL_APP_DIDENTERFOREGROUND))
+                    recorder_->focus(event.type == SDL_APP_DIDENTERFOREGROUND);
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    const bool focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    if (platform_.focused() != focused) recorder_->focus(focused);
+                }
+                break;
+            default: break;
+        }
     }
 
     // SDL's mouse and finger events as PointerInput takes them: drawable pixels.
@@ -340,7 +485,7 @@ private:
     // click the on-screen controls, so on the desktop the lock captures it only while the right
     // button is held (the look), and otherwise it stays free and shown.
     void applyCursor() {
-        if (window_.offscreen()) return;
+        if (window_.offscreen() || replay_) return;  // a replay's pointer is not the user's
         const Input& input = world_->input();
         const bool look = input.cursorLock() == CursorLock::Locked && pointers_->buttonDown(MouseButton::Right);
         if (look != mouseLook_) {
@@ -354,6 +499,10 @@ private:
     std::ostream& err_;
     std::ostream& out_;
     Script script_;  // with a scripted screenshot
+    std::optional<Replay> replay_;
+    std::optional<ReplayEvent> replayScreen_;
+    std::optional<ReplayPlayer> player_;
+    std::unique_ptr<ReplayRecorder> recorder_;
     DevicePlatform platform_;
     GlWindow window_;
     std::unique_ptr<GlRenderer> renderer_;

@@ -27,6 +27,10 @@ struct ClientOptions {
     std::filesystem::path script;
     std::filesystem::path shaderCache;  // where built shader programs are kept; empty: not kept
     bool markFirstFrame = false;        // print "first frame" on out once the first frame is drawn
+    std::filesystem::path recordFile;  // write the input of play there (docs/replay.md)
+    // Play a recording back (in the window, or offscreen with a screenshot) on the platform twin.
+    std::filesystem::path replayFile;
+    std::string adSettingsNamed;  // as the command line named it, for a recording
 };
 
 // Exit code: 0 done, 1 the window or renderer could not start, 2 bad input (scene, settings).

@@ -36,8 +36,10 @@ int main(int argc, char** argv) {
 
     // The game starts at the main menu, the first scene of the list.
     const std::string scene = options.scene.empty() ? "MyMenu" : options.scene;
-    const std::filesystem::path settingsFile =
-        options.settings.empty() ? defaultSettingsFile() : std::filesystem::path(options.settings);
+    // A replay runs on a fresh store in memory unless it is given one.
+    const std::filesystem::path settingsFile = !options.settings.empty() ? std::filesystem::path(options.settings)
+                                               : options.replay.empty()  ? defaultSettingsFile()
+                                                                         : std::filesystem::path();
     const std::filesystem::path sceneList = assetsFolder() / "scenes" / "scenes.json";
     const std::filesystem::path adSettings = options.adSettings.empty() ? assetsFolder() / "ads" / "ad_simulation.json"
                                                                         : std::filesystem::path(options.adSettings);
@@ -60,6 +62,9 @@ int main(int argc, char** argv) {
         client.shaderCache = options.shaderCache.empty() ? shaderCacheFolderFor(settingsFile).value_or("")
                                                          : std::filesystem::path(options.shaderCache);
         client.markFirstFrame = options.markFirstFrame;
+        client.recordFile = options.record;
+        client.replayFile = options.replay;
+        client.adSettingsNamed = options.adSettings;
         return runGameClient(client, std::cerr, std::cout);
     }
 
@@ -74,5 +79,8 @@ int main(int argc, char** argv) {
     runner.sceneList = sceneList;
     runner.adSettingsFile = adSettings;
     runner.markFirstFrame = options.markFirstFrame;
+    runner.adSettingsNamed = options.adSettings;
+    runner.recordFile = options.record;
+    runner.replayFile = options.replay;
     return runHeadless(runner, std::cout, std::cerr);
 }

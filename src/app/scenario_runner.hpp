@@ -25,10 +25,15 @@ struct RunnerOptions {
     std::filesystem::path sceneList;
     std::filesystem::path adSettingsFile;  // empty: the built-in ad behaviour
     bool markFirstFrame = false;           // print "first frame" on out once the first frame has run
+    std::string adSettingsNamed;           // as the command line named it; empty: the shipped ones
+    // Write the run's input stream there (the script may then hold input and prints only).
+    std::filesystem::path recordFile;
+    // Play a recording back: its scene, screen and frames (the script may then only print).
+    std::filesystem::path replayFile;
 };
 
 // Exit code: 0 done, 1 a script action failed while running, 2 bad input
-// (script, scene, settings) found before the first frame.
+// (script, scene, settings, recording) found before the first frame.
 int runHeadless(const RunnerOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace outrigger

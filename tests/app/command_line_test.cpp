@@ -129,5 +129,44 @@ TEST(CommandLine, UsageNamesEveryOption) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
+// A replay takes its scene, screen, frame lengths and first state from its recording.
+TEST(CommandLine, RecordAndReplayTakeOnlyWhatTheyDoNotReplace) {
+    const Result<CommandLine> record = parseCommandLine({"--headless", "--scene", "MyGame", "--record", "run.replay"});
+    ASSERT_TRUE(record) << record.error();
+    EXPECT_EQ(record->record, "run.replay");
+    const Result<CommandLine> replay =
+        parseCommandLine({"--headless", "--replay", "run.replay", "--frames", "10", "--script", "prints.script"});
+    ASSERT_TRUE(replay) << replay.error();
+    EXPECT_EQ(replay->replay, "run.replay");
+    EXPECT_TRUE(parseCommandLine({"--replay", "run.replay", "--screenshot", "last.png"}));
+    EXPECT_TRUE(parseCommandLine({"--replay", "run.replay", "--fullscreen"}));
+
+    struct Case {
+        Arguments arguments;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--record"}, "--record needs a value"},
+        {{"--replay"}, "--replay needs a value"},
+        {{"--record", "a", "--replay", "b"}, "--record and --replay: use one of them"},
+        {{"--record", "a", "--screenshot", "b.png"}, "--record keeps the input of play; a screenshot takes none"},
+        {{"--replay", "a", "--scene", "MyGame"},
+         "--replay plays the scene its recording names; --scene is not taken with it"},
+        {{"--replay", "a", "--dt", "0.1"}, "--replay gives every frame its recorded length; --dt is not taken with it"},
+        {{"--replay", "a", "--size", "640x480"}, "--replay plays on its recorded screen; --size is not taken with it"},
+        {{"--replay", "a", "--ask-quit"}, "--replay starts as its recording did; --ask-quit is not taken with it"},
+        {{"--replay", "a", "--screenshot", "b.png", "--script", "c"},
+         "--replay with a script of prints runs with --headless only"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const auto& argument : c.arguments) line += "[" + argument + "] ";
+        SCOPED_TRACE(line);
+        const Result<CommandLine> result = parseCommandLine(c.arguments);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.error(), c.error);
+    }
+}
+
 }  // namespace
 }  // namespace outrigger::testing

@@ -14,6 +14,7 @@ std::size_t bit(KeyCode code) { return static_cast<std::size_t>(code); }
 
 void InputSystem::keyDown(KeyCode code, InputSource source) {
     if (!usable(code)) return;
+    if (observer_) observer_->keyEvent(code, true, source);
     bool alreadyHeld = heldNow_.test(bit(code));
     bool sourceHolds = std::any_of(holders_.begin(), holders_.end(),
                                    [&](const Holder& h) { return h.code == code && h.source == source; });
@@ -24,6 +25,7 @@ void InputSystem::keyDown(KeyCode code, InputSource source) {
 
 void InputSystem::keyUp(KeyCode code, InputSource source) {
     if (!usable(code)) return;
+    if (observer_) observer_->keyEvent(code, false, source);
     bool wasHeld = heldNow_.test(bit(code));
     std::erase_if(holders_, [&](const Holder& h) { return h.code == code && h.source == source; });
     refreshHeld(code);
@@ -43,6 +45,7 @@ void InputSystem::refreshHeld(KeyCode code) {
 }
 
 void InputSystem::setAxis(std::string_view name, float value, InputSource source) {
+    if (observer_) observer_->axisEvent(name, value, source);
     for (auto& say : axisSays_)
         if (say.name == name && say.source == source) {
             say.value = value;

@@ -12,6 +12,15 @@
 
 namespace outrigger {
 
+// Sees every key and axis event as it arrives, before it is applied: what a
+// recording of play keeps.
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void keyEvent(KeyCode code, bool down, InputSource source) = 0;
+    virtual void axisEvent(std::string_view name, float value, InputSource source) = 0;
+};
+
 class InputSystem {
 public:
     explicit InputSystem(Input& snapshot) : snapshot_(snapshot) {}
@@ -31,6 +40,9 @@ public:
 
     bool rawHeld(KeyCode code) const;
 
+    // nullptr: none. A release of everything a source holds reaches it as one key up a key.
+    void setObserver(InputObserver* observer) { observer_ = observer; }
+
 private:
     struct Holder {
         KeyCode code;
@@ -45,6 +57,7 @@ private:
     };
     std::vector<AxisSay> axisSays_;  // in the order sources first spoke
     Input& snapshot_;
+    InputObserver* observer_ = nullptr;
 
     void refreshHeld(KeyCode code);
 };

@@ -15,6 +15,7 @@ KeyCode keyOf(MouseButton button) {
 }  // namespace
 
 void PointerInput::mouseButton(MouseButton button, bool down, float x, float y) {
+    if (observer_) observer_->mouseButton(button, down, x, y);
     mouseX_ = x;
     mouseY_ = y;
     if (buttons_[index(button)] == down) return;  // a repeat, or an up for a press the window never saw
@@ -31,6 +32,7 @@ void PointerInput::mouseButton(MouseButton button, bool down, float x, float y) 
 }
 
 void PointerInput::mouseMoved(float x, float y, float travelX, float travelY) {
+    if (observer_) observer_->mouseMoved(x, y, travelX, travelY);
     mouseX_ = x;
     mouseY_ = y;
     travelX_ += travelX;
@@ -38,7 +40,10 @@ void PointerInput::mouseMoved(float x, float y, float travelX, float travelY) {
     if (buttons_[index(MouseButton::Left)]) ui_.pointerMove(kMouseFinger, x, y);
 }
 
-void PointerInput::wheel(float steps) { ui_.wheel(steps); }
+void PointerInput::wheel(float steps) {
+    if (observer_) observer_->wheel(steps);
+    ui_.wheel(steps);
+}
 
 int PointerInput::freeFingerNumber() const {
     for (int number = kMouseFinger + 1;; ++number) {
@@ -49,6 +54,7 @@ int PointerInput::freeFingerNumber() const {
 }
 
 void PointerInput::fingerDown(std::int64_t id, float x, float y) {
+    if (observer_) observer_->finger(PointerObserver::FingerEvent::Down, id, x, y);
     auto found = fingers_.find(id);
     if (found == fingers_.end()) found = fingers_.emplace(id, Finger{freeFingerNumber(), x, y}).first;
     found->second.x = x;
@@ -57,6 +63,7 @@ void PointerInput::fingerDown(std::int64_t id, float x, float y) {
 }
 
 void PointerInput::fingerMoved(std::int64_t id, float x, float y) {
+    if (observer_) observer_->finger(PointerObserver::FingerEvent::Moved, id, x, y);
     auto found = fingers_.find(id);
     if (found == fingers_.end()) return;  // it went down before the game was listening
     found->second.x = x;
@@ -65,6 +72,7 @@ void PointerInput::fingerMoved(std::int64_t id, float x, float y) {
 }
 
 void PointerInput::fingerUp(std::int64_t id, float x, float y) {
+    if (observer_) observer_->finger(PointerObserver::FingerEvent::Up, id, x, y);
     auto found = fingers_.find(id);
     if (found == fingers_.end()) return;
     const int number = found->second.number;
@@ -79,6 +87,7 @@ std::optional<PointerInput::Place> PointerInput::fingerPlace(std::int64_t id) co
 }
 
 void PointerInput::releaseAll() {
+    if (observer_) observer_->releaseAll();
     ui_.releaseAllPointers();
     input_.releaseAll(InputSource::Mouse);
     for (bool& down : buttons_) down = false;

@@ -21,6 +21,19 @@ class UiSystem;
 
 enum class MouseButton { Left, Right, Middle };
 
+// Sees every call that changes the pointers, before it is applied: what a
+// recording of play keeps.
+class PointerObserver {
+public:
+    virtual ~PointerObserver() = default;
+    virtual void mouseButton(MouseButton button, bool down, float x, float y) = 0;
+    virtual void mouseMoved(float x, float y, float travelX, float travelY) = 0;
+    virtual void wheel(float steps) = 0;
+    enum class FingerEvent { Down, Moved, Up };
+    virtual void finger(FingerEvent event, std::int64_t id, float x, float y) = 0;
+    virtual void releaseAll() = 0;
+};
+
 class PointerInput {
 public:
     // An axis unit per ten pixels of mouse travel.
@@ -54,6 +67,9 @@ public:
     // on-screen controls' axes (UiSystem::beginFrame).
     void beginFrame();
 
+    // nullptr: none.
+    void setObserver(PointerObserver* observer) { observer_ = observer; }
+
 private:
     struct Finger {
         int number;
@@ -68,6 +84,7 @@ private:
     float mouseX_ = 0, mouseY_ = 0;
     float travelX_ = 0, travelY_ = 0;
     std::map<std::int64_t, Finger> fingers_;
+    PointerObserver* observer_ = nullptr;
 };
 
 }  // namespace outrigger
