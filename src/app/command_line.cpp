@@ -18,7 +18,7 @@ bool parseNumber(const std::string& text, Number& out) {
 const char* commandLineUsage() {
     return "usage: outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]\n"
            "                 [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]\n"
-           "                 [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE]\n"
+           "                 [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE] [--quality low|medium|high]\n"
            "  --headless        run with no window and no sound device\n"
            "  --fullscreen      the window fills the screen\n"
            "  --screenshot FILE render offscreen (no display needed) for --frames frames (default 60),\n"
@@ -32,7 +32,9 @@ const char* commandLineUsage() {
            "  --script FILE     timed actions to run, with --headless or --screenshot (docs/scenarios.md)\n"
            "  --settings PATH   the settings store (default: the user's data folder)\n"
            "  --ad-settings FILE how the simulated ad networks behave (default: assets/ads/ad_simulation.json;\n"
-           "                    docs/ads.md)\n";
+           "                    docs/ads.md)\n"
+           "  --quality LEVEL   the graphics quality for this run: low, medium or high (default: the stored\n"
+           "                    GraphicsQuality, else chosen from the device)\n";
 }
 
 Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) {
@@ -80,6 +82,11 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) 
                 return fail("--size: \"" + *text + "\" is not WIDTHxHEIGHT in pixels (64 to 8192 each)");
             options.width = width;
             options.height = height;
+        } else if (argument == "--quality") {
+            const Result<std::string> text = value();
+            if (!text) return text.failure();
+            options.quality = parseGraphicsQuality(*text);
+            if (!options.quality) return fail("--quality: \"" + *text + "\" is not low, medium or high");
         } else if (argument == "--frames") {
             const Result<std::string> text = value();
             if (!text) return text.failure();

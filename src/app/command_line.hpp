@@ -2,11 +2,12 @@
 // The game's command line:
 //   outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]
 //             [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]
-//             [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE]
+//             [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE] [--quality low|medium|high]
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/render/graphics_quality.hpp"
 #include "shared/core/result.hpp"
 
 namespace outrigger {
@@ -24,6 +25,7 @@ struct CommandLine {
     int width = 1280;        // of the window, the screenshot or the headless screen
     int height = 720;
     bool askQuit = false;    // start with the question to quit open
+    std::optional<GraphicsQuality> quality;  // for this run, over the stored one
     bool help = false;
 };
 

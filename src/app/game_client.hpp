@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/graphics_quality.hpp"
+
 namespace outrigger {
 
 struct ClientOptions {
@@ -25,6 +27,7 @@ struct ClientOptions {
     // With a screenshot: a scenario script played on the way (its prints on out), so that
     // a picture can show a scene as a run leaves it; the platform is then the headless twin.
     std::filesystem::path script;
+    std::optional<GraphicsQuality> quality;  // over the stored GraphicsQuality, for this run
 };
 
 // Exit code: 0 done, 1 the window or renderer could not start, 2 bad input (scene, settings).

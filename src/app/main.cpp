@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
         client.frames = options.frames;
         client.dt = options.dt;
         client.script = options.script;
+        client.quality = options.quality;
         return runGameClient(client, std::cerr, std::cout);
     }
 

@@ -57,6 +57,10 @@ TEST(CommandLine, EachOptionIsRead) {
         {{}, [](const CommandLine& o) { return o.width == 1280 && o.height == 720 && !o.askQuit; }, "the default size"},
         {{"--size", "2340x1080"}, [](const CommandLine& o) { return o.width == 2340 && o.height == 1080; }, "a size"},
         {{"--ask-quit"}, [](const CommandLine& o) { return o.askQuit; }, "the question to quit open"},
+        {{}, [](const CommandLine& o) { return !o.quality; }, "no quality: the stored or the device's"},
+        {{"--quality", "low"}, [](const CommandLine& o) { return o.quality == GraphicsQuality::Low; }, "low"},
+        {{"--quality", "medium"}, [](const CommandLine& o) { return o.quality == GraphicsQuality::Medium; }, "medium"},
+        {{"--quality", "high"}, [](const CommandLine& o) { return o.quality == GraphicsQuality::High; }, "high"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,6 +105,10 @@ TEST(CommandLine, BadLinesGiveAClearError) {
         {{"--dt", "nan"}, R"(--dt: "nan" is not a frame length in seconds (0 < dt <= 1))"},
         {{"--dt", "inf"}, R"(--dt: "inf" is not a frame length in seconds (0 < dt <= 1))"},
         {{"--dt", "1/60"}, R"(--dt: "1/60" is not a frame length in seconds (0 < dt <= 1))"},
+        {{"--quality"}, "--quality needs a value"},
+        {{"--quality", "ultra"}, R"(--quality: "ultra" is not low, medium or high)"},
+        {{"--quality", "High"}, R"(--quality: "High" is not low, medium or high)"},
+        {{"--quality", "2"}, R"(--quality: "2" is not low, medium or high)"},
         // The first fault is the one reported.
         {{"--frames", "x", "--dt", "0"}, R"(--frames: "x" is not a whole number of frames)"},
     };
@@ -117,8 +125,8 @@ TEST(CommandLine, BadLinesGiveAClearError) {
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = commandLineUsage();
     EXPECT_EQ(usage.rfind("usage: outrigger ", 0), 0u);
-    for (const char* option :
-         {"--headless", "--scene", "--frames", "--dt", "--script", "--settings", "--fullscreen", "--screenshot"})
+    for (const char* option : {"--headless", "--scene", "--frames", "--dt", "--script", "--settings", "--fullscreen",
+                               "--screenshot", "--quality"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

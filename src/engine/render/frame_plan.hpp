@@ -86,6 +86,7 @@ struct FramePlan {
 
 struct PlanOptions {
     bool colliderWireframe = false;
+    bool shadows = true;  // the sun's shadows, where the sun casts them
     int shadowMapSize = 2048;
     float shadowDistance = 60.0f;   // metres of the view that the shadow map covers
 };

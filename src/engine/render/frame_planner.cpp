@@ -258,11 +258,11 @@ void FramePlanner::plan(World& world, int width, int height, const PlanOptions& 
     if (sun) {
         out.towardSun = normalized(-column(sunFrame, 2));
         out.sunColor = rgb(toLinear(sun->color)) * std::max(sun->intensity, 0.0f);
-        out.shadows = sun->shadows;
+        out.shadows = options.shadows && sun->shadows;
     } else {
         out.towardSun = -(fromEuler(50.0f, -30.0f, 0.0f) * Vec3::forward());
         out.sunColor = Vec3{1.0f, 0.96f, 0.88f};
-        out.shadows = true;
+        out.shadows = options.shadows;
     }
     if (length(out.towardSun) < 0.5f) out.towardSun = Vec3::up();
     // The sky lights what the sun does not; it dims with the sun as it sets.

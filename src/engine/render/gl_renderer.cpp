@@ -1,6 +1,7 @@
 #include "engine/render/gl_renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -84,7 +85,36 @@ Result<GLuint> GlRenderer::buildProgram(const char* vertex, const char* fragment
     return program;
 }
 
+void GlRenderer::locateLit(LitProgram& p) {
+    auto at = [&](const char* name) { return gl_.GetUniformLocation(p.id, name); };
+    p.viewProjection = at("uViewProjection");
+    p.shadowMatrix = at("uShadowMatrix");
+    p.shadowNormalOffset = at("uShadowNormalOffset");
+    p.color = at("uColor");
+    p.emission = at("uEmission");
+    p.material = at("uMaterial");
+    p.texture = at("uTexture");
+    p.sunColor = at("uSunColor");
+    p.skyAmbient = at("uSkyAmbient");
+    p.groundAmbient = at("uGroundAmbient");
+    p.shadowsOn = at("uShadowsOn");
+    p.shadowMap = at("uShadowMap");
+    p.shadowTexel = at("uShadowTexel");
+    p.lightCount = at("uLightCount");
+    p.lightPositionRange = at("uLightPositionRange");
+    p.lightColorKind = at("uLightColorKind");
+    p.lightDirectionCone = at("uLightDirectionCone");
+    p.eye = at("uEye");
+    p.fogDensity = at("uFogDensity");
+    p.sunDirection = at("uSunDirection");
+    p.zenithColor = at("uZenithColor");
+    p.horizonColor = at("uHorizonColor");
+    p.groundHazeColor = at("uGroundHazeColor");
+}
+
 Status GlRenderer::initialise() {
+    const std::string vertexLitVertex = std::string(shaders::kVertexLightingDefine) + shaders::kLitVertex;
+    const std::string vertexLitFragment = std::string(shaders::kVertexLightingDefine) + shaders::kLitFragment;
     const struct {
         GLuint& id;
         const char* vertex;
@@ -92,9 +122,12 @@ Status GlRenderer::initialise() {
         const char* name;
     } programs[] = {
         {lit_.id, shaders::kLitVertex, shaders::kLitFragment, "lit"},
+        {vertexLit_.id, vertexLitVertex.c_str(), vertexLitFragment.c_str(), "vertex-lit"},
         {sky_.id, shaders::kSkyVertex, shaders::kSkyFragment, "sky"},
         {unlit_.id, shaders::kUnlitVertex, shaders::kUnlitFragment, "unlit"},
         {shadow_.id, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
+        {flat_.id, shaders::kFlatVertex, shaders::kFlatFragment, "flat"},
+        {present_.id, shaders::kPresentVertex, shaders::kPresentFragment, "present"},
         {ui_.id, shaders::kUiVertex, shaders::kUiFragment, "ui"},
     };
     for (const auto& program : programs) {
@@ -104,31 +137,8 @@ Status GlRenderer::initialise() {
     }
 
     auto at = [this](GLuint program, const char* name) { return gl_.GetUniformLocation(program, name); };
-    lit_.model = at(lit_.id, "uModel");
-    lit_.normalMatrix = at(lit_.id, "uNormalMatrix");
-    lit_.viewProjection = at(lit_.id, "uViewProjection");
-    lit_.shadowMatrix = at(lit_.id, "uShadowMatrix");
-    lit_.shadowNormalOffset = at(lit_.id, "uShadowNormalOffset");
-    lit_.color = at(lit_.id, "uColor");
-    lit_.emission = at(lit_.id, "uEmission");
-    lit_.material = at(lit_.id, "uMaterial");
-    lit_.texture = at(lit_.id, "uTexture");
-    lit_.sunColor = at(lit_.id, "uSunColor");
-    lit_.skyAmbient = at(lit_.id, "uSkyAmbient");
-    lit_.groundAmbient = at(lit_.id, "uGroundAmbient");
-    lit_.shadowsOn = at(lit_.id, "uShadowsOn");
-    lit_.shadowMap = at(lit_.id, "uShadowMap");
-    lit_.shadowTexel = at(lit_.id, "uShadowTexel");
-    lit_.lightCount = at(lit_.id, "uLightCount");
-    lit_.lightPositionRange = at(lit_.id, "uLightPositionRange");
-    lit_.lightColorKind = at(lit_.id, "uLightColorKind");
-    lit_.lightDirectionCone = at(lit_.id, "uLightDirectionCone");
-    lit_.eye = at(lit_.id, "uEye");
-    lit_.fogDensity = at(lit_.id, "uFogDensity");
-    lit_.sunDirection = at(lit_.id, "uSunDirection");
-    lit_.zenithColor = at(lit_.id, "uZenithColor");
-    lit_.horizonColor = at(lit_.id, "uHorizonColor");
-    lit_.groundHazeColor = at(lit_.id, "uGroundHazeColor");
+    locateLit(lit_);
+    locateLit(vertexLit_);
     sky_.inverseViewProjection = at(sky_.id, "uInverseViewProjection");
     sky_.eye = at(sky_.id, "uEye");
     sky_.sunDirection = at(sky_.id, "uSunDirection");
@@ -142,7 +152,9 @@ Status GlRenderer::initialise() {
     unlit_.zenithColor = at(unlit_.id, "uZenithColor");
     unlit_.horizonColor = at(unlit_.id, "uHorizonColor");
     unlit_.groundHazeColor = at(unlit_.id, "uGroundHazeColor");
-    shadow_.model = at(shadow_.id, "uModel");
+    flat_.viewProjection = at(flat_.id, "uViewProjection");
+    flat_.color = at(flat_.id, "uColor");
+    present_.scene = at(present_.id, "uScene");
     shadow_.lightViewProjection = at(shadow_.id, "uLightViewProjection");
     ui_.screen = at(ui_.id, "uScreen");
     ui_.texture = at(ui_.id, "uTexture");
@@ -197,6 +209,10 @@ Status GlRenderer::initialise() {
     gl_.BindVertexArray(0);
 
     gl_.GenFramebuffers(1, &shadowFramebuffer_);
+    gl_.GenBuffers(1, &instanceBuffer_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.GetIntegerv(GL_SAMPLES, &defaultSamples_);
+    setQuality(quality_);
     if (const GLenum problem = gl_.GetError(); problem != GL_NO_ERROR)
         return fail("GL error " + std::to_string(problem) + " while setting up the renderer");
     return Status::success();
@@ -215,9 +231,10 @@ GlRenderer::~GlRenderer() {
     if (shadowFramebuffer_) gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
     for (GLuint* id : {&emptyVertexArray_, &coloredVertexArray_, &uiVertexArray_})
         if (*id) gl_.DeleteVertexArrays(1, id);
-    for (GLuint* id : {&coloredBuffer_, &uiBuffer_})
+    for (GLuint* id : {&coloredBuffer_, &uiBuffer_, &instanceBuffer_})
         if (*id) gl_.DeleteBuffers(1, id);
-    for (GLuint id : {lit_.id, sky_.id, unlit_.id, shadow_.id, ui_.id})
+    releaseSceneTarget();
+    for (GLuint id : {lit_.id, vertexLit_.id, sky_.id, unlit_.id, shadow_.id, flat_.id, present_.id, ui_.id})
         if (id) gl_.DeleteProgram(id);
 }
 
@@ -246,6 +263,11 @@ const GpuMesh* GlRenderer::meshFor(const MeshKey& key) {
     gl_.EnableVertexAttribArray(2);
     gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                             reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
+    // Locations 3 to 9: the instance's matrices, pointed into the instance buffer at each draw.
+    for (GLuint location = 3; location <= 9; ++location) {
+        gl_.EnableVertexAttribArray(location);
+        gl_.VertexAttribDivisor(location, 1);
+    }
     gl_.BindVertexArray(0);
     mesh->indexCount = static_cast<GLsizei>(data.indices.size());
     mesh->lastUsedFrame = frame_;
@@ -269,6 +291,16 @@ void GlRenderer::resolveMeshes(FramePlan& plan) {
     }
 }
 
+void GlRenderer::setQuality(GraphicsQuality quality) {
+    quality_ = quality;
+    profile_ = qualityProfile(quality);
+    planOptions_.shadows = profile_.shadows;
+    if (profile_.shadows) {
+        planOptions_.shadowMapSize = profile_.shadowMapSize;
+        planOptions_.shadowDistance = profile_.shadowDistance;
+    }
+}
+
 void GlRenderer::render(World& world, const UiDrawList& ui, int width, int height, const RenderOptions& options) {
     if (width <= 0 || height <= 0) return;
     ++frame_;
@@ -276,6 +308,96 @@ void GlRenderer::render(World& world, const UiDrawList& ui, int width, int heigh
     planner_.plan(world, width, height, planOptions_, plan_);
     resolveMeshes(plan_);
     drawPlan(plan_, ui);
+}
+
+namespace {
+
+bool sameMaterial(const MaterialParams& a, const MaterialParams& b) {
+    return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+           a.emission == b.emission && a.texture == b.texture && a.textureScale == b.textureScale &&
+           a.metallic == b.metallic && a.smoothness == b.smoothness;
+}
+
+// An order that puts draws which can share an instanced call next to each other.
+bool batchesBefore(const PlannedDraw& a, const PlannedDraw& b) {
+    if (a.mesh != b.mesh) return std::less<const GpuMesh*>()(a.mesh, b.mesh);
+    if (a.mirrored != b.mirrored) return b.mirrored;
+    const MaterialParams &x = a.material, &y = b.material;
+    auto fields = [](const MaterialParams& m) {
+        return std::array<float, 11>{static_cast<float>(m.texture),
+                                     m.textureScale,
+                                     m.color.r,
+                                     m.color.g,
+                                     m.color.b,
+                                     m.color.a,
+                                     m.emission.x,
+                                     m.emission.y,
+                                     m.emission.z,
+                                     m.metallic,
+                                     m.smoothness};
+    };
+    return fields(x) < fields(y);
+}
+
+}  // namespace
+
+void GlRenderer::buildBatches(const FramePlan& plan) {
+    instances_.clear();
+    opaqueBatches_.clear();
+    seeThroughBatches_.clear();
+    shadowBatches_.clear();
+    auto add = [&](std::vector<Batch>& batches, const PlannedDraw& draw, bool joinsMaterial) {
+        InstanceData instance;
+        std::copy(draw.model.m.begin(), draw.model.m.end(), instance.model);
+        std::copy(draw.normalMatrix.begin(), draw.normalMatrix.end(), instance.normal);
+        instances_.push_back(instance);
+        if (batching_ && !batches.empty()) {
+            Batch& last = batches.back();
+            const bool joins = last.draw->mesh == draw.mesh && last.draw->mirrored == draw.mirrored &&
+                               last.firstInstance + last.count == static_cast<GLint>(instances_.size() - 1) &&
+                               (!joinsMaterial || sameMaterial(last.draw->material, draw.material));
+            if (joins) {
+                ++last.count;
+                return;
+            }
+        }
+        batches.push_back({&draw, static_cast<GLint>(instances_.size() - 1), 1});
+    };
+    order_.clear();
+    for (std::size_t i = 0; i < plan.opaqueCount; ++i)
+        if (plan.draws[i].mesh) order_.push_back(i);
+    if (batching_)
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::size_t a, std::size_t b) { return batchesBefore(plan.draws[a], plan.draws[b]); });
+    for (std::size_t i : order_)
+        if (plan.draws[i].inView) add(opaqueBatches_, plan.draws[i], true);
+    // See-through meshes keep their order, far to near; neighbours alike still share a call.
+    for (std::size_t i = plan.opaqueCount; i < plan.draws.size(); ++i)
+        if (plan.draws[i].inView && plan.draws[i].mesh) add(seeThroughBatches_, plan.draws[i], true);
+    if (plan.shadows) {
+        for (std::size_t i : order_)
+            if (plan.draws[i].castsShadow) add(shadowBatches_, plan.draws[i], false);
+        for (std::size_t i = plan.opaqueCount; i < plan.draws.size(); ++i)
+            if (plan.draws[i].castsShadow && plan.draws[i].mesh) add(shadowBatches_, plan.draws[i], false);
+    }
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
+                   instances_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::bindInstances(const GpuMesh& mesh, GLint firstInstance) {
+    gl_.BindVertexArray(mesh.vertexArray);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto base = static_cast<std::size_t>(firstInstance) * sizeof(InstanceData);
+    constexpr GLsizei kStride = sizeof(InstanceData);
+    for (GLuint column = 0; column < 4; ++column)
+        gl_.VertexAttribPointer(
+            3 + column, 4, GL_FLOAT, GL_FALSE, kStride,
+            reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + column * 4 * sizeof(float)));
+    for (GLuint column = 0; column < 3; ++column)
+        gl_.VertexAttribPointer(
+            7 + column, 3, GL_FLOAT, GL_FALSE, kStride,
+            reinterpret_cast<const void*>(base + offsetof(InstanceData, normal) + column * 3 * sizeof(float)));
 }
 
 void GlRenderer::drawShadowMap(const FramePlan& plan) {
@@ -310,33 +432,33 @@ void GlRenderer::drawShadowMap(const FramePlan& plan) {
     gl_.PolygonOffset(1.5f, 2.0f);
     gl_.UseProgram(shadow_.id);
     gl_.UniformMatrix4fv(shadow_.lightViewProjection, 1, GL_FALSE, plan.shadowViewProjection.data());
-    for (const PlannedDraw& draw : plan.draws) {
-        if (!draw.castsShadow || !draw.mesh) continue;
-        gl_.BindVertexArray(draw.mesh->vertexArray);
-        gl_.UniformMatrix4fv(shadow_.model, 1, GL_FALSE, draw.model.data());
-        gl_.DrawElements(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const Batch& batch : shadowBatches_) {
+        bindInstances(*batch.draw->mesh, batch.firstInstance);
+        gl_.DrawElementsInstanced(GL_TRIANGLES, batch.draw->mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+        ++stats_.shadowDraws;
+        stats_.shadowCasters += static_cast<std::size_t>(batch.count);
     }
     gl_.Disable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::drawLit(const FramePlan& plan, std::size_t first, std::size_t last) {
-    gl_.UseProgram(lit_.id);
-    gl_.UniformMatrix4fv(lit_.viewProjection, 1, GL_FALSE, plan.viewProjection.data());
-    gl_.UniformMatrix4fv(lit_.shadowMatrix, 1, GL_FALSE, plan.shadowViewProjection.data());
-    gl_.Uniform1f(lit_.shadowNormalOffset, plan.shadows ? plan.shadowNormalOffset : 0.0f);
-    gl_.Uniform1i(lit_.shadowsOn, plan.shadows ? 1 : 0);
-    gl_.Uniform1f(lit_.shadowTexel, plan.shadowTexel);
-    gl_.Uniform1i(lit_.texture, 0);
-    gl_.Uniform1i(lit_.shadowMap, 1);
-    setVec3(gl_, lit_.sunColor, plan.sunColor);
-    setVec3(gl_, lit_.skyAmbient, plan.skyAmbient);
-    setVec3(gl_, lit_.groundAmbient, plan.groundAmbient);
-    setVec3(gl_, lit_.eye, plan.eye);
-    gl_.Uniform1f(lit_.fogDensity, plan.fogDensity);
-    setVec3(gl_, lit_.sunDirection, plan.towardSun);
-    setVec3(gl_, lit_.zenithColor, plan.zenithColor);
-    setVec3(gl_, lit_.horizonColor, plan.horizonColor);
-    setVec3(gl_, lit_.groundHazeColor, plan.groundHazeColor);
+void GlRenderer::setLitUniforms(const LitProgram& program, const FramePlan& plan) {
+    gl_.UseProgram(program.id);
+    gl_.UniformMatrix4fv(program.viewProjection, 1, GL_FALSE, plan.viewProjection.data());
+    gl_.UniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, plan.shadowViewProjection.data());
+    gl_.Uniform1f(program.shadowNormalOffset, plan.shadows ? plan.shadowNormalOffset : 0.0f);
+    gl_.Uniform1i(program.shadowsOn, plan.shadows ? 1 : 0);
+    gl_.Uniform1f(program.shadowTexel, plan.shadowTexel);
+    gl_.Uniform1i(program.texture, 0);
+    gl_.Uniform1i(program.shadowMap, 1);
+    setVec3(gl_, program.sunColor, plan.sunColor);
+    setVec3(gl_, program.skyAmbient, plan.skyAmbient);
+    setVec3(gl_, program.groundAmbient, plan.groundAmbient);
+    setVec3(gl_, program.eye, plan.eye);
+    gl_.Uniform1f(program.fogDensity, plan.fogDensity);
+    setVec3(gl_, program.sunDirection, plan.towardSun);
+    setVec3(gl_, program.zenithColor, plan.zenithColor);
+    setVec3(gl_, program.horizonColor, plan.horizonColor);
+    setVec3(gl_, program.groundHazeColor, plan.groundHazeColor);
     float positionRange[shaders::kMaxLights * 4] = {}, colorKind[shaders::kMaxLights * 4] = {};
     float directionCone[shaders::kMaxLights * 4] = {};
     const int lightCount = static_cast<int>(std::min<std::size_t>(plan.lights.size(), shaders::kMaxLights));
@@ -349,20 +471,24 @@ void GlRenderer::drawLit(const FramePlan& plan, std::size_t first, std::size_t l
         std::memcpy(colorKind + 4 * i, c, sizeof c);
         std::memcpy(directionCone + 4 * i, d, sizeof d);
     }
-    gl_.Uniform1i(lit_.lightCount, lightCount);
+    gl_.Uniform1i(program.lightCount, lightCount);
     if (lightCount > 0) {
-        gl_.Uniform4fv(lit_.lightPositionRange, lightCount, positionRange);
-        gl_.Uniform4fv(lit_.lightColorKind, lightCount, colorKind);
-        gl_.Uniform4fv(lit_.lightDirectionCone, lightCount, directionCone);
+        gl_.Uniform4fv(program.lightPositionRange, lightCount, positionRange);
+        gl_.Uniform4fv(program.lightColorKind, lightCount, colorKind);
+        gl_.Uniform4fv(program.lightDirectionCone, lightCount, directionCone);
     }
+}
+
+void GlRenderer::drawLit(const FramePlan& plan, const std::vector<Batch>& batches) {
+    const LitProgram& program = profile_.perPixelLighting ? lit_ : vertexLit_;
+    setLitUniforms(program, plan);
     gl_.ActiveTexture(GL_TEXTURE1);
     gl_.BindTexture(GL_TEXTURE_2D, plan.shadows ? shadowMap_ : 0);
     gl_.ActiveTexture(GL_TEXTURE0);
     GLuint boundTexture = 0;
     bool mirrored = false;
-    for (std::size_t i = first; i < last; ++i) {
-        const PlannedDraw& draw = plan.draws[i];
-        if (!draw.inView || !draw.mesh) continue;
+    for (const Batch& batch : batches) {
+        const PlannedDraw& draw = *batch.draw;
         if (draw.mirrored != mirrored) {
             mirrored = draw.mirrored;
             gl_.FrontFace(mirrored ? GL_CCW : GL_CW);
@@ -374,18 +500,119 @@ void GlRenderer::drawLit(const FramePlan& plan, std::size_t first, std::size_t l
             boundTexture = texture;
         }
         const MaterialParams& m = draw.material;
-        gl_.UniformMatrix4fv(lit_.model, 1, GL_FALSE, draw.model.data());
-        gl_.UniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, draw.normalMatrix.data());
-        gl_.Uniform4f(lit_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        setVec3(gl_, lit_.emission, m.emission);
-        // 0 plain, 1 a texture with its large repeat, 2 a pattern at its own repeat alone.
-        const float textureKind =
-            m.texture < 0 ? 0.0f : (texturePatterns_[static_cast<std::size_t>(m.texture)] ? 2.0f : 1.0f);
-        gl_.Uniform4f(lit_.material, m.textureScale, m.metallic, m.smoothness, textureKind);
-        gl_.BindVertexArray(draw.mesh->vertexArray);
-        gl_.DrawElements(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        gl_.Uniform4f(program.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        setVec3(gl_, program.emission, m.emission);
+        // 0 plain, 1 a texture with its large repeat, 2 an image at its own repeat alone (a pattern, or no detail).
+        const bool detail =
+            profile_.detailTexture && m.texture >= 0 && !texturePatterns_[static_cast<std::size_t>(m.texture)];
+        const float textureKind = m.texture < 0 ? 0.0f : (detail ? 1.0f : 2.0f);
+        gl_.Uniform4f(program.material, m.textureScale, m.metallic, m.smoothness, textureKind);
+        bindInstances(*draw.mesh, batch.firstInstance);
+        gl_.DrawElementsInstanced(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+        ++stats_.meshDraws;
+        stats_.meshesDrawn += static_cast<std::size_t>(batch.count);
     }
     if (mirrored) gl_.FrontFace(GL_CW);
+}
+
+void GlRenderer::drawFlat(const FramePlan& plan) {
+    gl_.UseProgram(flat_.id);
+    gl_.UniformMatrix4fv(flat_.viewProjection, 1, GL_FALSE, plan.viewProjection.data());
+    bool mirrored = false;
+    for (const std::vector<Batch>* batches : {&opaqueBatches_, &seeThroughBatches_})
+        for (const Batch& batch : *batches) {
+            const PlannedDraw& draw = *batch.draw;
+            if (draw.mirrored != mirrored) {
+                mirrored = draw.mirrored;
+                gl_.FrontFace(mirrored ? GL_CCW : GL_CW);
+            }
+            const LinearColor& c = draw.material.color;
+            gl_.Uniform4f(flat_.color, encodeSrgb(c.r), encodeSrgb(c.g), encodeSrgb(c.b), 1.0f);
+            bindInstances(*draw.mesh, batch.firstInstance);
+            gl_.DrawElementsInstanced(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+            ++stats_.meshDraws;
+            stats_.meshesDrawn += static_cast<std::size_t>(batch.count);
+        }
+    if (mirrored) gl_.FrontFace(GL_CW);
+}
+
+void GlRenderer::releaseSceneTarget() {
+    for (GLuint* id : {&target_.framebuffer, &target_.msFramebuffer})
+        if (*id) gl_.DeleteFramebuffers(1, id);
+    if (target_.color) gl_.DeleteTextures(1, &target_.color);
+    for (GLuint* id : {&target_.depth, &target_.msColor, &target_.msDepth})
+        if (*id) gl_.DeleteRenderbuffers(1, id);
+    target_ = SceneTarget{};
+}
+
+bool GlRenderer::bindSceneTarget(int width, int height, int samples) {
+    if (target_.framebuffer && target_.width == width && target_.height == height && target_.samples == samples) {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? target_.msFramebuffer : target_.framebuffer);
+        return true;
+    }
+    releaseSceneTarget();
+    auto renderbuffer = [&](GLenum format, int count) {
+        GLuint id = 0;
+        gl_.GenRenderbuffers(1, &id);
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, id);
+        gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, width, height);
+        return id;
+    };
+    gl_.GenTextures(1, &target_.color);
+    gl_.BindTexture(GL_TEXTURE_2D, target_.color);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl_.GenFramebuffers(1, &target_.framebuffer);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
+    if (samples == 0) {
+        target_.depth = renderbuffer(GL_DEPTH_COMPONENT24, 0);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+    }
+    bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (samples > 0) {
+        target_.msColor = renderbuffer(GL_RGBA8, samples);
+        target_.msDepth = renderbuffer(GL_DEPTH_COMPONENT24, samples);
+        gl_.GenFramebuffers(1, &target_.msFramebuffer);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, target_.msFramebuffer);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.msColor);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.msDepth);
+        complete = complete && gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    target_.width = width;
+    target_.height = height;
+    target_.samples = samples;
+    if (!complete) {
+        // The driver refuses the target: draw straight to the screen instead.
+        releaseSceneTarget();
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::presentSceneTarget(int width, int height) {
+    if (target_.samples > 0) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, target_.msFramebuffer);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer);
+        gl_.BlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, target_.width, target_.height,
+                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Viewport(0, 0, width, height);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Disable(GL_BLEND);
+    gl_.UseProgram(present_.id);
+    gl_.Uniform1i(present_.scene, 0);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, target_.color);
+    gl_.BindVertexArray(emptyVertexArray_);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.Enable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::drawSky(const FramePlan& plan) {
@@ -493,6 +720,7 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
         gl_.Uniform1i(ui_.mode, texture ? (texture->channels == 1 ? 2 : 1) : 0);
         gl_.BindTexture(GL_TEXTURE_2D, texture ? uiTexture(*texture) : whiteTexture_);
         gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(runStart * 6), static_cast<GLsizei>((runEnd - runStart) * 6));
+        ++stats_.uiDraws;
         runStart = runEnd;
     }
     gl_.Disable(GL_BLEND);
@@ -507,14 +735,25 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
     }
 }
 
-void GlRenderer::drawPlan(const FramePlan& plan, const UiDrawList& ui) {
+void GlRenderer::drawPlan(const FramePlan& plan, const UiDrawList& ui, PlanDrawing drawing) {
+    stats_ = RenderStats{};
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);
     gl_.Disable(GL_BLEND);
-    if (plan.shadows) drawShadowMap(plan);
+    if (drawing != PlanDrawing::ClearOnly) buildBatches(plan);
+    const bool lit = drawing == PlanDrawing::Lit;
+    if (lit && plan.shadows) drawShadowMap(plan);
 
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl_.Viewport(0, 0, plan.width, plan.height);
+    // The scene at the level's share of the screen, or multisampled where the screen is not.
+    const float scale = std::clamp(profile_.renderScale, 0.25f, 1.0f);
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(plan.width) * scale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(plan.height) * scale)));
+    const int samples = defaultSamples_ > 0 ? 0 : profile_.samples;
+    const bool offscreen = drawing != PlanDrawing::ClearOnly && (scale < 1.0f || samples > 0) &&
+                           bindSceneTarget(sceneWidth, sceneHeight, sceneWidth == plan.width ? samples : 0);
+    if (!offscreen) gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    const int viewWidth = offscreen ? sceneWidth : plan.width, viewHeight = offscreen ? sceneHeight : plan.height;
+    gl_.Viewport(0, 0, viewWidth, viewHeight);
     gl_.DepthMask(GL_TRUE);
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_.ClearColor(encodeSrgb(plan.background.r), encodeSrgb(plan.background.g), encodeSrgb(plan.background.b), 1.0f);
@@ -523,24 +762,29 @@ void GlRenderer::drawPlan(const FramePlan& plan, const UiDrawList& ui) {
     gl_.Enable(GL_CULL_FACE);
     gl_.CullFace(GL_BACK);
     gl_.FrontFace(GL_CW);
-    drawLit(plan, 0, plan.opaqueCount);
-    if (plan.sky) drawSky(plan);
-    if (plan.opaqueCount < plan.draws.size() || !plan.ribbons.empty()) {
-        gl_.Enable(GL_BLEND);
-        gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        gl_.DepthMask(GL_FALSE);
-        drawLit(plan, plan.opaqueCount, plan.draws.size());
-        gl_.Disable(GL_CULL_FACE);
-        drawColored(plan, plan.ribbons, GL_TRIANGLES);
-        gl_.DepthMask(GL_TRUE);
-        gl_.Disable(GL_BLEND);
+    if (drawing == PlanDrawing::Flat) {
+        drawFlat(plan);
+    } else if (lit) {
+        drawLit(plan, opaqueBatches_);
+        if (plan.sky) drawSky(plan);
+        if (!seeThroughBatches_.empty() || !plan.ribbons.empty()) {
+            gl_.Enable(GL_BLEND);
+            gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            gl_.DepthMask(GL_FALSE);
+            drawLit(plan, seeThroughBatches_);
+            gl_.Disable(GL_CULL_FACE);
+            drawColored(plan, plan.ribbons, GL_TRIANGLES);
+            gl_.DepthMask(GL_TRUE);
+            gl_.Disable(GL_BLEND);
+        }
+        if (!plan.outlines.empty()) {
+            gl_.Disable(GL_DEPTH_TEST);
+            drawColored(plan, plan.outlines, GL_LINES);
+            gl_.Enable(GL_DEPTH_TEST);
+        }
     }
-    if (!plan.outlines.empty()) {
-        gl_.Disable(GL_DEPTH_TEST);
-        drawColored(plan, plan.outlines, GL_LINES);
-        gl_.Enable(GL_DEPTH_TEST);
-    }
-    drawUi(ui, plan.width, plan.height);
+    if (offscreen) presentSceneTarget(plan.width, plan.height);
+    if (drawing != PlanDrawing::ClearOnly) drawUi(ui, plan.width, plan.height);
     gl_.BindVertexArray(0);
     gl_.UseProgram(0);
     lastWidth_ = plan.width;

@@ -12,9 +12,15 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kUnlitVertex;
 extern const char* const kUnlitFragment;
+extern const char* const kFlatVertex;
+extern const char* const kFlatFragment;
+extern const char* const kPresentVertex;
+extern const char* const kPresentFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 
 inline constexpr int kMaxLights = 8;  // spot and point lights lit in one pass
+// Put before a lit shader's body: lighting per vertex (ambient, sun and lamps, no shadows or highlights).
+inline constexpr const char* kVertexLightingDefine = "#define VERTEX_LIGHTING\n";
 
 }  // namespace outrigger::shaders
