@@ -309,6 +309,10 @@ void FramePlanner::plan(World& world, int width, int height, const PlanOptions& 
         draw.centre = column(draw.model, 3);
         draw.radius = 0.5f * length(mesh->size) * largestAxisScale(draw.model);
         draw.inView = sphereInside(viewPlanes, draw.centre, draw.radius);
+        // A curved shape small on screen shows no difference with half its segments.
+        if (*shape == MeshShape::Cylinder || *shape == MeshShape::Sphere)
+            draw.key.coarse =
+                options.coarseMeshes || distance(draw.centre, out.eye) > options.coarseBeyondRadii * draw.radius;
         draw.castsShadow = out.shadows && mesh->castShadows && sphereInside(shadowPlanes, draw.centre, draw.radius);
         if (!draw.inView && !draw.castsShadow) continue;
         const MeshRenderer& material = mesh->materialSource();

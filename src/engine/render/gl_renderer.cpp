@@ -28,7 +28,8 @@ std::string shaderLog(const GlApi& gl, GLuint shader) {
 }  // namespace
 
 std::size_t GlRenderer::MeshKeyHash::operator()(const MeshKey& key) const {
-    std::size_t h = std::hash<int>()(static_cast<int>(key.shape)) * 31u + (key.smooth ? 7u : 0u);
+    std::size_t h =
+        std::hash<int>()(static_cast<int>(key.shape)) * 31u + (key.smooth ? 7u : 0u) + (key.coarse ? 3u : 0u);
     // + 0.0f: -0 and +0 are equal keys and must hash alike.
     for (float f : {key.size.x, key.size.y, key.size.z}) h = h * 1000003u ^ std::hash<float>()(f + 0.0f);
     return h;
@@ -158,7 +159,6 @@ Status GlRenderer::initialise() {
     shadow_.lightViewProjection = at(shadow_.id, "uLightViewProjection");
     ui_.screen = at(ui_.id, "uScreen");
     ui_.texture = at(ui_.id, "uTexture");
-    ui_.mode = at(ui_.id, "uMode");
 
     // Material textures, painted once; sampled as sRGB so that lighting runs in linear light.
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -206,6 +206,9 @@ Status GlRenderer::initialise() {
     gl_.EnableVertexAttribArray(2);
     gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kUiStride,
                             reinterpret_cast<const void*>(offsetof(UiVertex, rgba)));
+    gl_.EnableVertexAttribArray(3);
+    gl_.VertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, kUiStride,
+                            reinterpret_cast<const void*>(offsetof(UiVertex, mode)));
     gl_.BindVertexArray(0);
 
     gl_.GenFramebuffers(1, &shadowFramebuffer_);
@@ -243,7 +246,7 @@ const GpuMesh* GlRenderer::meshFor(const MeshKey& key) {
         found->second->lastUsedFrame = frame_;
         return found->second.get();
     }
-    const MeshData data = buildMesh(key.shape, key.size, key.smooth);
+    const MeshData data = buildMesh(key.shape, key.size, key.smooth, key.coarse);
     auto mesh = std::make_unique<GpuMesh>();
     gl_.GenVertexArrays(1, &mesh->vertexArray);
     gl_.GenBuffers(1, &mesh->vertexBuffer);
@@ -295,6 +298,7 @@ void GlRenderer::setQuality(GraphicsQuality quality) {
     quality_ = quality;
     profile_ = qualityProfile(quality);
     planOptions_.shadows = profile_.shadows;
+    planOptions_.coarseMeshes = profile_.coarseMeshes;
     if (profile_.shadows) {
         planOptions_.shadowMapSize = profile_.shadowMapSize;
         planOptions_.shadowDistance = profile_.shadowDistance;
@@ -678,16 +682,27 @@ GLuint GlRenderer::uiTexture(const UiTexture& texture) {
 
 void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
     if (ui.quads.empty()) return;
+    auto textureOf = [&](const UiQuad& quad) -> const UiTexture* {
+        return quad.texture >= 0 && static_cast<std::size_t>(quad.texture) < ui.textures.size()
+                   ? ui.textures[static_cast<std::size_t>(quad.texture)]
+                   : nullptr;
+    };
     uiVertices_.clear();
     uiVertices_.reserve(ui.quads.size() * 6);
     for (const UiQuad& quad : ui.quads) {
+        const UiTexture* texture = textureOf(quad);
+        const std::uint8_t mode = texture ? (texture->channels == 1 ? 2 : 1) : 0;
         const float cx = 0.5f * (quad.x0 + quad.x1), cy = 0.5f * (quad.y0 + quad.y1);
         // Clockwise on a screen whose y runs down is the usual turn of x towards y.
         const float c = std::cos(quad.rotationDegrees * kDeg2Rad), s = std::sin(quad.rotationDegrees * kDeg2Rad);
         auto corner = [&](float x, float y, float u, float v) {
             const float dx = x - cx, dy = y - cy;
-            uiVertices_.push_back({cx + dx * c - dy * s, cy + dx * s + dy * c, u, v,
-                                   {quad.color.r, quad.color.g, quad.color.b, quad.color.a}});
+            uiVertices_.push_back({cx + dx * c - dy * s,
+                                   cy + dx * s + dy * c,
+                                   u,
+                                   v,
+                                   {quad.color.r, quad.color.g, quad.color.b, quad.color.a},
+                                   {mode, 0, 0, 0}});
         };
         corner(quad.x0, quad.y0, quad.u0, quad.v0);
         corner(quad.x1, quad.y0, quad.u1, quad.v0);
@@ -708,16 +723,17 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
     gl_.BindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
                    GL_STREAM_DRAW);
-    // One draw per run of quads that sample the same texture.
+    // One draw per run of quads that sample one texture; plain quads ignore the texture and join any run.
     std::size_t runStart = 0;
     while (runStart < ui.quads.size()) {
-        const int textureIndex = ui.quads[runStart].texture;
-        std::size_t runEnd = runStart + 1;
-        while (runEnd < ui.quads.size() && ui.quads[runEnd].texture == textureIndex) ++runEnd;
-        const UiTexture* texture = textureIndex >= 0 && static_cast<std::size_t>(textureIndex) < ui.textures.size()
-                                       ? ui.textures[static_cast<std::size_t>(textureIndex)]
-                                       : nullptr;
-        gl_.Uniform1i(ui_.mode, texture ? (texture->channels == 1 ? 2 : 1) : 0);
+        const UiTexture* texture = nullptr;
+        std::size_t runEnd = runStart;
+        for (; runEnd < ui.quads.size(); ++runEnd) {
+            const UiTexture* next = textureOf(ui.quads[runEnd]);
+            if (!next) continue;
+            if (texture && next != texture) break;
+            texture = next;
+        }
         gl_.BindTexture(GL_TEXTURE_2D, texture ? uiTexture(*texture) : whiteTexture_);
         gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(runStart * 6), static_cast<GLsizei>((runEnd - runStart) * 6));
         ++stats_.uiDraws;

@@ -114,7 +114,7 @@ private:
     };
     struct UiProgram {
         GLuint id = 0;
-        GLint screen, texture, mode;
+        GLint screen, texture;
     };
     struct UiTextureEntry {
         GLuint id = 0;
@@ -179,6 +179,7 @@ private:
     struct UiVertex {
         float x, y, u, v;
         std::uint8_t rgba[4];
+        std::uint8_t mode[4];  // the first: 0 plain colour, 1 RGBA image, 2 alpha-only image
     };
     std::vector<UiVertex> uiVertices_;
     std::uint64_t frame_ = 0;

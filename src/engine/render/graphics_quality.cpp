@@ -54,7 +54,7 @@ QualityProfile qualityProfile(GraphicsQuality quality) {
             profile.shadowMapSize = 0;
             profile.perPixelLighting = false;
             profile.detailTexture = false;
-            profile.litSky = false;
+            profile.coarseMeshes = true;
             break;
         case GraphicsQuality::Medium:
             profile.renderScale = 0.75f;

@@ -40,7 +40,7 @@ struct QualityProfile {
     float shadowDistance = 60.0f;
     bool perPixelLighting = true;  // else per vertex: ambient and sun, no highlights, no shadows
     bool detailTexture = true;     // the second, larger repeat that breaks up tiling
-    bool litSky = true;            // the sky's full gradient and sun disc; else a cheaper gradient
+    bool coarseMeshes = false;     // curved shapes with half their segments everywhere, not only far away
 };
 QualityProfile qualityProfile(GraphicsQuality quality);
 

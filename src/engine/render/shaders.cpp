@@ -326,12 +326,15 @@ const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;  // pixels, y down
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;  // 0 plain colour, 1 RGBA image, 2 alpha-only image
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vMode = int(aMode + 0.5);
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -340,12 +343,12 @@ const char* const kUiFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+flat in int vMode;
 out vec4 fragColor;
 uniform sampler2D uTexture;
-uniform int uMode;  // 0 plain colour, 1 RGBA image, 2 alpha-only image
 void main() {
-    vec4 texel = uMode == 0 ? vec4(1.0) : texture(uTexture, vUv);
-    if (uMode == 2) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    vec4 texel = vMode == 0 ? vec4(1.0) : texture(uTexture, vUv);
+    if (vMode == 2) texel = vec4(1.0, 1.0, 1.0, texel.r);
     fragColor = vColor * texel;
 }
 )";
