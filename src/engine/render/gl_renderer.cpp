@@ -229,7 +229,7 @@ GlRenderer::~GlRenderer() {
     }
     for (auto& [texture, entry] : uiTextures_) gl_.DeleteTextures(1, &entry.id);
     if (!textures_.empty()) gl_.DeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
-    for (GLuint* id : {&whiteTexture_, &shadowMap_})
+    for (GLuint* id : {&whiteTexture_, &shadowMap_, &uiAtlas_})
         if (*id) gl_.DeleteTextures(1, id);
     if (shadowFramebuffer_) gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
     for (GLuint* id : {&emptyVertexArray_, &coloredVertexArray_, &uiVertexArray_})
@@ -680,6 +680,73 @@ GLuint GlRenderer::uiTexture(const UiTexture& texture) {
     return entry.id;
 }
 
+bool GlRenderer::prepareUiAtlas(const UiDrawList& ui) {
+    auto usable = [](const UiTexture& texture) {
+        const std::size_t needed = static_cast<std::size_t>(std::max(texture.width, 0)) *
+                                   static_cast<std::size_t>(std::max(texture.height, 0)) *
+                                   (texture.channels == 1 ? 1 : 4);
+        return texture.width > 0 && texture.height > 0 && texture.pixels.size() >= needed;
+    };
+    bool repack = uiAtlas_ == 0;
+    for (const UiTexture* texture : ui.textures) {
+        if (!texture) continue;
+        const auto found = atlasEntries_.find(texture);
+        if (found == atlasEntries_.end() || found->second.width != texture->width ||
+            found->second.height != texture->height || found->second.channels != texture->channels ||
+            found->second.usable != usable(*texture)) {
+            repack = true;
+            break;
+        }
+    }
+    if (repack) {
+        std::vector<const UiTexture*> images;
+        std::vector<std::pair<int, int>> sizes;
+        for (const UiTexture* texture : ui.textures)
+            if (texture && usable(*texture) && std::find(images.begin(), images.end(), texture) == images.end()) {
+                images.push_back(texture);
+                sizes.emplace_back(texture->width, texture->height);
+            }
+        const std::optional<AtlasLayout> layout = packAtlas(sizes, kUiAtlasWidth, kUiAtlasWidth);
+        atlasEntries_.clear();
+        if (!layout) return false;
+        uiAtlasHeight_ = std::max(layout->height, 1);
+        atlasPixels_.assign(static_cast<std::size_t>(kUiAtlasWidth) * static_cast<std::size_t>(uiAtlasHeight_) * 4, 0);
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            copyIntoAtlas(*images[i], layout->rects[i], atlasPixels_, kUiAtlasWidth);
+            atlasEntries_[images[i]] = {layout->rects[i],  images[i]->version,  images[i]->width,
+                                        images[i]->height, images[i]->channels, true};
+        }
+        for (const UiTexture* texture : ui.textures)
+            if (texture && !usable(*texture))
+                atlasEntries_[texture] = {{},   texture->version, texture->width, texture->height, texture->channels,
+                                          false};
+        if (!uiAtlas_) gl_.GenTextures(1, &uiAtlas_);
+        gl_.BindTexture(GL_TEXTURE_2D, uiAtlas_);
+        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kUiAtlasWidth, uiAtlasHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       atlasPixels_.data());
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return true;
+    }
+    // Same places: only the images whose pixels changed go up again, each as the band of rows it sits in.
+    gl_.BindTexture(GL_TEXTURE_2D, uiAtlas_);
+    for (const UiTexture* texture : ui.textures) {
+        if (!texture) continue;
+        AtlasEntry& entry = atlasEntries_[texture];
+        if (!entry.usable || entry.version == texture->version) continue;
+        copyIntoAtlas(*texture, entry.rect, atlasPixels_, kUiAtlasWidth);
+        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, entry.rect.y, kUiAtlasWidth, entry.rect.height, GL_RGBA,
+                          GL_UNSIGNED_BYTE,
+                          atlasPixels_.data() + static_cast<std::size_t>(entry.rect.y) * kUiAtlasWidth * 4);
+        entry.version = texture->version;
+    }
+    return true;
+}
+
 void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
     if (ui.quads.empty()) return;
     auto textureOf = [&](const UiQuad& quad) -> const UiTexture* {
@@ -687,29 +754,39 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
                    ? ui.textures[static_cast<std::size_t>(quad.texture)]
                    : nullptr;
     };
+    const bool atlas = prepareUiAtlas(ui);
     uiVertices_.clear();
     uiVertices_.reserve(ui.quads.size() * 6);
     for (const UiQuad& quad : ui.quads) {
         const UiTexture* texture = textureOf(quad);
-        const std::uint8_t mode = texture ? (texture->channels == 1 ? 2 : 1) : 0;
+        const AtlasEntry* entry = nullptr;
+        if (atlas && texture) {
+            entry = &atlasEntries_[texture];
+            if (!entry->usable) texture = nullptr, entry = nullptr;
+        }
+        // In the atlas every image is RGBA (alpha-only ones white); on their own, alpha-only ones are read as such.
+        const std::uint8_t mode = texture ? (!atlas && texture->channels == 1 ? 2 : 1) : 0;
+        auto u = [&](float value) { return entry ? atlasU(entry->rect, value, kUiAtlasWidth) : value; };
+        auto v = [&](float value) { return entry ? atlasV(entry->rect, value, uiAtlasHeight_) : value; };
         const float cx = 0.5f * (quad.x0 + quad.x1), cy = 0.5f * (quad.y0 + quad.y1);
         // Clockwise on a screen whose y runs down is the usual turn of x towards y.
         const float c = std::cos(quad.rotationDegrees * kDeg2Rad), s = std::sin(quad.rotationDegrees * kDeg2Rad);
-        auto corner = [&](float x, float y, float u, float v) {
+        auto corner = [&](float x, float y, float tu, float tv) {
             const float dx = x - cx, dy = y - cy;
             uiVertices_.push_back({cx + dx * c - dy * s,
                                    cy + dx * s + dy * c,
-                                   u,
-                                   v,
+                                   tu,
+                                   tv,
                                    {quad.color.r, quad.color.g, quad.color.b, quad.color.a},
                                    {mode, 0, 0, 0}});
         };
-        corner(quad.x0, quad.y0, quad.u0, quad.v0);
-        corner(quad.x1, quad.y0, quad.u1, quad.v0);
-        corner(quad.x1, quad.y1, quad.u1, quad.v1);
-        corner(quad.x0, quad.y0, quad.u0, quad.v0);
-        corner(quad.x1, quad.y1, quad.u1, quad.v1);
-        corner(quad.x0, quad.y1, quad.u0, quad.v1);
+        const float u0 = u(quad.u0), u1 = u(quad.u1), v0 = v(quad.v0), v1 = v(quad.v1);
+        corner(quad.x0, quad.y0, u0, v0);
+        corner(quad.x1, quad.y0, u1, v0);
+        corner(quad.x1, quad.y1, u1, v1);
+        corner(quad.x0, quad.y0, u0, v0);
+        corner(quad.x1, quad.y1, u1, v1);
+        corner(quad.x0, quad.y1, u0, v1);
     }
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
@@ -723,21 +800,28 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
     gl_.BindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
                    GL_STREAM_DRAW);
-    // One draw per run of quads that sample one texture; plain quads ignore the texture and join any run.
-    std::size_t runStart = 0;
-    while (runStart < ui.quads.size()) {
-        const UiTexture* texture = nullptr;
-        std::size_t runEnd = runStart;
-        for (; runEnd < ui.quads.size(); ++runEnd) {
-            const UiTexture* next = textureOf(ui.quads[runEnd]);
-            if (!next) continue;
-            if (texture && next != texture) break;
-            texture = next;
-        }
-        gl_.BindTexture(GL_TEXTURE_2D, texture ? uiTexture(*texture) : whiteTexture_);
-        gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(runStart * 6), static_cast<GLsizei>((runEnd - runStart) * 6));
+    if (atlas) {
+        gl_.BindTexture(GL_TEXTURE_2D, uiAtlas_);
+        gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size()));
         ++stats_.uiDraws;
-        runStart = runEnd;
+    } else {
+        // One draw per run of quads that sample one texture; plain quads ignore the texture and join any run.
+        std::size_t runStart = 0;
+        while (runStart < ui.quads.size()) {
+            const UiTexture* texture = nullptr;
+            std::size_t runEnd = runStart;
+            for (; runEnd < ui.quads.size(); ++runEnd) {
+                const UiTexture* next = textureOf(ui.quads[runEnd]);
+                if (!next) continue;
+                if (texture && next != texture) break;
+                texture = next;
+            }
+            gl_.BindTexture(GL_TEXTURE_2D, texture ? uiTexture(*texture) : whiteTexture_);
+            gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(runStart * 6),
+                           static_cast<GLsizei>((runEnd - runStart) * 6));
+            ++stats_.uiDraws;
+            runStart = runEnd;
+        }
     }
     gl_.Disable(GL_BLEND);
     // Images the interface has stopped drawing for a while give their memory back.

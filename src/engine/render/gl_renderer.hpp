@@ -14,6 +14,7 @@
 #include "engine/render/gl_api.hpp"
 #include "engine/render/graphics_quality.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/ui_atlas.hpp"
 #include "shared/core/result.hpp"
 
 namespace outrigger {
@@ -143,6 +144,7 @@ private:
     void drawSky(const FramePlan& plan);
     void drawColored(const FramePlan& plan, const std::vector<ColoredVertex>& vertices, GLenum mode);
     void drawUi(const UiDrawList& ui, int width, int height);
+    bool prepareUiAtlas(const UiDrawList& ui);
     GLuint uiTexture(const UiTexture& texture);
 
     GlApi gl_;
@@ -176,6 +178,18 @@ private:
     GLuint coloredVertexArray_ = 0, coloredBuffer_ = 0;
     GLuint uiVertexArray_ = 0, uiBuffer_ = 0;
     std::unordered_map<const UiTexture*, UiTextureEntry> uiTextures_;
+    // The interface's images in one texture; the images one by one where they do not fit.
+    struct AtlasEntry {
+        AtlasRect rect;
+        std::uint32_t version = 0;
+        int width = 0, height = 0, channels = 0;
+        bool usable = false;  // false: too few pixels for its size, drawn in plain colour
+    };
+    static constexpr int kUiAtlasWidth = 2048;
+    GLuint uiAtlas_ = 0;
+    int uiAtlasHeight_ = 0;
+    std::unordered_map<const UiTexture*, AtlasEntry> atlasEntries_;
+    std::vector<std::uint8_t> atlasPixels_;
     struct UiVertex {
         float x, y, u, v;
         std::uint8_t rgba[4];
