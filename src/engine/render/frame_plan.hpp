@@ -44,6 +44,7 @@ struct PlannedDraw {
     bool castsShadow = true;        // inside the sun's shadow box
     Vec3 centre{};                  // bounding sphere, world
     float radius = 0.0f;
+    std::uint8_t lights = 0;        // bit i: plan.lights[i] reaches the bounding sphere
 };
 
 struct PlannedLight {

@@ -315,6 +315,10 @@ void FramePlanner::plan(World& world, int width, int height, const PlanOptions& 
                 options.coarseMeshes || distance(draw.centre, out.eye) > options.coarseBeyondRadii * draw.radius;
         draw.castsShadow = out.shadows && mesh->castShadows && sphereInside(shadowPlanes, draw.centre, draw.radius);
         if (!draw.inView && !draw.castsShadow) continue;
+        // Only the lamps whose range reaches the mesh are worked out for its pixels.
+        for (std::size_t i = 0; i < out.lights.size(); ++i)
+            if (distance(out.lights[i].position, draw.centre) < out.lights[i].range + draw.radius)
+                draw.lights = static_cast<std::uint8_t>(draw.lights | (1u << i));
         const MeshRenderer& material = mesh->materialSource();
         draw.material.color = toLinear(material.color);
         const float glow = glows(*mesh, material) ? std::max(material.emissionIntensity, 0.0f) : 0.0f;

@@ -326,6 +326,7 @@ bool sameMaterial(const MaterialParams& a, const MaterialParams& b) {
 bool batchesBefore(const PlannedDraw& a, const PlannedDraw& b) {
     if (a.mesh != b.mesh) return std::less<const GpuMesh*>()(a.mesh, b.mesh);
     if (a.mirrored != b.mirrored) return b.mirrored;
+    if (a.lights != b.lights) return a.lights < b.lights;
     const MaterialParams &x = a.material, &y = b.material;
     auto fields = [](const MaterialParams& m) {
         return std::array<float, 11>{static_cast<float>(m.texture),
@@ -359,7 +360,8 @@ void GlRenderer::buildBatches(const FramePlan& plan) {
             Batch& last = batches.back();
             const bool joins = last.draw->mesh == draw.mesh && last.draw->mirrored == draw.mirrored &&
                                last.firstInstance + last.count == static_cast<GLint>(instances_.size() - 1) &&
-                               (!joinsMaterial || sameMaterial(last.draw->material, draw.material));
+                               (!joinsMaterial ||
+                                (last.draw->lights == draw.lights && sameMaterial(last.draw->material, draw.material)));
             if (joins) {
                 ++last.count;
                 return;
@@ -463,17 +465,23 @@ void GlRenderer::setLitUniforms(const LitProgram& program, const FramePlan& plan
     setVec3(gl_, program.zenithColor, plan.zenithColor);
     setVec3(gl_, program.horizonColor, plan.horizonColor);
     setVec3(gl_, program.groundHazeColor, plan.groundHazeColor);
+}
+
+void GlRenderer::setLitLights(const LitProgram& program, const FramePlan& plan, std::uint8_t mask) {
     float positionRange[shaders::kMaxLights * 4] = {}, colorKind[shaders::kMaxLights * 4] = {};
     float directionCone[shaders::kMaxLights * 4] = {};
-    const int lightCount = static_cast<int>(std::min<std::size_t>(plan.lights.size(), shaders::kMaxLights));
-    for (int i = 0; i < lightCount; ++i) {
-        const PlannedLight& light = plan.lights[static_cast<std::size_t>(i)];
+    int lightCount = 0;
+    const std::size_t planned = std::min<std::size_t>(plan.lights.size(), shaders::kMaxLights);
+    for (std::size_t i = 0; i < planned; ++i) {
+        if (!(mask & (1u << i))) continue;
+        const PlannedLight& light = plan.lights[i];
         const float p[4] = {light.position.x, light.position.y, light.position.z, light.range};
         const float c[4] = {light.color.x, light.color.y, light.color.z, static_cast<float>(light.kind)};
         const float d[4] = {light.direction.x, light.direction.y, light.direction.z, light.cosHalfAngle};
-        std::memcpy(positionRange + 4 * i, p, sizeof p);
-        std::memcpy(colorKind + 4 * i, c, sizeof c);
-        std::memcpy(directionCone + 4 * i, d, sizeof d);
+        std::memcpy(positionRange + 4 * lightCount, p, sizeof p);
+        std::memcpy(colorKind + 4 * lightCount, c, sizeof c);
+        std::memcpy(directionCone + 4 * lightCount, d, sizeof d);
+        ++lightCount;
     }
     gl_.Uniform1i(program.lightCount, lightCount);
     if (lightCount > 0) {
@@ -491,8 +499,13 @@ void GlRenderer::drawLit(const FramePlan& plan, const std::vector<Batch>& batche
     gl_.ActiveTexture(GL_TEXTURE0);
     GLuint boundTexture = 0;
     bool mirrored = false;
+    int uploadedLights = -1;
     for (const Batch& batch : batches) {
         const PlannedDraw& draw = *batch.draw;
+        if (draw.lights != uploadedLights) {
+            setLitLights(program, plan, draw.lights);
+            uploadedLights = draw.lights;
+        }
         if (draw.mirrored != mirrored) {
             mirrored = draw.mirrored;
             gl_.FrontFace(mirrored ? GL_CCW : GL_CW);

@@ -136,6 +136,7 @@ private:
     void bindInstances(const GpuMesh& mesh, GLint firstInstance);
     void drawShadowMap(const FramePlan& plan);
     void setLitUniforms(const LitProgram& program, const FramePlan& plan);
+    void setLitLights(const LitProgram& program, const FramePlan& plan, std::uint8_t mask);
     void drawLit(const FramePlan& plan, const std::vector<Batch>& batches);
     void drawFlat(const FramePlan& plan);
     bool bindSceneTarget(int width, int height, int samples);
