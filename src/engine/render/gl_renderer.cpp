@@ -726,13 +726,14 @@ bool GlRenderer::prepareUiAtlas(const UiDrawList& ui) {
         atlasPixels_.assign(static_cast<std::size_t>(kUiAtlasWidth) * static_cast<std::size_t>(uiAtlasHeight_) * 4, 0);
         for (std::size_t i = 0; i < images.size(); ++i) {
             copyIntoAtlas(*images[i], layout->rects[i], atlasPixels_, kUiAtlasWidth);
-            atlasEntries_[images[i]] = {layout->rects[i],  images[i]->version,  images[i]->width,
-                                        images[i]->height, images[i]->channels, true};
+            atlasEntries_[images[i]] = {layout->rects[i],        images[i]->version,  images[i]->width,
+                                        images[i]->height,       images[i]->channels, true,
+                                        opaqueBounds(*images[i])};
         }
         for (const UiTexture* texture : ui.textures)
             if (texture && !usable(*texture))
-                atlasEntries_[texture] = {{},   texture->version, texture->width, texture->height, texture->channels,
-                                          false};
+                atlasEntries_[texture] = {
+                    {}, texture->version, texture->width, texture->height, texture->channels, false, {}};
         if (!uiAtlas_) gl_.GenTextures(1, &uiAtlas_);
         gl_.BindTexture(GL_TEXTURE_2D, uiAtlas_);
         gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -751,6 +752,7 @@ bool GlRenderer::prepareUiAtlas(const UiDrawList& ui) {
         AtlasEntry& entry = atlasEntries_[texture];
         if (!entry.usable || entry.version == texture->version) continue;
         copyIntoAtlas(*texture, entry.rect, atlasPixels_, kUiAtlasWidth);
+        entry.opaque = opaqueBounds(*texture);
         gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, entry.rect.y, kUiAtlasWidth, entry.rect.height, GL_RGBA,
                           GL_UNSIGNED_BYTE,
@@ -767,7 +769,7 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
                    ? ui.textures[static_cast<std::size_t>(quad.texture)]
                    : nullptr;
     };
-    const bool atlas = prepareUiAtlas(ui);
+    const bool atlas = uiAtlasOn_ && prepareUiAtlas(ui);
     uiVertices_.clear();
     uiVertices_.reserve(ui.quads.size() * 6);
     for (const UiQuad& quad : ui.quads) {
@@ -793,13 +795,32 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
                                    {quad.color.r, quad.color.g, quad.color.b, quad.color.a},
                                    {mode, 0, 0, 0}});
         };
-        const float u0 = u(quad.u0), u1 = u(quad.u1), v0 = v(quad.v0), v1 = v(quad.v1);
-        corner(quad.x0, quad.y0, u0, v0);
-        corner(quad.x1, quad.y0, u1, v0);
-        corner(quad.x1, quad.y1, u1, v1);
-        corner(quad.x0, quad.y0, u0, v0);
-        corner(quad.x1, quad.y1, u1, v1);
-        corner(quad.x0, quad.y1, u0, v1);
+        // Trimmed to the image's visible part: what is cut off would blend nothing in.
+        float x0 = quad.x0, x1 = quad.x1, y0 = quad.y0, y1 = quad.y1;
+        float qu0 = quad.u0, qu1 = quad.u1, qv0 = quad.v0, qv1 = quad.v1;
+        if (entry) {
+            auto trim = [](float& p0, float& p1, float& t0, float& t1, float low, float high) {
+                const float lowest = std::min(t0, t1), highest = std::max(t0, t1);
+                const float from = std::max(lowest, low), to = std::min(highest, high);
+                if (from >= to) return false;
+                if (highest <= lowest) return true;
+                // Positions follow the texture coordinate along the quad's side, whichever way it runs.
+                auto at = [&](float t) { return p0 + (p1 - p0) * (t - t0) / (t1 - t0); };
+                const float n0 = t0 < t1 ? from : to, n1 = t0 < t1 ? to : from;
+                const float q0 = at(n0), q1 = at(n1);
+                p0 = q0, p1 = q1, t0 = n0, t1 = n1;
+                return true;
+            };
+            const OpaqueBounds& b = entry->opaque;
+            if (!trim(x0, x1, qu0, qu1, b.u0, b.u1) || !trim(y0, y1, qv0, qv1, b.v0, b.v1)) continue;
+        }
+        const float u0 = u(qu0), u1 = u(qu1), v0 = v(qv0), v1 = v(qv1);
+        corner(x0, y0, u0, v0);
+        corner(x1, y0, u1, v0);
+        corner(x1, y1, u1, v1);
+        corner(x0, y0, u0, v0);
+        corner(x1, y1, u1, v1);
+        corner(x0, y1, u0, v1);
     }
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);

@@ -63,6 +63,8 @@ public:
     const QualityProfile& profile() const { return profile_; }
     // Repeated meshes with one material in one instanced draw (on by default).
     void setBatching(bool on) { batching_ = on; }
+    // The interface's images in one atlas, quads trimmed to what they show (on by default); else one by one.
+    void setUiAtlas(bool on) { uiAtlasOn_ = on; }
     const RenderStats& lastStats() const { return stats_; }
 
 private:
@@ -162,6 +164,7 @@ private:
     GraphicsQuality quality_ = GraphicsQuality::High;
     QualityProfile profile_;
     bool batching_ = true;
+    bool uiAtlasOn_ = true;
     RenderStats stats_;
     std::vector<InstanceData> instances_;
     std::vector<std::size_t> order_;
@@ -185,6 +188,7 @@ private:
         std::uint32_t version = 0;
         int width = 0, height = 0, channels = 0;
         bool usable = false;  // false: too few pixels for its size, drawn in plain colour
+        OpaqueBounds opaque;  // quads are trimmed to it: a dial's tick is a small part of a large image
     };
     static constexpr int kUiAtlasWidth = 2048;
     GLuint uiAtlas_ = 0;

@@ -32,6 +32,24 @@ std::optional<AtlasLayout> packAtlas(const std::vector<std::pair<int, int>>& siz
     return layout;
 }
 
+OpaqueBounds opaqueBounds(const UiTexture& image) {
+    const int width = image.width, height = image.height;
+    const int stride = image.channels == 1 ? 1 : 4, alpha = image.channels == 1 ? 0 : 3;
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (image.pixels[(static_cast<std::size_t>(y) * width + x) * stride + alpha] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {0, 0, 0, 0};
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    return {static_cast<float>(std::max(left - 1, 0)) / w, static_cast<float>(std::max(top - 1, 0)) / h,
+            static_cast<float>(std::min(right + 2, width)) / w, static_cast<float>(std::min(bottom + 2, height)) / h};
+}
+
 void copyIntoAtlas(const UiTexture& image, const AtlasRect& rect, std::vector<std::uint8_t>& atlas, int atlasWidth) {
     const int width = rect.width - 2, height = rect.height - 2;
     const bool alphaOnly = image.channels == 1;

@@ -29,6 +29,14 @@ std::optional<AtlasLayout> packAtlas(const std::vector<std::pair<int, int>>& siz
 // that alpha, as the interface's shader reads it.
 void copyIntoAtlas(const UiTexture& image, const AtlasRect& rect, std::vector<std::uint8_t>& atlas, int atlasWidth);
 
+// The part of an image that is not fully transparent, grown by a texel so that
+// filtering reads nothing else outside it, in the image's texture coordinates
+// (0 to 1); empty (u0 >= u1) for an image with nothing to show.
+struct OpaqueBounds {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+OpaqueBounds opaqueBounds(const UiTexture& image);
+
 // Texture coordinates of the image at rect turned into the atlas's.
 inline float atlasU(const AtlasRect& rect, float u, int atlasWidth) {
     return (static_cast<float>(rect.x + 1) + u * static_cast<float>(rect.width - 2)) / static_cast<float>(atlasWidth);

@@ -164,3 +164,70 @@ TEST_F(DrawEconomy, EveryQualityLevelShowsTheSameScene) {
 
 }  // namespace
 }  // namespace outrigger::testing
+
+namespace outrigger::testing {
+namespace {
+
+// An image with a transparent margin round a small mark, as a dial's tick is drawn.
+UiTexture markImage(int size, int channels, std::uint8_t shade) {
+    UiTexture image;
+    image.width = image.height = size;
+    image.channels = channels;
+    image.pixels.assign(static_cast<std::size_t>(size * size * channels), 0);
+    for (int y = size / 8; y < size / 3; ++y)
+        for (int x = size * 3 / 8; x < size * 5 / 8; ++x) {
+            std::uint8_t* p = image.pixels.data() + static_cast<std::size_t>((y * size + x) * channels);
+            if (channels == 1) {
+                p[0] = static_cast<std::uint8_t>(128 + (x * 5) % 128);
+            } else {
+                p[0] = shade, p[1] = static_cast<std::uint8_t>(x * 4), p[2] = static_cast<std::uint8_t>(y * 4);
+                p[3] = static_cast<std::uint8_t>(160 + (y % 4) * 30);
+            }
+        }
+    return image;
+}
+
+TEST_F(DrawEconomy, TheInterfaceInOneAtlasLooksAsDrawnImageByImage) {
+    const UiTexture tick = markImage(64, 4, 230), glyphs = markImage(32, 1, 0), needle = markImage(48, 4, 40);
+    UiDrawList ui;
+    ui.textures = {&tick, &glyphs, &needle};
+    for (int i = 0; i < 12; ++i) {  // a dial: the same tick turned round its centre
+        UiQuad quad{40, 20, 140, 120};
+        quad.texture = 0;
+        quad.rotationDegrees = 30.0f * static_cast<float>(i);
+        ui.quads.push_back(quad);
+    }
+    UiQuad panel{150, 30, 300, 110};
+    panel.color = Color32{20, 30, 40, 180};
+    ui.quads.push_back(panel);
+    UiQuad text{160, 40, 220, 100, 0.25f, 0.1f, 0.75f, 0.6f};  // a part of the image, as a glyph of a font
+    text.texture = 1;
+    text.color = Color32{255, 220, 90, 255};
+    ui.quads.push_back(text);
+    UiQuad flipped{230, 40, 290, 100, 1.0f, 1.0f, 0.0f, 0.0f};  // drawn mirrored both ways
+    flipped.texture = 2;
+    flipped.rotationDegrees = 17.0f;
+    ui.quads.push_back(flipped);
+
+    auto draw = [&](bool atlas) {
+        renderer->setUiAtlas(atlas);
+        int width = 0, height = 0;
+        window.drawableSize(width, height);
+        renderer->render(game.world(), ui, width, height, {});
+        std::vector<std::uint8_t> rgba;
+        EXPECT_TRUE(renderer->readPixels(rgba, width, height));
+        window.swap();
+        return std::pair{rgba, renderer->lastStats().uiDraws};
+    };
+    const auto [oneByOne, separateDraws] = draw(false);
+    const auto [atlas, atlasDraws] = draw(true);
+    EXPECT_EQ(atlasDraws, 1u);
+    EXPECT_EQ(separateDraws, 3u) << "the ticks with the panel, the glyph, the needle";
+    const auto [mean, share] = difference(oneByOne, atlas);
+    EXPECT_LT(mean, 0.05);
+    EXPECT_LT(share, 0.0005);
+    EXPECT_TRUE(draw(true).first == atlas) << "the same picture frame after frame";
+}
+
+}  // namespace
+}  // namespace outrigger::testing

@@ -77,5 +77,28 @@ TEST(UiAtlasCopy, TheBorderRepeatsTheEdgeAndAlphaOnlyTurnsWhite) {
     EXPECT_FLOAT_EQ(atlasV({4, 0, 3, 3}, 1.0f, 3), 2.0f / 3.0f);
 }
 
+TEST(UiAtlasOpaqueBounds, HoldTheVisibleTexelsAndATexelMore) {
+    UiTexture image;
+    image.width = 8;
+    image.height = 4;
+    image.channels = 1;
+    image.pixels.assign(32, 0);
+    const OpaqueBounds none = opaqueBounds(image);
+    EXPECT_GE(none.u0, none.u1) << "nothing to show";
+    image.pixels[1 * 8 + 3] = 7;  // x 3, y 1
+    image.pixels[2 * 8 + 5] = 200;
+    const OpaqueBounds some = opaqueBounds(image);
+    EXPECT_FLOAT_EQ(some.u0, 2.0f / 8.0f);
+    EXPECT_FLOAT_EQ(some.u1, 7.0f / 8.0f);
+    EXPECT_FLOAT_EQ(some.v0, 0.0f);
+    EXPECT_FLOAT_EQ(some.v1, 4.0f / 4.0f);
+    image.pixels[0] = 1;
+    image.pixels[31] = 1;
+    const OpaqueBounds all = opaqueBounds(image);
+    EXPECT_FLOAT_EQ(all.u0, 0.0f);
+    EXPECT_FLOAT_EQ(all.v1, 1.0f);
+    EXPECT_FLOAT_EQ(all.u1, 1.0f) << "clamped to the image";
+}
+
 }  // namespace
 }  // namespace outrigger::testing
