@@ -125,6 +125,7 @@ Status GlRenderer::initialise() {
         {lit_.id, shaders::kLitVertex, shaders::kLitFragment, "lit"},
         {vertexLit_.id, vertexLitVertex.c_str(), vertexLitFragment.c_str(), "vertex-lit"},
         {sky_.id, shaders::kSkyVertex, shaders::kSkyFragment, "sky"},
+        {skyGrid_.id, shaders::kSkyGridVertex, shaders::kSkyGridFragment, "sky grid"},
         {unlit_.id, shaders::kUnlitVertex, shaders::kUnlitFragment, "unlit"},
         {shadow_.id, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
         {flat_.id, shaders::kFlatVertex, shaders::kFlatFragment, "flat"},
@@ -140,12 +141,14 @@ Status GlRenderer::initialise() {
     auto at = [this](GLuint program, const char* name) { return gl_.GetUniformLocation(program, name); };
     locateLit(lit_);
     locateLit(vertexLit_);
-    sky_.inverseViewProjection = at(sky_.id, "uInverseViewProjection");
-    sky_.eye = at(sky_.id, "uEye");
-    sky_.sunDirection = at(sky_.id, "uSunDirection");
-    sky_.zenithColor = at(sky_.id, "uZenithColor");
-    sky_.horizonColor = at(sky_.id, "uHorizonColor");
-    sky_.groundHazeColor = at(sky_.id, "uGroundHazeColor");
+    for (SkyProgram* sky : {&sky_, &skyGrid_}) {
+        sky->inverseViewProjection = at(sky->id, "uInverseViewProjection");
+        sky->eye = at(sky->id, "uEye");
+        sky->sunDirection = at(sky->id, "uSunDirection");
+        sky->zenithColor = at(sky->id, "uZenithColor");
+        sky->horizonColor = at(sky->id, "uHorizonColor");
+        sky->groundHazeColor = at(sky->id, "uGroundHazeColor");
+    }
     unlit_.viewProjection = at(unlit_.id, "uViewProjection");
     unlit_.eye = at(unlit_.id, "uEye");
     unlit_.fogDensity = at(unlit_.id, "uFogDensity");
@@ -237,7 +240,7 @@ GlRenderer::~GlRenderer() {
     for (GLuint* id : {&coloredBuffer_, &uiBuffer_, &instanceBuffer_})
         if (*id) gl_.DeleteBuffers(1, id);
     releaseSceneTarget();
-    for (GLuint id : {lit_.id, vertexLit_.id, sky_.id, unlit_.id, shadow_.id, flat_.id, present_.id, ui_.id})
+    for (GLuint id : {lit_.id, vertexLit_.id, sky_.id, skyGrid_.id, unlit_.id, shadow_.id, flat_.id, present_.id, ui_.id})
         if (id) gl_.DeleteProgram(id);
 }
 
@@ -636,15 +639,16 @@ void GlRenderer::drawSky(const FramePlan& plan) {
     gl_.Disable(GL_CULL_FACE);
     gl_.DepthFunc(GL_LEQUAL);
     gl_.DepthMask(GL_FALSE);
-    gl_.UseProgram(sky_.id);
-    gl_.UniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, plan.inverseViewProjection.data());
-    setVec3(gl_, sky_.eye, plan.eye);
-    setVec3(gl_, sky_.sunDirection, plan.towardSun);
-    setVec3(gl_, sky_.zenithColor, plan.zenithColor);
-    setVec3(gl_, sky_.horizonColor, plan.horizonColor);
-    setVec3(gl_, sky_.groundHazeColor, plan.groundHazeColor);
+    const SkyProgram& sky = profile_.gridSky ? skyGrid_ : sky_;
+    gl_.UseProgram(sky.id);
+    gl_.UniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, plan.inverseViewProjection.data());
+    setVec3(gl_, sky.eye, plan.eye);
+    setVec3(gl_, sky.sunDirection, plan.towardSun);
+    setVec3(gl_, sky.zenithColor, plan.zenithColor);
+    setVec3(gl_, sky.horizonColor, plan.horizonColor);
+    setVec3(gl_, sky.groundHazeColor, plan.groundHazeColor);
     gl_.BindVertexArray(emptyVertexArray_);
-    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.DrawArrays(GL_TRIANGLES, 0, profile_.gridSky ? shaders::kSkyGridVertices : 3);
     gl_.DepthMask(GL_TRUE);
     gl_.DepthFunc(GL_LESS);
     gl_.Enable(GL_CULL_FACE);

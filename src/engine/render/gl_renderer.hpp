@@ -155,7 +155,7 @@ private:
     PlanOptions planOptions_;
     FramePlan plan_;
     LitProgram lit_, vertexLit_;
-    SkyProgram sky_;
+    SkyProgram sky_, skyGrid_;
     UnlitProgram unlit_;
     ShadowProgram shadow_;
     UiProgram ui_;

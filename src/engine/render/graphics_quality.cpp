@@ -55,6 +55,7 @@ QualityProfile qualityProfile(GraphicsQuality quality) {
             profile.perPixelLighting = false;
             profile.detailTexture = false;
             profile.coarseMeshes = true;
+            profile.gridSky = true;
             break;
         case GraphicsQuality::Medium:
             profile.renderScale = 0.75f;

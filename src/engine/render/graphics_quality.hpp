@@ -40,6 +40,7 @@ struct QualityProfile {
     float shadowDistance = 60.0f;
     bool perPixelLighting = true;  // else per vertex: ambient and sun, no highlights, no shadows
     bool detailTexture = true;     // the second, larger repeat that breaks up tiling
+    bool gridSky = false;          // the sky's colour from a grid over the screen, not worked out at every pixel
     bool coarseMeshes = false;     // curved shapes with half their segments everywhere, not only far away
 };
 QualityProfile qualityProfile(GraphicsQuality quality);

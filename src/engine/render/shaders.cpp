@@ -298,6 +298,36 @@ void main() {
 }
 )";
 
+// The sky worked out at the corners of a grid over the screen and blended
+// between them: it changes slowly enough that only the sun's disc is lost.
+const char* const kSkyGridVertex = "uniform mat4 uInverseViewProjection;\n"
+                                   "uniform vec3 uEye;\n"
+                                   "out vec3 vColor;\n"
+                                   OUTRIGGER_SKY_FUNCTIONS
+                                   OUTRIGGER_DISPLAY_FUNCTIONS
+                                   R"(
+const int kColumns = 32;
+const int kRows = 18;
+void main() {
+    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
+    // Two triangles a cell, both clockwise on screen as the others are drawn.
+    ivec2 offset = corner == 0 ? ivec2(0, 0) : corner == 1 ? ivec2(0, 1) : corner == 2 ? ivec2(1, 1)
+                 : corner == 3 ? ivec2(0, 0) : corner == 4 ? ivec2(1, 1) : ivec2(1, 0);
+    vec2 grid = vec2(float(cell % kColumns + offset.x), float(cell / kColumns + offset.y));
+    vec2 corner2 = grid / vec2(float(kColumns), float(kRows)) * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(corner2, 1.0, 1.0);
+    vColor = toDisplay(skyColor(normalize(far.xyz / far.w - uEye), false));
+    gl_Position = vec4(corner2, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyGridFragment = R"(
+precision mediump float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
 const char* const kUnlitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
