@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,8 @@ BENCHMARK(BM_PlaySceneRender)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 // The peers in turns: per level, the frame, the flat floor and the cleared screen.
 struct PeerFigures {
     double frame = 0, floor = 0, clear = 0;  // milliseconds, medians
+    double frameCpu = 0;                     // the process's processor time a frame, all threads: less of the load
+                                             // of a busy machine in it than in the frame's wall time
     std::size_t meshDraws = 0, meshes = 0, shadowDraws = 0, uiDraws = 0;
 };
 
@@ -119,7 +122,12 @@ double median(std::vector<double> values) {
 std::vector<PeerFigures> comparePeers(int repetitions, int framesEach) {
     using Clock = std::chrono::steady_clock;
     const std::size_t levels = std::size(kLevels);
-    std::vector<std::vector<double>> frame(levels), floor(levels), clear(levels);
+    std::vector<std::vector<double>> frame(levels), frameCpu(levels), floor(levels), clear(levels);
+    auto processorTime = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    };
     std::vector<PeerFigures> figures(levels);
     for (int repetition = 0; repetition < repetitions; ++repetition) {
         for (std::size_t level = 0; level < levels; ++level) {
@@ -134,8 +142,10 @@ std::vector<PeerFigures> comparePeers(int repetitions, int framesEach) {
                 }
                 return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / framesEach;
             };
+            const double processorBefore = processorTime();
             frame[level].push_back(
                 timed([&] { renderer.render(setup->game.world(), ui, setup->width, setup->height, {}); }));
+            frameCpu[level].push_back((processorTime() - processorBefore) / framesEach);
             const RenderStats stats = renderer.lastStats();
             figures[level].meshDraws = stats.meshDraws;
             figures[level].meshes = stats.meshesDrawn;
@@ -148,6 +158,7 @@ std::vector<PeerFigures> comparePeers(int repetitions, int framesEach) {
     }
     for (std::size_t level = 0; level < levels; ++level) {
         figures[level].frame = median(frame[level]);
+        figures[level].frameCpu = median(frameCpu[level]);
         figures[level].floor = median(floor[level]);
         figures[level].clear = median(clear[level]);
     }
@@ -180,14 +191,14 @@ int main(int argc, char** argv) {
     const int framesEach = numberFromEnvironment("OUTRIGGER_BENCH_FRAMES", 3);
     const std::vector<PeerFigures> figures = comparePeers(repetitions, framesEach);
     std::printf("\nPeers in turns, median of %d repetitions of %d frames (ms a frame):\n", repetitions, framesEach);
-    std::printf("%-7s %8s %6s %8s %8s %11s %11s  %s\n", "level", "frame", "fps", "floor", "clear", "frame/floor",
-                "frame/clear", "draws (meshes), shadow draws, ui draws");
+    std::printf("%-7s %8s %6s %9s %8s %8s %11s %11s  %s\n", "level", "frame", "fps", "frame cpu", "floor", "clear",
+                "frame/floor", "frame/clear", "draws (meshes), shadow draws, ui draws");
     const double goals[] = {60.0, 30.0, 0.0};
     for (std::size_t level = 0; level < figures.size(); ++level) {
         const PeerFigures& f = figures[level];
         const double fps = f.frame > 0 ? 1000.0 / f.frame : 0.0;
-        std::printf("%-7s %8.1f %6.1f %8.1f %8.1f %11.2f %11.2f  %zu (%zu), %zu, %zu",
-                    graphicsQualityName(kLevels[level]), f.frame, fps, f.floor, f.clear,
+        std::printf("%-7s %8.1f %6.1f %9.1f %8.1f %8.1f %11.2f %11.2f  %zu (%zu), %zu, %zu",
+                    graphicsQualityName(kLevels[level]), f.frame, fps, f.frameCpu, f.floor, f.clear,
                     f.floor > 0 ? f.frame / f.floor : 0.0, f.clear > 0 ? f.frame / f.clear : 0.0, f.meshDraws, f.meshes,
                     f.shadowDraws, f.uiDraws);
         if (goals[level] > 0)

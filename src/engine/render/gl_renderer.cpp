@@ -101,6 +101,7 @@ void GlRenderer::locateLit(LitProgram& p) {
     p.shadowsOn = at("uShadowsOn");
     p.shadowMap = at("uShadowMap");
     p.shadowTexel = at("uShadowTexel");
+    p.shadowTaps = at("uShadowTaps");
     p.lightCount = at("uLightCount");
     p.lightPositionRange = at("uLightPositionRange");
     p.lightColorKind = at("uLightColorKind");
@@ -457,6 +458,7 @@ void GlRenderer::setLitUniforms(const LitProgram& program, const FramePlan& plan
     gl_.Uniform1f(program.shadowNormalOffset, plan.shadows ? plan.shadowNormalOffset : 0.0f);
     gl_.Uniform1i(program.shadowsOn, plan.shadows ? 1 : 0);
     gl_.Uniform1f(program.shadowTexel, plan.shadowTexel);
+    gl_.Uniform1i(program.shadowTaps, profile_.shadowTaps);
     gl_.Uniform1i(program.texture, 0);
     gl_.Uniform1i(program.shadowMap, 1);
     setVec3(gl_, program.sunColor, plan.sunColor);

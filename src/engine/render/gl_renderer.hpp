@@ -75,7 +75,8 @@ private:
         GLuint id = 0;
         GLint viewProjection, shadowMatrix, shadowNormalOffset;
         GLint color, emission, material, texture, sunColor, skyAmbient, groundAmbient;
-        GLint shadowsOn, shadowMap, shadowTexel, lightCount, lightPositionRange, lightColorKind, lightDirectionCone;
+        GLint shadowsOn, shadowMap, shadowTexel, shadowTaps, lightCount, lightPositionRange, lightColorKind,
+            lightDirectionCone;
         GLint eye, fogDensity, sunDirection, zenithColor, horizonColor, groundHazeColor;
     };
     struct SkyProgram {

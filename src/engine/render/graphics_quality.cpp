@@ -58,9 +58,10 @@ QualityProfile qualityProfile(GraphicsQuality quality) {
             profile.gridSky = true;
             break;
         case GraphicsQuality::Medium:
-            profile.renderScale = 0.75f;
+            profile.renderScale = 0.625f;
             profile.shadowMapSize = 1024;
             profile.shadowDistance = 40.0f;
+            profile.shadowTaps = 1;
             profile.detailTexture = false;
             break;
         case GraphicsQuality::High: profile.samples = 4; break;

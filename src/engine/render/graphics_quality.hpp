@@ -38,6 +38,7 @@ struct QualityProfile {
     bool shadows = true;
     int shadowMapSize = 2048;
     float shadowDistance = 60.0f;
+    int shadowTaps = 4;            // compared taps a pixel: 1 (a 2x2 blend) or 4 (a softer edge)
     bool perPixelLighting = true;  // else per vertex: ambient and sun, no highlights, no shadows
     bool detailTexture = true;     // the second, larger repeat that breaks up tiling
     bool gridSky = false;          // the sky's colour from a grid over the screen, not worked out at every pixel

@@ -130,6 +130,7 @@ uniform vec3 uGroundAmbient;
 uniform int uShadowsOn;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform int uShadowTaps;     // 1 or 4
 uniform int uLightCount;
 uniform vec4 uLightPositionRange[8];
 uniform vec4 uLightColorKind[8];   // colour times intensity; 1 spot, 2 point
@@ -148,14 +149,16 @@ float sunVisibility() {
     if (uShadowsOn == 0) return 1.0;
     vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    // Fades out towards the edge of the covered area instead of ending in a line.
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    // One compared tap is already four texels blended; four of them soften the edge further.
+    if (uShadowTaps == 1) return mix(1.0, texture(uShadowMap, p), fade);
     float t = uShadowTexel;
     float lit = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z))
               + texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z))
               + texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z))
               + texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z));
-    // Fades out towards the edge of the covered area instead of ending in a line.
-    vec2 edge = min(p.xy, 1.0 - p.xy);
-    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     return mix(1.0, lit * 0.25, fade);
 }
 
