@@ -58,7 +58,7 @@ QualityProfile qualityProfile(GraphicsQuality quality) {
             profile.gridSky = true;
             break;
         case GraphicsQuality::Medium:
-            profile.renderScale = 0.625f;
+            profile.renderScale = 0.5f;
             profile.shadowMapSize = 1024;
             profile.shadowDistance = 40.0f;
             profile.shadowTaps = 1;

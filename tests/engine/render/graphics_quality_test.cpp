@@ -89,12 +89,15 @@ TEST(GraphicsQualityProfiles, EachLevelSpendsMoreThanTheOneBelow) {
     const QualityProfile low = qualityProfile(GraphicsQuality::Low);
     const QualityProfile medium = qualityProfile(GraphicsQuality::Medium);
     const QualityProfile high = qualityProfile(GraphicsQuality::High);
-    EXPECT_LT(low.renderScale, medium.renderScale);
-    EXPECT_LT(medium.renderScale, high.renderScale + 1e-6f);
+    EXPECT_LE(low.renderScale, medium.renderScale);
+    EXPECT_LT(medium.renderScale, high.renderScale);
+    EXPECT_EQ(high.renderScale, 1.0f);
     EXPECT_FALSE(low.shadows);
     EXPECT_FALSE(low.perPixelLighting);
     EXPECT_TRUE(medium.shadows);
+    EXPECT_TRUE(medium.perPixelLighting);
     EXPECT_LT(medium.shadowMapSize, high.shadowMapSize);
+    EXPECT_LT(medium.shadowTaps, high.shadowTaps);
     EXPECT_EQ(low.samples, 0);
     EXPECT_EQ(medium.samples, 0);
     EXPECT_GT(high.samples, 1) << "high multisamples";
