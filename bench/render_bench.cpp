@@ -3,17 +3,20 @@
 // against two peers drawn in the same run: a floor that draws the same
 // triangles (the same culled, batched meshes and the interface) in one flat
 // colour with no shadow pass and no sky, and a frame that only clears the
-// screen and presents it. The peers take turns, frame after frame, and each
+// screen and presents it. The peers take turns, a few frames each, and each
 // figure is the median of the repetitions, so that a busy machine slows all
 // of them alike. Every frame ends in glFinish so that the software
 // rasteriser's work is inside the time. scripts/bench runs it as the goals
 // are judged: llvmpipe with LP_NUM_THREADS=2, on two cores.
 //
-// On llvmpipe, 2 threads, two cores (ms a frame, median; fps):
-//   before (one level, shadows 2048, per-pixel light, 666 meshes in 532 draws): about 115 ms, 9 fps
-//   after  low:    see src/engine/render/README.md ("Cost")
-//   after  medium: see src/engine/render/README.md
-//   after  high:   see src/engine/render/README.md
+// On llvmpipe, 2 threads, two cores, on a machine loaded 30 to 40 on 15 cores
+// (ms a frame, medians; fps; both inflated by that load alike):
+//   before (one level, shadows 2048, per-pixel light, 666 meshes in 532 draws,
+//           91 interface draws): BM_PlaySceneRender 130 to 180 ms, 6 to 8 fps
+//   after  low:    31 to 34 ms, 29 to 32 fps; floor 19 to 22 ms, clear 1.4 to 2.1 ms
+//   after  medium: 59 ms, 17 fps; floor 22 ms, clear 1.9 ms
+//   after  high:   300 to 470 ms, 2 to 3 fps (4x multisampling); floor 56 to 68 ms
+// src/engine/render/README.md ("Cost") says what is left.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
