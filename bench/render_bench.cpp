@@ -1,13 +1,29 @@
 // Frames of the play scene drawn offscreen at 1280x720 with both vehicles
-// driving and the on-screen controls over them, against a bare loop that
-// issues the same draw calls with the same shaders from matrices worked out
-// once: what the scene walk, the interface's layout and our frame add to the
-// GL work itself. Every frame ends in glFinish so that the software
-// rasteriser's work is inside the time.
+// driving and the on-screen controls over them, at each graphics quality,
+// against two peers drawn in the same run: a floor that draws the same
+// triangles (the same culled, batched meshes and the interface) in one flat
+// colour with no shadow pass and no sky, and a frame that only clears the
+// screen and presents it. The peers take turns, a few frames each, and each
+// figure is the median of the repetitions, so that a busy machine slows all
+// of them alike. Every frame ends in glFinish so that the software
+// rasteriser's work is inside the time. scripts/bench runs it as the goals
+// are judged: llvmpipe with LP_NUM_THREADS=2, on two cores.
+//
+// On llvmpipe, 2 threads, two cores, on a machine loaded 30 to 40 on 15 cores
+// (ms a frame, medians; fps; both inflated by that load alike):
+//   before (one level, shadows 2048, per-pixel light, 666 meshes in 532 draws,
+//           91 interface draws): BM_PlaySceneRender 130 to 180 ms, 6 to 8 fps
+//   after  low:    31 to 34 ms, 29 to 32 fps; floor 19 to 22 ms, clear 1.4 to 2.1 ms
+//   after  medium: 59 ms, 17 fps; floor 22 ms, clear 1.9 ms
+//   after  high:   300 to 470 ms, 2 to 3 fps (4x multisampling); floor 56 to 68 ms
+// src/engine/render/README.md ("Cost") says what is left.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +40,7 @@ using namespace outrigger;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr GraphicsQuality kLevels[] = {GraphicsQuality::Low, GraphicsQuality::Medium, GraphicsQuality::High};
 
 struct Setup {
     GlWindow window;
@@ -47,48 +64,115 @@ struct Setup {
         ui = std::make_unique<UiSystem>(game.world(), builtAssetsFolder() / "fonts" / "DejaVuSans.ttf");
         ui->setScreen(width, height, 0.0f);
         // The first frames compile shaders and fill caches: not what a player sees afterwards.
-        for (int i = 0; i < 30; ++i) {
-            renderer->render(game.world(), ui->buildDrawList(), width, height, {});
-            finish();
+        for (GraphicsQuality level : kLevels) {
+            renderer->setQuality(level);
+            for (int i = 0; i < 10; ++i) {
+                render();
+                finish();
+            }
         }
         return Status::success();
     }
-    void finish() { window.gl().Finish(); }
+    void render() { renderer->render(game.world(), ui->buildDrawList(), width, height, {}); }
+    void finish() {
+        window.gl().Finish();
+        window.swap();
+    }
 };
 
 Setup* setup = nullptr;
 
+GraphicsQuality levelOf(const benchmark::State& state) { return static_cast<GraphicsQuality>(state.range(0)); }
+
 // A whole frame of the game: its update, then drawing it.
 void BM_PlaySceneFrame(benchmark::State& state) {
+    setup->renderer->setQuality(levelOf(state));
     for (auto _ : state) {
         setup->ui->beginFrame();
         setup->game.world().runFrame(kFrame);
-        setup->renderer->render(setup->game.world(), setup->ui->buildDrawList(), setup->width, setup->height, {});
+        setup->render();
         setup->finish();
     }
+    state.SetLabel(graphicsQualityName(levelOf(state)));
 }
-BENCHMARK(BM_PlaySceneFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaySceneFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Drawing only: the interface's layout and the scene walk into a plan, then the plan's draw calls.
 void BM_PlaySceneRender(benchmark::State& state) {
+    setup->renderer->setQuality(levelOf(state));
     for (auto _ : state) {
-        setup->renderer->render(setup->game.world(), setup->ui->buildDrawList(), setup->width, setup->height, {});
+        setup->render();
         setup->finish();
     }
+    state.SetLabel(graphicsQualityName(levelOf(state)));
 }
-BENCHMARK(BM_PlaySceneRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaySceneRender)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// The same draw calls, shaders and uniforms, from the last frame's plan: no scene walk.
-void BM_BareDrawLoop(benchmark::State& state) {
-    const UiDrawList ui = setup->ui->buildDrawList();
-    setup->renderer->render(setup->game.world(), ui, setup->width, setup->height, {});
-    const FramePlan plan = setup->renderer->lastPlan();
-    for (auto _ : state) {
-        setup->renderer->drawPlan(plan, ui);
-        setup->finish();
-    }
+// The peers in turns: per level, the frame, the flat floor and the cleared screen.
+struct PeerFigures {
+    double frame = 0, floor = 0, clear = 0;  // milliseconds, medians
+    double frameCpu = 0;                     // the process's processor time a frame, all threads: less of the load
+                                             // of a busy machine in it than in the frame's wall time
+    std::size_t meshDraws = 0, meshes = 0, shadowDraws = 0, uiDraws = 0;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]));
 }
-BENCHMARK(BM_BareDrawLoop)->Unit(benchmark::kMillisecond);
+
+std::vector<PeerFigures> comparePeers(int repetitions, int framesEach) {
+    using Clock = std::chrono::steady_clock;
+    const std::size_t levels = std::size(kLevels);
+    std::vector<std::vector<double>> frame(levels), frameCpu(levels), floor(levels), clear(levels);
+    auto processorTime = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    };
+    std::vector<PeerFigures> figures(levels);
+    for (int repetition = 0; repetition < repetitions; ++repetition) {
+        for (std::size_t level = 0; level < levels; ++level) {
+            GlRenderer& renderer = *setup->renderer;
+            renderer.setQuality(kLevels[level]);
+            const UiDrawList ui = setup->ui->buildDrawList();
+            auto timed = [&](auto&& draw) {
+                const auto start = Clock::now();
+                for (int i = 0; i < framesEach; ++i) {
+                    draw();
+                    setup->finish();
+                }
+                return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / framesEach;
+            };
+            const double processorBefore = processorTime();
+            frame[level].push_back(
+                timed([&] { renderer.render(setup->game.world(), ui, setup->width, setup->height, {}); }));
+            frameCpu[level].push_back((processorTime() - processorBefore) / framesEach);
+            const RenderStats stats = renderer.lastStats();
+            figures[level].meshDraws = stats.meshDraws;
+            figures[level].meshes = stats.meshesDrawn;
+            figures[level].shadowDraws = stats.shadowDraws;
+            figures[level].uiDraws = stats.uiDraws;
+            const FramePlan plan = renderer.lastPlan();
+            floor[level].push_back(timed([&] { renderer.drawPlan(plan, ui, PlanDrawing::Flat); }));
+            clear[level].push_back(timed([&] { renderer.drawPlan(plan, ui, PlanDrawing::ClearOnly); }));
+        }
+    }
+    for (std::size_t level = 0; level < levels; ++level) {
+        figures[level].frame = median(frame[level]);
+        figures[level].frameCpu = median(frameCpu[level]);
+        figures[level].floor = median(floor[level]);
+        figures[level].clear = median(clear[level]);
+    }
+    return figures;
+}
+
+int numberFromEnvironment(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    const int value = text ? std::atoi(text) : 0;
+    return value > 0 ? value : fallback;
+}
 
 }  // namespace
 
@@ -101,24 +185,29 @@ int main(int argc, char** argv) {
         return 1;
     }
     setup = &shared;
-    std::printf("%s, %dx%d\n", shared.window.description().c_str(), shared.width, shared.height);
-    struct Capture : benchmark::ConsoleReporter {
-        double frame = 0, render = 0, bare = 0;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            ConsoleReporter::ReportRuns(runs);
-            for (const auto& run : runs) {
-                const std::string name = run.benchmark_name();
-                const double seconds = run.GetAdjustedRealTime() / 1000.0;  // reported in milliseconds
-                if (name.find("PlaySceneFrame") != std::string::npos) frame = seconds;
-                if (name.find("PlaySceneRender") != std::string::npos) render = seconds;
-                if (name.find("BareDrawLoop") != std::string::npos) bare = seconds;
-            }
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.frame > 0 && reporter.render > 0 && reporter.bare > 0)
-        std::printf("fps %.1f, ratio %.2f (goals: at least 60 fps, a ratio of at most 1.3)\n", 1.0 / reporter.frame,
-                    reporter.render / reporter.bare);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("%s, %dx%d, LP_NUM_THREADS=%s\n", shared.window.description().c_str(), shared.width, shared.height,
+                threads ? threads : "(unset)");
+    benchmark::RunSpecifiedBenchmarks();
+
+    const int repetitions = numberFromEnvironment("OUTRIGGER_BENCH_REPETITIONS", 9);
+    const int framesEach = numberFromEnvironment("OUTRIGGER_BENCH_FRAMES", 3);
+    const std::vector<PeerFigures> figures = comparePeers(repetitions, framesEach);
+    std::printf("\nPeers in turns, median of %d repetitions of %d frames (ms a frame):\n", repetitions, framesEach);
+    std::printf("%-7s %8s %6s %9s %8s %8s %11s %11s  %s\n", "level", "frame", "fps", "frame cpu", "floor", "clear",
+                "frame/floor", "frame/clear", "draws (meshes), shadow draws, ui draws");
+    const double goals[] = {60.0, 30.0, 0.0};
+    for (std::size_t level = 0; level < figures.size(); ++level) {
+        const PeerFigures& f = figures[level];
+        const double fps = f.frame > 0 ? 1000.0 / f.frame : 0.0;
+        std::printf("%-7s %8.1f %6.1f %9.1f %8.1f %8.1f %11.2f %11.2f  %zu (%zu), %zu, %zu",
+                    graphicsQualityName(kLevels[level]), f.frame, fps, f.frameCpu, f.floor, f.clear,
+                    f.floor > 0 ? f.frame / f.floor : 0.0, f.clear > 0 ? f.frame / f.clear : 0.0, f.meshDraws, f.meshes,
+                    f.shadowDraws, f.uiDraws);
+        if (goals[level] > 0)
+            std::printf("  (goal: at least %.0f fps, %s)", goals[level], fps >= goals[level] ? "met" : "not met");
+        std::printf("\n");
+    }
     setup = nullptr;
     benchmark::Shutdown();
     return 0;

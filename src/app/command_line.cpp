@@ -34,7 +34,7 @@ Status checkReplayOptions(const CommandLine& options) {
 const char* commandLineUsage() {
     return "usage: outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]\n"
            "                 [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]\n"
-           "                 [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE]\n"
+           "                 [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE] [--quality low|medium|high]\n"
            "                 [--shader-cache FOLDER] [--mark-first-frame]\n"
            "                 [--record FILE | --replay FILE]\n"
            "  --headless        run with no window and no sound device\n"
@@ -55,7 +55,9 @@ const char* commandLineUsage() {
            "                    the settings store)\n"
            "  --mark-first-frame print \"first frame\" on the output once the first frame is done\n"
            "  --record FILE     write the input of the run to FILE as it is played (docs/replay.md)\n"
-           "  --replay FILE     play a recording back, in the window, with --headless or --screenshot\n";
+           "  --replay FILE     play a recording back, in the window, with --headless or --screenshot\n"
+           "  --quality LEVEL   the graphics quality for this run: low, medium or high (default: the stored\n"
+           "                    GraphicsQuality, else chosen from the device)\n";
 }
 
 Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) {
@@ -112,6 +114,11 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) 
             options.width = width;
             options.height = height;
             options.sizeGiven = true;
+        } else if (argument == "--quality") {
+            const Result<std::string> text = value();
+            if (!text) return text.failure();
+            options.quality = parseGraphicsQuality(*text);
+            if (!options.quality) return fail("--quality: \"" + *text + "\" is not low, medium or high");
         } else if (argument == "--frames") {
             const Result<std::string> text = value();
             if (!text) return text.failure();

@@ -2,13 +2,14 @@
 // The game's command line:
 //   outrigger [--headless] [--scene NAME|PATH] [--frames N] [--dt SECONDS]
 //             [--script FILE] [--settings PATH] [--fullscreen] [--screenshot FILE.png]
-//             [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE]
+//             [--size WIDTHxHEIGHT] [--ask-quit] [--ad-settings FILE] [--quality low|medium|high]
 //             [--shader-cache FOLDER] [--mark-first-frame]
 //             [--record FILE | --replay FILE]
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/render/graphics_quality.hpp"
 #include "shared/core/result.hpp"
 
 namespace outrigger {
@@ -32,6 +33,7 @@ struct CommandLine {
     std::string record;      // write the run's input stream there (docs/replay.md)
     std::string replay;      // play a recording back instead of taking input
     bool dtGiven = false, sizeGiven = false;
+    std::optional<GraphicsQuality> quality;  // for this run, over the stored one
     bool help = false;
 };
 

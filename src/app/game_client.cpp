@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/game_host.hpp"
@@ -103,6 +104,11 @@ public:
         world_ = &host_->world();
         host_->log().info("drawing with " + window_.description());
         if (programs) reportProgramCache(*programs);
+        const GraphicsQuality quality = chooseGraphicsQuality(
+            host_->settings(), options_.quality,
+            defaultGraphicsQuality(window_.description(), std::thread::hardware_concurrency()), host_->log());
+        renderer_->setQuality(quality);
+        host_->log().info(std::string("graphics quality: ") + graphicsQualityName(quality));
         if (!host_->listStatus()) {
             err_ << host_->listStatus().error() << '\n';
             return 2;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/graphics_quality.hpp"
+
 namespace outrigger {
 
 struct ClientOptions {
@@ -31,6 +33,7 @@ struct ClientOptions {
     // Play a recording back (in the window, or offscreen with a screenshot) on the platform twin.
     std::filesystem::path replayFile;
     std::string adSettingsNamed;  // as the command line named it, for a recording
+    std::optional<GraphicsQuality> quality;  // over the stored GraphicsQuality, for this run
 };
 
 // Exit code: 0 done, 1 the window or renderer could not start, 2 bad input (scene, settings).

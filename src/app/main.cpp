@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
         client.recordFile = options.record;
         client.replayFile = options.replay;
         client.adSettingsNamed = options.adSettings;
+        client.quality = options.quality;
         return runGameClient(client, std::cerr, std::cout);
     }
 

@@ -62,6 +62,10 @@ TEST(CommandLine, EachOptionIsRead) {
          "a shader cache folder"},
         {{"--headless", "--mark-first-frame"}, [](const CommandLine& o) { return o.markFirstFrame && o.headless; },
          "the first frame marked"},
+        {{}, [](const CommandLine& o) { return !o.quality; }, "no quality: the stored or the device's"},
+        {{"--quality", "low"}, [](const CommandLine& o) { return o.quality == GraphicsQuality::Low; }, "low"},
+        {{"--quality", "medium"}, [](const CommandLine& o) { return o.quality == GraphicsQuality::Medium; }, "medium"},
+        {{"--quality", "high"}, [](const CommandLine& o) { return o.quality == GraphicsQuality::High; }, "high"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,6 +111,10 @@ TEST(CommandLine, BadLinesGiveAClearError) {
         {{"--dt", "nan"}, R"(--dt: "nan" is not a frame length in seconds (0 < dt <= 1))"},
         {{"--dt", "inf"}, R"(--dt: "inf" is not a frame length in seconds (0 < dt <= 1))"},
         {{"--dt", "1/60"}, R"(--dt: "1/60" is not a frame length in seconds (0 < dt <= 1))"},
+        {{"--quality"}, "--quality needs a value"},
+        {{"--quality", "ultra"}, R"(--quality: "ultra" is not low, medium or high)"},
+        {{"--quality", "High"}, R"(--quality: "High" is not low, medium or high)"},
+        {{"--quality", "2"}, R"(--quality: "2" is not low, medium or high)"},
         // The first fault is the one reported.
         {{"--frames", "x", "--dt", "0"}, R"(--frames: "x" is not a whole number of frames)"},
     };
@@ -125,7 +133,8 @@ TEST(CommandLine, UsageNamesEveryOption) {
     EXPECT_EQ(usage.rfind("usage: outrigger ", 0), 0u);
     for (const char* option :
          {"--headless", "--scene", "--frames", "--dt", "--script", "--settings", "--fullscreen", "--screenshot",
-          "--shader-cache", "--mark-first-frame"})
+          "--shader-cache", "--mark-first-frame", "--quality", "--record", "--replay", "--ad-settings", "--size",
+          "--ask-quit"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Play, ReplayScenario,
                          });
 
 // The same recording drawn offscreen: the game passes through the same log lines in the same
-// frames' order as the headless replay, and the picture of its last frame is written.
+// frames' order as the headless replay (past the renderer's own), and the picture of its last frame
+// is written.
 TEST(ReplayPicture, AnOffscreenReplayLogsWhatTheHeadlessOneLogs) {
     ScratchDir dir("replay-picture");
     writeText(dir / "drive.script", "at 20 touch down 0 on Controls/DrivePanel/Gas\nat 80 touch up 0\n");
@@ -120,7 +121,7 @@ TEST(ReplayPicture, AnOffscreenReplayLogsWhatTheHeadlessOneLogs) {
     std::istringstream lines(drawn.err + drawn.out);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("info: drawing with", 0) != 0 && line.rfind("info: screenshot written", 0) != 0 &&
-            line.rfind("info: shader cache", 0) != 0)
+            line.rfind("info: shader cache", 0) != 0 && line.rfind("info: graphics quality", 0) != 0)
             logged += line + "\n";
     EXPECT_EQ(logged, expected);
     EXPECT_GT(std::filesystem::file_size(dir / "last.png"), 1000u);

@@ -20,6 +20,7 @@ struct MeshKey {
     MeshShape shape = MeshShape::Box;
     Vec3 size{1, 1, 1};
     bool smooth = false;
+    bool coarse = false;  // fewer segments round curved shapes
     friend bool operator==(const MeshKey&, const MeshKey&) = default;
 };
 
@@ -43,6 +44,7 @@ struct PlannedDraw {
     bool castsShadow = true;        // inside the sun's shadow box
     Vec3 centre{};                  // bounding sphere, world
     float radius = 0.0f;
+    std::uint8_t lights = 0;        // bit i: plan.lights[i] reaches the bounding sphere
 };
 
 struct PlannedLight {
@@ -86,6 +88,10 @@ struct FramePlan {
 
 struct PlanOptions {
     bool colliderWireframe = false;
+    bool shadows = true;  // the sun's shadows, where the sun casts them
+    // Curved shapes built coarse: always, or (when false) once they are this many of their radii away.
+    bool coarseMeshes = false;
+    float coarseBeyondRadii = 40.0f;
     int shadowMapSize = 2048;
     float shadowDistance = 60.0f;   // metres of the view that the shadow map covers
 };

@@ -258,11 +258,11 @@ void FramePlanner::plan(World& world, int width, int height, const PlanOptions& 
     if (sun) {
         out.towardSun = normalized(-column(sunFrame, 2));
         out.sunColor = rgb(toLinear(sun->color)) * std::max(sun->intensity, 0.0f);
-        out.shadows = sun->shadows;
+        out.shadows = options.shadows && sun->shadows;
     } else {
         out.towardSun = -(fromEuler(50.0f, -30.0f, 0.0f) * Vec3::forward());
         out.sunColor = Vec3{1.0f, 0.96f, 0.88f};
-        out.shadows = true;
+        out.shadows = options.shadows;
     }
     if (length(out.towardSun) < 0.5f) out.towardSun = Vec3::up();
     // The sky lights what the sun does not; it dims with the sun as it sets.
@@ -309,8 +309,16 @@ void FramePlanner::plan(World& world, int width, int height, const PlanOptions& 
         draw.centre = column(draw.model, 3);
         draw.radius = 0.5f * length(mesh->size) * largestAxisScale(draw.model);
         draw.inView = sphereInside(viewPlanes, draw.centre, draw.radius);
+        // A curved shape small on screen shows no difference with half its segments.
+        if (*shape == MeshShape::Cylinder || *shape == MeshShape::Sphere)
+            draw.key.coarse =
+                options.coarseMeshes || distance(draw.centre, out.eye) > options.coarseBeyondRadii * draw.radius;
         draw.castsShadow = out.shadows && mesh->castShadows && sphereInside(shadowPlanes, draw.centre, draw.radius);
         if (!draw.inView && !draw.castsShadow) continue;
+        // Only the lamps whose range reaches the mesh are worked out for its pixels.
+        for (std::size_t i = 0; i < out.lights.size(); ++i)
+            if (distance(out.lights[i].position, draw.centre) < out.lights[i].range + draw.radius)
+                draw.lights = static_cast<std::uint8_t>(draw.lights | (1u << i));
         const MeshRenderer& material = mesh->materialSource();
         draw.material.color = toLinear(material.color);
         const float glow = glows(*mesh, material) ? std::max(material.emissionIntensity, 0.0f) : 0.0f;

@@ -18,8 +18,10 @@ namespace outrigger {
     X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)              \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                              \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                    \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)               \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                            \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                    \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                 \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                \
     X(PFNGLBUFFERDATAPROC, BufferData)                              \
     X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                        \
@@ -34,6 +36,7 @@ namespace outrigger {
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                        \
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)              \
     X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                        \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)         \
     X(PFNGLDELETESHADERPROC, DeleteShader)                          \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                      \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)              \
@@ -43,13 +46,16 @@ namespace outrigger {
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                              \
     X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                            \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                          \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)     \
     X(PFNGLENABLEPROC, Enable)                                      \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)    \
     X(PFNGLFINISHPROC, Finish)                                      \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)          \
     X(PFNGLFRONTFACEPROC, FrontFace)                                \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                              \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                    \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)               \
     X(PFNGLGENTEXTURESPROC, GenTextures)                            \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                    \
     X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                      \
@@ -66,9 +72,11 @@ namespace outrigger {
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                        \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                              \
     X(PFNGLREADPIXELSPROC, ReadPixels)                              \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample) \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                          \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                              \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                        \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                        \
     X(PFNGLUNIFORM1FPROC, Uniform1f)                                \
     X(PFNGLUNIFORM1IPROC, Uniform1i)                                \
     X(PFNGLUNIFORM2FPROC, Uniform2f)                                \
@@ -79,6 +87,7 @@ namespace outrigger {
     X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                  \
     X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                  \
     X(PFNGLUSEPROGRAMPROC, UseProgram)                              \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)         \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)            \
     X(PFNGLVIEWPORTPROC, Viewport)
 

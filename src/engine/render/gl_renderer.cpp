@@ -1,6 +1,7 @@
 #include "engine/render/gl_renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -29,7 +30,8 @@ std::string shaderLog(const GlApi& gl, GLuint shader) {
 }  // namespace
 
 std::size_t GlRenderer::MeshKeyHash::operator()(const MeshKey& key) const {
-    std::size_t h = std::hash<int>()(static_cast<int>(key.shape)) * 31u + (key.smooth ? 7u : 0u);
+    std::size_t h =
+        std::hash<int>()(static_cast<int>(key.shape)) * 31u + (key.smooth ? 7u : 0u) + (key.coarse ? 3u : 0u);
     // + 0.0f: -0 and +0 are equal keys and must hash alike.
     for (float f : {key.size.x, key.size.y, key.size.z}) h = h * 1000003u ^ std::hash<float>()(f + 0.0f);
     return h;
@@ -93,7 +95,37 @@ Result<GLuint> GlRenderer::buildProgram(const char* vertex, const char* fragment
     return program;
 }
 
+void GlRenderer::locateLit(LitProgram& p) {
+    auto at = [&](const char* name) { return gl_.GetUniformLocation(p.id, name); };
+    p.viewProjection = at("uViewProjection");
+    p.shadowMatrix = at("uShadowMatrix");
+    p.shadowNormalOffset = at("uShadowNormalOffset");
+    p.color = at("uColor");
+    p.emission = at("uEmission");
+    p.material = at("uMaterial");
+    p.texture = at("uTexture");
+    p.sunColor = at("uSunColor");
+    p.skyAmbient = at("uSkyAmbient");
+    p.groundAmbient = at("uGroundAmbient");
+    p.shadowsOn = at("uShadowsOn");
+    p.shadowMap = at("uShadowMap");
+    p.shadowTexel = at("uShadowTexel");
+    p.shadowTaps = at("uShadowTaps");
+    p.lightCount = at("uLightCount");
+    p.lightPositionRange = at("uLightPositionRange");
+    p.lightColorKind = at("uLightColorKind");
+    p.lightDirectionCone = at("uLightDirectionCone");
+    p.eye = at("uEye");
+    p.fogDensity = at("uFogDensity");
+    p.sunDirection = at("uSunDirection");
+    p.zenithColor = at("uZenithColor");
+    p.horizonColor = at("uHorizonColor");
+    p.groundHazeColor = at("uGroundHazeColor");
+}
+
 Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
+    const std::string vertexLitVertex = std::string(shaders::kVertexLightingDefine) + shaders::kLitVertex;
+    const std::string vertexLitFragment = std::string(shaders::kVertexLightingDefine) + shaders::kLitFragment;
     const struct {
         GLuint& id;
         const char* vertex;
@@ -101,9 +133,13 @@ Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
         const char* name;
     } programs[] = {
         {lit_.id, shaders::kLitVertex, shaders::kLitFragment, "lit"},
+        {vertexLit_.id, vertexLitVertex.c_str(), vertexLitFragment.c_str(), "vertex-lit"},
         {sky_.id, shaders::kSkyVertex, shaders::kSkyFragment, "sky"},
+        {skyGrid_.id, shaders::kSkyGridVertex, shaders::kSkyGridFragment, "sky grid"},
         {unlit_.id, shaders::kUnlitVertex, shaders::kUnlitFragment, "unlit"},
         {shadow_.id, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
+        {flat_.id, shaders::kFlatVertex, shaders::kFlatFragment, "flat"},
+        {present_.id, shaders::kPresentVertex, shaders::kPresentFragment, "present"},
         {ui_.id, shaders::kUiVertex, shaders::kUiFragment, "ui"},
     };
     for (const auto& program : programs) {
@@ -113,37 +149,16 @@ Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
     }
 
     auto at = [this](GLuint program, const char* name) { return gl_.GetUniformLocation(program, name); };
-    lit_.model = at(lit_.id, "uModel");
-    lit_.normalMatrix = at(lit_.id, "uNormalMatrix");
-    lit_.viewProjection = at(lit_.id, "uViewProjection");
-    lit_.shadowMatrix = at(lit_.id, "uShadowMatrix");
-    lit_.shadowNormalOffset = at(lit_.id, "uShadowNormalOffset");
-    lit_.color = at(lit_.id, "uColor");
-    lit_.emission = at(lit_.id, "uEmission");
-    lit_.material = at(lit_.id, "uMaterial");
-    lit_.texture = at(lit_.id, "uTexture");
-    lit_.sunColor = at(lit_.id, "uSunColor");
-    lit_.skyAmbient = at(lit_.id, "uSkyAmbient");
-    lit_.groundAmbient = at(lit_.id, "uGroundAmbient");
-    lit_.shadowsOn = at(lit_.id, "uShadowsOn");
-    lit_.shadowMap = at(lit_.id, "uShadowMap");
-    lit_.shadowTexel = at(lit_.id, "uShadowTexel");
-    lit_.lightCount = at(lit_.id, "uLightCount");
-    lit_.lightPositionRange = at(lit_.id, "uLightPositionRange");
-    lit_.lightColorKind = at(lit_.id, "uLightColorKind");
-    lit_.lightDirectionCone = at(lit_.id, "uLightDirectionCone");
-    lit_.eye = at(lit_.id, "uEye");
-    lit_.fogDensity = at(lit_.id, "uFogDensity");
-    lit_.sunDirection = at(lit_.id, "uSunDirection");
-    lit_.zenithColor = at(lit_.id, "uZenithColor");
-    lit_.horizonColor = at(lit_.id, "uHorizonColor");
-    lit_.groundHazeColor = at(lit_.id, "uGroundHazeColor");
-    sky_.inverseViewProjection = at(sky_.id, "uInverseViewProjection");
-    sky_.eye = at(sky_.id, "uEye");
-    sky_.sunDirection = at(sky_.id, "uSunDirection");
-    sky_.zenithColor = at(sky_.id, "uZenithColor");
-    sky_.horizonColor = at(sky_.id, "uHorizonColor");
-    sky_.groundHazeColor = at(sky_.id, "uGroundHazeColor");
+    locateLit(lit_);
+    locateLit(vertexLit_);
+    for (SkyProgram* sky : {&sky_, &skyGrid_}) {
+        sky->inverseViewProjection = at(sky->id, "uInverseViewProjection");
+        sky->eye = at(sky->id, "uEye");
+        sky->sunDirection = at(sky->id, "uSunDirection");
+        sky->zenithColor = at(sky->id, "uZenithColor");
+        sky->horizonColor = at(sky->id, "uHorizonColor");
+        sky->groundHazeColor = at(sky->id, "uGroundHazeColor");
+    }
     unlit_.viewProjection = at(unlit_.id, "uViewProjection");
     unlit_.eye = at(unlit_.id, "uEye");
     unlit_.fogDensity = at(unlit_.id, "uFogDensity");
@@ -151,11 +166,12 @@ Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
     unlit_.zenithColor = at(unlit_.id, "uZenithColor");
     unlit_.horizonColor = at(unlit_.id, "uHorizonColor");
     unlit_.groundHazeColor = at(unlit_.id, "uGroundHazeColor");
-    shadow_.model = at(shadow_.id, "uModel");
+    flat_.viewProjection = at(flat_.id, "uViewProjection");
+    flat_.color = at(flat_.id, "uColor");
+    present_.scene = at(present_.id, "uScene");
     shadow_.lightViewProjection = at(shadow_.id, "uLightViewProjection");
     ui_.screen = at(ui_.id, "uScreen");
     ui_.texture = at(ui_.id, "uTexture");
-    ui_.mode = at(ui_.id, "uMode");
 
     // Material textures, painted once; sampled as sRGB so that lighting runs in linear light.
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -205,9 +221,16 @@ Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
     gl_.EnableVertexAttribArray(2);
     gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kUiStride,
                             reinterpret_cast<const void*>(offsetof(UiVertex, rgba)));
+    gl_.EnableVertexAttribArray(3);
+    gl_.VertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, kUiStride,
+                            reinterpret_cast<const void*>(offsetof(UiVertex, mode)));
     gl_.BindVertexArray(0);
 
     gl_.GenFramebuffers(1, &shadowFramebuffer_);
+    gl_.GenBuffers(1, &instanceBuffer_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.GetIntegerv(GL_SAMPLES, &defaultSamples_);
+    setQuality(quality_);
     if (const GLenum problem = gl_.GetError(); problem != GL_NO_ERROR)
         return fail("GL error " + std::to_string(problem) + " while setting up the renderer");
     return Status::success();
@@ -221,14 +244,15 @@ GlRenderer::~GlRenderer() {
     }
     for (auto& [texture, entry] : uiTextures_) gl_.DeleteTextures(1, &entry.id);
     if (!textures_.empty()) gl_.DeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
-    for (GLuint* id : {&whiteTexture_, &shadowMap_})
+    for (GLuint* id : {&whiteTexture_, &shadowMap_, &uiAtlas_})
         if (*id) gl_.DeleteTextures(1, id);
     if (shadowFramebuffer_) gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
     for (GLuint* id : {&emptyVertexArray_, &coloredVertexArray_, &uiVertexArray_})
         if (*id) gl_.DeleteVertexArrays(1, id);
-    for (GLuint* id : {&coloredBuffer_, &uiBuffer_})
+    for (GLuint* id : {&coloredBuffer_, &uiBuffer_, &instanceBuffer_})
         if (*id) gl_.DeleteBuffers(1, id);
-    for (GLuint id : {lit_.id, sky_.id, unlit_.id, shadow_.id, ui_.id})
+    releaseSceneTarget();
+    for (GLuint id : {lit_.id, vertexLit_.id, sky_.id, skyGrid_.id, unlit_.id, shadow_.id, flat_.id, present_.id, ui_.id})
         if (id) gl_.DeleteProgram(id);
 }
 
@@ -237,8 +261,9 @@ const GpuMesh* GlRenderer::meshFor(const MeshKey& key) {
         found->second->lastUsedFrame = frame_;
         return found->second.get();
     }
-    const MeshData data = buildMesh(key.shape, key.size, key.smooth);
+    const MeshData data = buildMesh(key.shape, key.size, key.smooth, key.coarse);
     auto mesh = std::make_unique<GpuMesh>();
+    mesh->serial = ++meshesMade_;
     gl_.GenVertexArrays(1, &mesh->vertexArray);
     gl_.GenBuffers(1, &mesh->vertexBuffer);
     gl_.GenBuffers(1, &mesh->indexBuffer);
@@ -257,6 +282,11 @@ const GpuMesh* GlRenderer::meshFor(const MeshKey& key) {
     gl_.EnableVertexAttribArray(2);
     gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                             reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
+    // Locations 3 to 9: the instance's matrices, pointed into the instance buffer at each draw.
+    for (GLuint location = 3; location <= 9; ++location) {
+        gl_.EnableVertexAttribArray(location);
+        gl_.VertexAttribDivisor(location, 1);
+    }
     gl_.BindVertexArray(0);
     mesh->indexCount = static_cast<GLsizei>(data.indices.size());
     mesh->lastUsedFrame = frame_;
@@ -280,6 +310,17 @@ void GlRenderer::resolveMeshes(FramePlan& plan) {
     }
 }
 
+void GlRenderer::setQuality(GraphicsQuality quality) {
+    quality_ = quality;
+    profile_ = qualityProfile(quality);
+    planOptions_.shadows = profile_.shadows;
+    planOptions_.coarseMeshes = profile_.coarseMeshes;
+    if (profile_.shadows) {
+        planOptions_.shadowMapSize = profile_.shadowMapSize;
+        planOptions_.shadowDistance = profile_.shadowDistance;
+    }
+}
+
 void GlRenderer::render(World& world, const UiDrawList& ui, int width, int height, const RenderOptions& options) {
     if (width <= 0 || height <= 0) return;
     ++frame_;
@@ -287,6 +328,98 @@ void GlRenderer::render(World& world, const UiDrawList& ui, int width, int heigh
     planner_.plan(world, width, height, planOptions_, plan_);
     resolveMeshes(plan_);
     drawPlan(plan_, ui);
+}
+
+namespace {
+
+bool sameMaterial(const MaterialParams& a, const MaterialParams& b) {
+    return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+           a.emission == b.emission && a.texture == b.texture && a.textureScale == b.textureScale &&
+           a.metallic == b.metallic && a.smoothness == b.smoothness;
+}
+
+// An order that puts draws which can share an instanced call next to each other.
+bool batchesBefore(const PlannedDraw& a, const PlannedDraw& b) {
+    if (a.mesh != b.mesh) return a.mesh->serial < b.mesh->serial;
+    if (a.mirrored != b.mirrored) return b.mirrored;
+    if (a.lights != b.lights) return a.lights < b.lights;
+    const MaterialParams &x = a.material, &y = b.material;
+    auto fields = [](const MaterialParams& m) {
+        return std::array<float, 11>{static_cast<float>(m.texture),
+                                     m.textureScale,
+                                     m.color.r,
+                                     m.color.g,
+                                     m.color.b,
+                                     m.color.a,
+                                     m.emission.x,
+                                     m.emission.y,
+                                     m.emission.z,
+                                     m.metallic,
+                                     m.smoothness};
+    };
+    return fields(x) < fields(y);
+}
+
+}  // namespace
+
+void GlRenderer::buildBatches(const FramePlan& plan) {
+    instances_.clear();
+    opaqueBatches_.clear();
+    seeThroughBatches_.clear();
+    shadowBatches_.clear();
+    auto add = [&](std::vector<Batch>& batches, const PlannedDraw& draw, bool joinsMaterial) {
+        InstanceData instance;
+        std::copy(draw.model.m.begin(), draw.model.m.end(), instance.model);
+        std::copy(draw.normalMatrix.begin(), draw.normalMatrix.end(), instance.normal);
+        instances_.push_back(instance);
+        if (batching_ && !batches.empty()) {
+            Batch& last = batches.back();
+            const bool joins = last.draw->mesh == draw.mesh && last.draw->mirrored == draw.mirrored &&
+                               last.firstInstance + last.count == static_cast<GLint>(instances_.size() - 1) &&
+                               (!joinsMaterial ||
+                                (last.draw->lights == draw.lights && sameMaterial(last.draw->material, draw.material)));
+            if (joins) {
+                ++last.count;
+                return;
+            }
+        }
+        batches.push_back({&draw, static_cast<GLint>(instances_.size() - 1), 1});
+    };
+    order_.clear();
+    for (std::size_t i = 0; i < plan.opaqueCount; ++i)
+        if (plan.draws[i].mesh) order_.push_back(i);
+    if (batching_)
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::size_t a, std::size_t b) { return batchesBefore(plan.draws[a], plan.draws[b]); });
+    for (std::size_t i : order_)
+        if (plan.draws[i].inView) add(opaqueBatches_, plan.draws[i], true);
+    // See-through meshes keep their order, far to near; neighbours alike still share a call.
+    for (std::size_t i = plan.opaqueCount; i < plan.draws.size(); ++i)
+        if (plan.draws[i].inView && plan.draws[i].mesh) add(seeThroughBatches_, plan.draws[i], true);
+    if (plan.shadows) {
+        for (std::size_t i : order_)
+            if (plan.draws[i].castsShadow) add(shadowBatches_, plan.draws[i], false);
+        for (std::size_t i = plan.opaqueCount; i < plan.draws.size(); ++i)
+            if (plan.draws[i].castsShadow && plan.draws[i].mesh) add(shadowBatches_, plan.draws[i], false);
+    }
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
+                   instances_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::bindInstances(const GpuMesh& mesh, GLint firstInstance) {
+    gl_.BindVertexArray(mesh.vertexArray);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto base = static_cast<std::size_t>(firstInstance) * sizeof(InstanceData);
+    constexpr GLsizei kStride = sizeof(InstanceData);
+    for (GLuint column = 0; column < 4; ++column)
+        gl_.VertexAttribPointer(
+            3 + column, 4, GL_FLOAT, GL_FALSE, kStride,
+            reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + column * 4 * sizeof(float)));
+    for (GLuint column = 0; column < 3; ++column)
+        gl_.VertexAttribPointer(
+            7 + column, 3, GL_FLOAT, GL_FALSE, kStride,
+            reinterpret_cast<const void*>(base + offsetof(InstanceData, normal) + column * 3 * sizeof(float)));
 }
 
 void GlRenderer::drawShadowMap(const FramePlan& plan) {
@@ -321,59 +454,75 @@ void GlRenderer::drawShadowMap(const FramePlan& plan) {
     gl_.PolygonOffset(1.5f, 2.0f);
     gl_.UseProgram(shadow_.id);
     gl_.UniformMatrix4fv(shadow_.lightViewProjection, 1, GL_FALSE, plan.shadowViewProjection.data());
-    for (const PlannedDraw& draw : plan.draws) {
-        if (!draw.castsShadow || !draw.mesh) continue;
-        gl_.BindVertexArray(draw.mesh->vertexArray);
-        gl_.UniformMatrix4fv(shadow_.model, 1, GL_FALSE, draw.model.data());
-        gl_.DrawElements(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const Batch& batch : shadowBatches_) {
+        bindInstances(*batch.draw->mesh, batch.firstInstance);
+        gl_.DrawElementsInstanced(GL_TRIANGLES, batch.draw->mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+        ++stats_.shadowDraws;
+        stats_.shadowCasters += static_cast<std::size_t>(batch.count);
     }
     gl_.Disable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::drawLit(const FramePlan& plan, std::size_t first, std::size_t last) {
-    gl_.UseProgram(lit_.id);
-    gl_.UniformMatrix4fv(lit_.viewProjection, 1, GL_FALSE, plan.viewProjection.data());
-    gl_.UniformMatrix4fv(lit_.shadowMatrix, 1, GL_FALSE, plan.shadowViewProjection.data());
-    gl_.Uniform1f(lit_.shadowNormalOffset, plan.shadows ? plan.shadowNormalOffset : 0.0f);
-    gl_.Uniform1i(lit_.shadowsOn, plan.shadows ? 1 : 0);
-    gl_.Uniform1f(lit_.shadowTexel, plan.shadowTexel);
-    gl_.Uniform1i(lit_.texture, 0);
-    gl_.Uniform1i(lit_.shadowMap, 1);
-    setVec3(gl_, lit_.sunColor, plan.sunColor);
-    setVec3(gl_, lit_.skyAmbient, plan.skyAmbient);
-    setVec3(gl_, lit_.groundAmbient, plan.groundAmbient);
-    setVec3(gl_, lit_.eye, plan.eye);
-    gl_.Uniform1f(lit_.fogDensity, plan.fogDensity);
-    setVec3(gl_, lit_.sunDirection, plan.towardSun);
-    setVec3(gl_, lit_.zenithColor, plan.zenithColor);
-    setVec3(gl_, lit_.horizonColor, plan.horizonColor);
-    setVec3(gl_, lit_.groundHazeColor, plan.groundHazeColor);
+void GlRenderer::setLitUniforms(const LitProgram& program, const FramePlan& plan) {
+    gl_.UseProgram(program.id);
+    gl_.UniformMatrix4fv(program.viewProjection, 1, GL_FALSE, plan.viewProjection.data());
+    gl_.UniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, plan.shadowViewProjection.data());
+    gl_.Uniform1f(program.shadowNormalOffset, plan.shadows ? plan.shadowNormalOffset : 0.0f);
+    gl_.Uniform1i(program.shadowsOn, plan.shadows ? 1 : 0);
+    gl_.Uniform1f(program.shadowTexel, plan.shadowTexel);
+    gl_.Uniform1i(program.shadowTaps, profile_.shadowTaps);
+    gl_.Uniform1i(program.texture, 0);
+    gl_.Uniform1i(program.shadowMap, 1);
+    setVec3(gl_, program.sunColor, plan.sunColor);
+    setVec3(gl_, program.skyAmbient, plan.skyAmbient);
+    setVec3(gl_, program.groundAmbient, plan.groundAmbient);
+    setVec3(gl_, program.eye, plan.eye);
+    gl_.Uniform1f(program.fogDensity, plan.fogDensity);
+    setVec3(gl_, program.sunDirection, plan.towardSun);
+    setVec3(gl_, program.zenithColor, plan.zenithColor);
+    setVec3(gl_, program.horizonColor, plan.horizonColor);
+    setVec3(gl_, program.groundHazeColor, plan.groundHazeColor);
+}
+
+void GlRenderer::setLitLights(const LitProgram& program, const FramePlan& plan, std::uint8_t mask) {
     float positionRange[shaders::kMaxLights * 4] = {}, colorKind[shaders::kMaxLights * 4] = {};
     float directionCone[shaders::kMaxLights * 4] = {};
-    const int lightCount = static_cast<int>(std::min<std::size_t>(plan.lights.size(), shaders::kMaxLights));
-    for (int i = 0; i < lightCount; ++i) {
-        const PlannedLight& light = plan.lights[static_cast<std::size_t>(i)];
+    int lightCount = 0;
+    const std::size_t planned = std::min<std::size_t>(plan.lights.size(), shaders::kMaxLights);
+    for (std::size_t i = 0; i < planned; ++i) {
+        if (!(mask & (1u << i))) continue;
+        const PlannedLight& light = plan.lights[i];
         const float p[4] = {light.position.x, light.position.y, light.position.z, light.range};
         const float c[4] = {light.color.x, light.color.y, light.color.z, static_cast<float>(light.kind)};
         const float d[4] = {light.direction.x, light.direction.y, light.direction.z, light.cosHalfAngle};
-        std::memcpy(positionRange + 4 * i, p, sizeof p);
-        std::memcpy(colorKind + 4 * i, c, sizeof c);
-        std::memcpy(directionCone + 4 * i, d, sizeof d);
+        std::memcpy(positionRange + 4 * lightCount, p, sizeof p);
+        std::memcpy(colorKind + 4 * lightCount, c, sizeof c);
+        std::memcpy(directionCone + 4 * lightCount, d, sizeof d);
+        ++lightCount;
     }
-    gl_.Uniform1i(lit_.lightCount, lightCount);
+    gl_.Uniform1i(program.lightCount, lightCount);
     if (lightCount > 0) {
-        gl_.Uniform4fv(lit_.lightPositionRange, lightCount, positionRange);
-        gl_.Uniform4fv(lit_.lightColorKind, lightCount, colorKind);
-        gl_.Uniform4fv(lit_.lightDirectionCone, lightCount, directionCone);
+        gl_.Uniform4fv(program.lightPositionRange, lightCount, positionRange);
+        gl_.Uniform4fv(program.lightColorKind, lightCount, colorKind);
+        gl_.Uniform4fv(program.lightDirectionCone, lightCount, directionCone);
     }
+}
+
+void GlRenderer::drawLit(const FramePlan& plan, const std::vector<Batch>& batches) {
+    const LitProgram& program = profile_.perPixelLighting ? lit_ : vertexLit_;
+    setLitUniforms(program, plan);
     gl_.ActiveTexture(GL_TEXTURE1);
     gl_.BindTexture(GL_TEXTURE_2D, plan.shadows ? shadowMap_ : 0);
     gl_.ActiveTexture(GL_TEXTURE0);
     GLuint boundTexture = 0;
     bool mirrored = false;
-    for (std::size_t i = first; i < last; ++i) {
-        const PlannedDraw& draw = plan.draws[i];
-        if (!draw.inView || !draw.mesh) continue;
+    int uploadedLights = -1;
+    for (const Batch& batch : batches) {
+        const PlannedDraw& draw = *batch.draw;
+        if (draw.lights != uploadedLights) {
+            setLitLights(program, plan, draw.lights);
+            uploadedLights = draw.lights;
+        }
         if (draw.mirrored != mirrored) {
             mirrored = draw.mirrored;
             gl_.FrontFace(mirrored ? GL_CCW : GL_CW);
@@ -385,33 +534,135 @@ void GlRenderer::drawLit(const FramePlan& plan, std::size_t first, std::size_t l
             boundTexture = texture;
         }
         const MaterialParams& m = draw.material;
-        gl_.UniformMatrix4fv(lit_.model, 1, GL_FALSE, draw.model.data());
-        gl_.UniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, draw.normalMatrix.data());
-        gl_.Uniform4f(lit_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        setVec3(gl_, lit_.emission, m.emission);
-        // 0 plain, 1 a texture with its large repeat, 2 a pattern at its own repeat alone.
-        const float textureKind =
-            m.texture < 0 ? 0.0f : (texturePatterns_[static_cast<std::size_t>(m.texture)] ? 2.0f : 1.0f);
-        gl_.Uniform4f(lit_.material, m.textureScale, m.metallic, m.smoothness, textureKind);
-        gl_.BindVertexArray(draw.mesh->vertexArray);
-        gl_.DrawElements(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        gl_.Uniform4f(program.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        setVec3(gl_, program.emission, m.emission);
+        // 0 plain, 1 a texture with its large repeat, 2 an image at its own repeat alone (a pattern, or no detail).
+        const bool detail =
+            profile_.detailTexture && m.texture >= 0 && !texturePatterns_[static_cast<std::size_t>(m.texture)];
+        const float textureKind = m.texture < 0 ? 0.0f : (detail ? 1.0f : 2.0f);
+        gl_.Uniform4f(program.material, m.textureScale, m.metallic, m.smoothness, textureKind);
+        bindInstances(*draw.mesh, batch.firstInstance);
+        gl_.DrawElementsInstanced(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+        ++stats_.meshDraws;
+        stats_.meshesDrawn += static_cast<std::size_t>(batch.count);
     }
     if (mirrored) gl_.FrontFace(GL_CW);
+}
+
+void GlRenderer::drawFlat(const FramePlan& plan) {
+    gl_.UseProgram(flat_.id);
+    gl_.UniformMatrix4fv(flat_.viewProjection, 1, GL_FALSE, plan.viewProjection.data());
+    bool mirrored = false;
+    for (const std::vector<Batch>* batches : {&opaqueBatches_, &seeThroughBatches_})
+        for (const Batch& batch : *batches) {
+            const PlannedDraw& draw = *batch.draw;
+            if (draw.mirrored != mirrored) {
+                mirrored = draw.mirrored;
+                gl_.FrontFace(mirrored ? GL_CCW : GL_CW);
+            }
+            const LinearColor& c = draw.material.color;
+            gl_.Uniform4f(flat_.color, encodeSrgb(c.r), encodeSrgb(c.g), encodeSrgb(c.b), 1.0f);
+            bindInstances(*draw.mesh, batch.firstInstance);
+            gl_.DrawElementsInstanced(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+            ++stats_.meshDraws;
+            stats_.meshesDrawn += static_cast<std::size_t>(batch.count);
+        }
+    if (mirrored) gl_.FrontFace(GL_CW);
+}
+
+void GlRenderer::releaseSceneTarget() {
+    for (GLuint* id : {&target_.framebuffer, &target_.msFramebuffer})
+        if (*id) gl_.DeleteFramebuffers(1, id);
+    if (target_.color) gl_.DeleteTextures(1, &target_.color);
+    for (GLuint* id : {&target_.depth, &target_.msColor, &target_.msDepth})
+        if (*id) gl_.DeleteRenderbuffers(1, id);
+    target_ = SceneTarget{};
+}
+
+bool GlRenderer::bindSceneTarget(int width, int height, int samples) {
+    if (target_.framebuffer && target_.width == width && target_.height == height && target_.samples == samples) {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? target_.msFramebuffer : target_.framebuffer);
+        return true;
+    }
+    releaseSceneTarget();
+    auto renderbuffer = [&](GLenum format, int count) {
+        GLuint id = 0;
+        gl_.GenRenderbuffers(1, &id);
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, id);
+        gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, width, height);
+        return id;
+    };
+    gl_.GenTextures(1, &target_.color);
+    gl_.BindTexture(GL_TEXTURE_2D, target_.color);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl_.GenFramebuffers(1, &target_.framebuffer);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
+    if (samples == 0) {
+        target_.depth = renderbuffer(GL_DEPTH_COMPONENT24, 0);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+    }
+    bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (samples > 0) {
+        target_.msColor = renderbuffer(GL_RGBA8, samples);
+        target_.msDepth = renderbuffer(GL_DEPTH_COMPONENT24, samples);
+        gl_.GenFramebuffers(1, &target_.msFramebuffer);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, target_.msFramebuffer);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.msColor);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.msDepth);
+        complete = complete && gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    target_.width = width;
+    target_.height = height;
+    target_.samples = samples;
+    if (!complete) {
+        // The driver refuses the target: draw straight to the screen instead.
+        releaseSceneTarget();
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::presentSceneTarget(int width, int height) {
+    if (target_.samples > 0) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, target_.msFramebuffer);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer);
+        gl_.BlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, target_.width, target_.height,
+                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Viewport(0, 0, width, height);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Disable(GL_BLEND);
+    gl_.UseProgram(present_.id);
+    gl_.Uniform1i(present_.scene, 0);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, target_.color);
+    gl_.BindVertexArray(emptyVertexArray_);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.Enable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::drawSky(const FramePlan& plan) {
     gl_.Disable(GL_CULL_FACE);
     gl_.DepthFunc(GL_LEQUAL);
     gl_.DepthMask(GL_FALSE);
-    gl_.UseProgram(sky_.id);
-    gl_.UniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, plan.inverseViewProjection.data());
-    setVec3(gl_, sky_.eye, plan.eye);
-    setVec3(gl_, sky_.sunDirection, plan.towardSun);
-    setVec3(gl_, sky_.zenithColor, plan.zenithColor);
-    setVec3(gl_, sky_.horizonColor, plan.horizonColor);
-    setVec3(gl_, sky_.groundHazeColor, plan.groundHazeColor);
+    const SkyProgram& sky = profile_.gridSky ? skyGrid_ : sky_;
+    gl_.UseProgram(sky.id);
+    gl_.UniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, plan.inverseViewProjection.data());
+    setVec3(gl_, sky.eye, plan.eye);
+    setVec3(gl_, sky.sunDirection, plan.towardSun);
+    setVec3(gl_, sky.zenithColor, plan.zenithColor);
+    setVec3(gl_, sky.horizonColor, plan.horizonColor);
+    setVec3(gl_, sky.groundHazeColor, plan.groundHazeColor);
     gl_.BindVertexArray(emptyVertexArray_);
-    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.DrawArrays(GL_TRIANGLES, 0, profile_.gridSky ? shaders::kSkyGridVertices : 3);
     gl_.DepthMask(GL_TRUE);
     gl_.DepthFunc(GL_LESS);
     gl_.Enable(GL_CULL_FACE);
@@ -460,25 +711,134 @@ GLuint GlRenderer::uiTexture(const UiTexture& texture) {
     return entry.id;
 }
 
+bool GlRenderer::prepareUiAtlas(const UiDrawList& ui) {
+    auto usable = [](const UiTexture& texture) {
+        const std::size_t needed = static_cast<std::size_t>(std::max(texture.width, 0)) *
+                                   static_cast<std::size_t>(std::max(texture.height, 0)) *
+                                   (texture.channels == 1 ? 1 : 4);
+        return texture.width > 0 && texture.height > 0 && texture.pixels.size() >= needed;
+    };
+    bool repack = uiAtlas_ == 0;
+    for (const UiTexture* texture : ui.textures) {
+        if (!texture) continue;
+        const auto found = atlasEntries_.find(texture);
+        if (found == atlasEntries_.end() || found->second.width != texture->width ||
+            found->second.height != texture->height || found->second.channels != texture->channels ||
+            found->second.usable != usable(*texture)) {
+            repack = true;
+            break;
+        }
+    }
+    if (repack) {
+        std::vector<const UiTexture*> images;
+        std::vector<std::pair<int, int>> sizes;
+        for (const UiTexture* texture : ui.textures)
+            if (texture && usable(*texture) && std::find(images.begin(), images.end(), texture) == images.end()) {
+                images.push_back(texture);
+                sizes.emplace_back(texture->width, texture->height);
+            }
+        const std::optional<AtlasLayout> layout = packAtlas(sizes, kUiAtlasWidth, kUiAtlasWidth);
+        atlasEntries_.clear();
+        if (!layout) return false;
+        uiAtlasHeight_ = std::max(layout->height, 1);
+        atlasPixels_.assign(static_cast<std::size_t>(kUiAtlasWidth) * static_cast<std::size_t>(uiAtlasHeight_) * 4, 0);
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            copyIntoAtlas(*images[i], layout->rects[i], atlasPixels_, kUiAtlasWidth);
+            atlasEntries_[images[i]] = {layout->rects[i],        images[i]->version,  images[i]->width,
+                                        images[i]->height,       images[i]->channels, true,
+                                        opaqueBounds(*images[i])};
+        }
+        for (const UiTexture* texture : ui.textures)
+            if (texture && !usable(*texture))
+                atlasEntries_[texture] = {
+                    {}, texture->version, texture->width, texture->height, texture->channels, false, {}};
+        if (!uiAtlas_) gl_.GenTextures(1, &uiAtlas_);
+        gl_.BindTexture(GL_TEXTURE_2D, uiAtlas_);
+        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kUiAtlasWidth, uiAtlasHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       atlasPixels_.data());
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return true;
+    }
+    // Same places: only the images whose pixels changed go up again, each as the band of rows it sits in.
+    gl_.BindTexture(GL_TEXTURE_2D, uiAtlas_);
+    for (const UiTexture* texture : ui.textures) {
+        if (!texture) continue;
+        AtlasEntry& entry = atlasEntries_[texture];
+        if (!entry.usable || entry.version == texture->version) continue;
+        copyIntoAtlas(*texture, entry.rect, atlasPixels_, kUiAtlasWidth);
+        entry.opaque = opaqueBounds(*texture);
+        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, entry.rect.y, kUiAtlasWidth, entry.rect.height, GL_RGBA,
+                          GL_UNSIGNED_BYTE,
+                          atlasPixels_.data() + static_cast<std::size_t>(entry.rect.y) * kUiAtlasWidth * 4);
+        entry.version = texture->version;
+    }
+    return true;
+}
+
 void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
     if (ui.quads.empty()) return;
+    auto textureOf = [&](const UiQuad& quad) -> const UiTexture* {
+        return quad.texture >= 0 && static_cast<std::size_t>(quad.texture) < ui.textures.size()
+                   ? ui.textures[static_cast<std::size_t>(quad.texture)]
+                   : nullptr;
+    };
+    const bool atlas = uiAtlasOn_ && prepareUiAtlas(ui);
     uiVertices_.clear();
     uiVertices_.reserve(ui.quads.size() * 6);
     for (const UiQuad& quad : ui.quads) {
+        const UiTexture* texture = textureOf(quad);
+        const AtlasEntry* entry = nullptr;
+        if (atlas && texture) {
+            entry = &atlasEntries_[texture];
+            if (!entry->usable) texture = nullptr, entry = nullptr;
+        }
+        // In the atlas every image is RGBA (alpha-only ones white); on their own, alpha-only ones are read as such.
+        const std::uint8_t mode = texture ? (!atlas && texture->channels == 1 ? 2 : 1) : 0;
+        auto u = [&](float value) { return entry ? atlasU(entry->rect, value, kUiAtlasWidth) : value; };
+        auto v = [&](float value) { return entry ? atlasV(entry->rect, value, uiAtlasHeight_) : value; };
         const float cx = 0.5f * (quad.x0 + quad.x1), cy = 0.5f * (quad.y0 + quad.y1);
         // Clockwise on a screen whose y runs down is the usual turn of x towards y.
         const float c = std::cos(quad.rotationDegrees * kDeg2Rad), s = std::sin(quad.rotationDegrees * kDeg2Rad);
-        auto corner = [&](float x, float y, float u, float v) {
+        auto corner = [&](float x, float y, float tu, float tv) {
             const float dx = x - cx, dy = y - cy;
-            uiVertices_.push_back({cx + dx * c - dy * s, cy + dx * s + dy * c, u, v,
-                                   {quad.color.r, quad.color.g, quad.color.b, quad.color.a}});
+            uiVertices_.push_back({cx + dx * c - dy * s,
+                                   cy + dx * s + dy * c,
+                                   tu,
+                                   tv,
+                                   {quad.color.r, quad.color.g, quad.color.b, quad.color.a},
+                                   {mode, 0, 0, 0}});
         };
-        corner(quad.x0, quad.y0, quad.u0, quad.v0);
-        corner(quad.x1, quad.y0, quad.u1, quad.v0);
-        corner(quad.x1, quad.y1, quad.u1, quad.v1);
-        corner(quad.x0, quad.y0, quad.u0, quad.v0);
-        corner(quad.x1, quad.y1, quad.u1, quad.v1);
-        corner(quad.x0, quad.y1, quad.u0, quad.v1);
+        // Trimmed to the image's visible part: what is cut off would blend nothing in.
+        float x0 = quad.x0, x1 = quad.x1, y0 = quad.y0, y1 = quad.y1;
+        float qu0 = quad.u0, qu1 = quad.u1, qv0 = quad.v0, qv1 = quad.v1;
+        if (entry) {
+            auto trim = [](float& p0, float& p1, float& t0, float& t1, float low, float high) {
+                const float lowest = std::min(t0, t1), highest = std::max(t0, t1);
+                const float from = std::max(lowest, low), to = std::min(highest, high);
+                if (from >= to) return false;
+                if (highest <= lowest) return true;
+                // Positions follow the texture coordinate along the quad's side, whichever way it runs.
+                auto at = [&](float t) { return p0 + (p1 - p0) * (t - t0) / (t1 - t0); };
+                const float n0 = t0 < t1 ? from : to, n1 = t0 < t1 ? to : from;
+                const float q0 = at(n0), q1 = at(n1);
+                p0 = q0, p1 = q1, t0 = n0, t1 = n1;
+                return true;
+            };
+            const OpaqueBounds& b = entry->opaque;
+            if (!trim(x0, x1, qu0, qu1, b.u0, b.u1) || !trim(y0, y1, qv0, qv1, b.v0, b.v1)) continue;
+        }
+        const float u0 = u(qu0), u1 = u(qu1), v0 = v(qv0), v1 = v(qv1);
+        corner(x0, y0, u0, v0);
+        corner(x1, y0, u1, v0);
+        corner(x1, y1, u1, v1);
+        corner(x0, y0, u0, v0);
+        corner(x1, y1, u1, v1);
+        corner(x0, y1, u0, v1);
     }
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
@@ -492,19 +852,28 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
     gl_.BindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
                    GL_STREAM_DRAW);
-    // One draw per run of quads that sample the same texture.
-    std::size_t runStart = 0;
-    while (runStart < ui.quads.size()) {
-        const int textureIndex = ui.quads[runStart].texture;
-        std::size_t runEnd = runStart + 1;
-        while (runEnd < ui.quads.size() && ui.quads[runEnd].texture == textureIndex) ++runEnd;
-        const UiTexture* texture = textureIndex >= 0 && static_cast<std::size_t>(textureIndex) < ui.textures.size()
-                                       ? ui.textures[static_cast<std::size_t>(textureIndex)]
-                                       : nullptr;
-        gl_.Uniform1i(ui_.mode, texture ? (texture->channels == 1 ? 2 : 1) : 0);
-        gl_.BindTexture(GL_TEXTURE_2D, texture ? uiTexture(*texture) : whiteTexture_);
-        gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(runStart * 6), static_cast<GLsizei>((runEnd - runStart) * 6));
-        runStart = runEnd;
+    if (atlas) {
+        gl_.BindTexture(GL_TEXTURE_2D, uiAtlas_);
+        gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size()));
+        ++stats_.uiDraws;
+    } else {
+        // One draw per run of quads that sample one texture; plain quads ignore the texture and join any run.
+        std::size_t runStart = 0;
+        while (runStart < ui.quads.size()) {
+            const UiTexture* texture = nullptr;
+            std::size_t runEnd = runStart;
+            for (; runEnd < ui.quads.size(); ++runEnd) {
+                const UiTexture* next = textureOf(ui.quads[runEnd]);
+                if (!next) continue;
+                if (texture && next != texture) break;
+                texture = next;
+            }
+            gl_.BindTexture(GL_TEXTURE_2D, texture ? uiTexture(*texture) : whiteTexture_);
+            gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(runStart * 6),
+                           static_cast<GLsizei>((runEnd - runStart) * 6));
+            ++stats_.uiDraws;
+            runStart = runEnd;
+        }
     }
     gl_.Disable(GL_BLEND);
     // Images the interface has stopped drawing for a while give their memory back.
@@ -518,14 +887,25 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
     }
 }
 
-void GlRenderer::drawPlan(const FramePlan& plan, const UiDrawList& ui) {
+void GlRenderer::drawPlan(const FramePlan& plan, const UiDrawList& ui, PlanDrawing drawing) {
+    stats_ = RenderStats{};
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);
     gl_.Disable(GL_BLEND);
-    if (plan.shadows) drawShadowMap(plan);
+    if (drawing != PlanDrawing::ClearOnly) buildBatches(plan);
+    const bool lit = drawing == PlanDrawing::Lit;
+    if (lit && plan.shadows) drawShadowMap(plan);
 
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl_.Viewport(0, 0, plan.width, plan.height);
+    // The scene at the level's share of the screen, or multisampled where the screen is not.
+    const float scale = std::clamp(profile_.renderScale, 0.25f, 1.0f);
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(plan.width) * scale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(plan.height) * scale)));
+    const int samples = defaultSamples_ > 0 ? 0 : profile_.samples;
+    const bool offscreen = drawing != PlanDrawing::ClearOnly && (scale < 1.0f || samples > 0) &&
+                           bindSceneTarget(sceneWidth, sceneHeight, sceneWidth == plan.width ? samples : 0);
+    if (!offscreen) gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    const int viewWidth = offscreen ? sceneWidth : plan.width, viewHeight = offscreen ? sceneHeight : plan.height;
+    gl_.Viewport(0, 0, viewWidth, viewHeight);
     gl_.DepthMask(GL_TRUE);
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_.ClearColor(encodeSrgb(plan.background.r), encodeSrgb(plan.background.g), encodeSrgb(plan.background.b), 1.0f);
@@ -534,24 +914,29 @@ void GlRenderer::drawPlan(const FramePlan& plan, const UiDrawList& ui) {
     gl_.Enable(GL_CULL_FACE);
     gl_.CullFace(GL_BACK);
     gl_.FrontFace(GL_CW);
-    drawLit(plan, 0, plan.opaqueCount);
-    if (plan.sky) drawSky(plan);
-    if (plan.opaqueCount < plan.draws.size() || !plan.ribbons.empty()) {
-        gl_.Enable(GL_BLEND);
-        gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        gl_.DepthMask(GL_FALSE);
-        drawLit(plan, plan.opaqueCount, plan.draws.size());
-        gl_.Disable(GL_CULL_FACE);
-        drawColored(plan, plan.ribbons, GL_TRIANGLES);
-        gl_.DepthMask(GL_TRUE);
-        gl_.Disable(GL_BLEND);
+    if (drawing == PlanDrawing::Flat) {
+        drawFlat(plan);
+    } else if (lit) {
+        drawLit(plan, opaqueBatches_);
+        if (plan.sky) drawSky(plan);
+        if (!seeThroughBatches_.empty() || !plan.ribbons.empty()) {
+            gl_.Enable(GL_BLEND);
+            gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            gl_.DepthMask(GL_FALSE);
+            drawLit(plan, seeThroughBatches_);
+            gl_.Disable(GL_CULL_FACE);
+            drawColored(plan, plan.ribbons, GL_TRIANGLES);
+            gl_.DepthMask(GL_TRUE);
+            gl_.Disable(GL_BLEND);
+        }
+        if (!plan.outlines.empty()) {
+            gl_.Disable(GL_DEPTH_TEST);
+            drawColored(plan, plan.outlines, GL_LINES);
+            gl_.Enable(GL_DEPTH_TEST);
+        }
     }
-    if (!plan.outlines.empty()) {
-        gl_.Disable(GL_DEPTH_TEST);
-        drawColored(plan, plan.outlines, GL_LINES);
-        gl_.Enable(GL_DEPTH_TEST);
-    }
-    drawUi(ui, plan.width, plan.height);
+    if (offscreen) presentSceneTarget(plan.width, plan.height);
+    if (drawing != PlanDrawing::ClearOnly) drawUi(ui, plan.width, plan.height);
     gl_.BindVertexArray(0);
     gl_.UseProgram(0);
     lastWidth_ = plan.width;

@@ -12,8 +12,10 @@
 
 #include "engine/render/frame_plan.hpp"
 #include "engine/render/gl_api.hpp"
+#include "engine/render/graphics_quality.hpp"
 #include "engine/render/procedural_textures.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/ui_atlas.hpp"
 #include "shared/core/result.hpp"
 
 namespace outrigger {
@@ -24,7 +26,23 @@ struct GpuMesh {
     GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
     std::uint64_t lastUsedFrame = 0;
+    // In the order the renderer made them: draws sorted by it come in the same order in every run,
+    // as draws sorted by their address would not.
+    std::uint64_t serial = 0;
 };
+
+// What the last frame drew: GL draw calls and the meshes they covered.
+struct RenderStats {
+    std::size_t meshDraws = 0;      // draw calls of lit meshes (a batch is one)
+    std::size_t meshesDrawn = 0;    // meshes they drew; the culled ones are not among them
+    std::size_t shadowDraws = 0;    // draw calls into the shadow map
+    std::size_t shadowCasters = 0;  // meshes drawn into it
+    std::size_t uiDraws = 0;
+};
+
+// How drawPlan draws: the real frame, or the benchmark's peers (the same
+// triangles in a flat colour with no shadow pass; a cleared screen alone).
+enum class PlanDrawing { Lit, Flat, ClearOnly };
 
 class GlRenderer final : public Renderer {
 public:
@@ -46,8 +64,18 @@ public:
     // The plan of the last frame, and drawing a plan as it stands: the same
     // draw calls with their matrices already worked out (the benchmark's bare loop).
     const FramePlan& lastPlan() const { return plan_; }
-    void drawPlan(const FramePlan& plan, const UiDrawList& ui);
+    void drawPlan(const FramePlan& plan, const UiDrawList& ui, PlanDrawing drawing = PlanDrawing::Lit);
     std::size_t meshesCached() const { return meshes_.size(); }
+
+    // High until told otherwise.
+    void setQuality(GraphicsQuality quality);
+    GraphicsQuality quality() const { return quality_; }
+    const QualityProfile& profile() const { return profile_; }
+    // Repeated meshes with one material in one instanced draw (on by default).
+    void setBatching(bool on) { batching_ = on; }
+    // The interface's images in one atlas, quads trimmed to what they show (on by default); else one by one.
+    void setUiAtlas(bool on) { uiAtlasOn_ = on; }
+    const RenderStats& lastStats() const { return stats_; }
 
 private:
     struct MeshKeyHash {
@@ -55,9 +83,10 @@ private:
     };
     struct LitProgram {
         GLuint id = 0;
-        GLint model, normalMatrix, viewProjection, shadowMatrix, shadowNormalOffset;
+        GLint viewProjection, shadowMatrix, shadowNormalOffset;
         GLint color, emission, material, texture, sunColor, skyAmbient, groundAmbient;
-        GLint shadowsOn, shadowMap, shadowTexel, lightCount, lightPositionRange, lightColorKind, lightDirectionCone;
+        GLint shadowsOn, shadowMap, shadowTexel, shadowTaps, lightCount, lightPositionRange, lightColorKind,
+            lightDirectionCone;
         GLint eye, fogDensity, sunDirection, zenithColor, horizonColor, groundHazeColor;
     };
     struct SkyProgram {
@@ -70,11 +99,36 @@ private:
     };
     struct ShadowProgram {
         GLuint id = 0;
-        GLint model, lightViewProjection;
+        GLint lightViewProjection;
+    };
+    struct FlatProgram {
+        GLuint id = 0;
+        GLint viewProjection, color;
+    };
+    struct PresentProgram {
+        GLuint id = 0;
+        GLint scene;
+    };
+    // Per instance: the model matrix's columns and the normal matrix's.
+    struct InstanceData {
+        float model[16];
+        float normal[9];
+    };
+    // Consecutive instances of one mesh with one material.
+    struct Batch {
+        const PlannedDraw* draw = nullptr;
+        GLint firstInstance = 0;
+        GLsizei count = 0;
+    };
+    // Where the scene is drawn when it is smaller than the screen or multisampled.
+    struct SceneTarget {
+        int width = 0, height = 0, samples = 0;
+        GLuint framebuffer = 0, color = 0, depth = 0;        // single-sampled, sampled by the present pass
+        GLuint msFramebuffer = 0, msColor = 0, msDepth = 0;  // multisampled, resolved into the above
     };
     struct UiProgram {
         GLuint id = 0;
-        GLint screen, texture, mode;
+        GLint screen, texture;
     };
     struct UiTextureEntry {
         GLuint id = 0;
@@ -90,11 +144,21 @@ private:
     Result<GLuint> buildProgram(const char* vertex, const char* fragment, const char* name);
     const GpuMesh* meshFor(const MeshKey& key);
     void resolveMeshes(FramePlan& plan);
+    void locateLit(LitProgram& program);
+    void buildBatches(const FramePlan& plan);
+    void bindInstances(const GpuMesh& mesh, GLint firstInstance);
     void drawShadowMap(const FramePlan& plan);
-    void drawLit(const FramePlan& plan, std::size_t first, std::size_t last);
+    void setLitUniforms(const LitProgram& program, const FramePlan& plan);
+    void setLitLights(const LitProgram& program, const FramePlan& plan, std::uint8_t mask);
+    void drawLit(const FramePlan& plan, const std::vector<Batch>& batches);
+    void drawFlat(const FramePlan& plan);
+    bool bindSceneTarget(int width, int height, int samples);
+    void presentSceneTarget(int width, int height);
+    void releaseSceneTarget();
     void drawSky(const FramePlan& plan);
     void drawColored(const FramePlan& plan, const std::vector<ColoredVertex>& vertices, GLenum mode);
     void drawUi(const UiDrawList& ui, int width, int height);
+    bool prepareUiAtlas(const UiDrawList& ui);
     GLuint uiTexture(const UiTexture& texture);
 
     GlApi gl_;
@@ -102,12 +166,26 @@ private:
     FramePlanner planner_;
     PlanOptions planOptions_;
     FramePlan plan_;
-    LitProgram lit_;
-    SkyProgram sky_;
+    LitProgram lit_, vertexLit_;
+    SkyProgram sky_, skyGrid_;
     UnlitProgram unlit_;
     ShadowProgram shadow_;
     UiProgram ui_;
+    FlatProgram flat_;
+    PresentProgram present_;
+    GraphicsQuality quality_ = GraphicsQuality::High;
+    QualityProfile profile_;
+    bool batching_ = true;
+    bool uiAtlasOn_ = true;
+    RenderStats stats_;
+    std::vector<InstanceData> instances_;
+    std::vector<std::size_t> order_;
+    std::vector<Batch> opaqueBatches_, seeThroughBatches_, shadowBatches_;
+    GLuint instanceBuffer_ = 0;
+    SceneTarget target_;
+    int defaultSamples_ = 0;  // of the window's own framebuffer
     std::unordered_map<MeshKey, std::unique_ptr<GpuMesh>, MeshKeyHash> meshes_;
+    std::uint64_t meshesMade_ = 0;
     std::vector<GLuint> textures_;       // by index in proceduralTextureNames()
     std::vector<bool> texturePatterns_;  // the same, for proceduralTextureIsPattern
     GLuint whiteTexture_ = 0;
@@ -117,9 +195,23 @@ private:
     GLuint coloredVertexArray_ = 0, coloredBuffer_ = 0;
     GLuint uiVertexArray_ = 0, uiBuffer_ = 0;
     std::unordered_map<const UiTexture*, UiTextureEntry> uiTextures_;
+    // The interface's images in one texture; the images one by one where they do not fit.
+    struct AtlasEntry {
+        AtlasRect rect;
+        std::uint32_t version = 0;
+        int width = 0, height = 0, channels = 0;
+        bool usable = false;  // false: too few pixels for its size, drawn in plain colour
+        OpaqueBounds opaque;  // quads are trimmed to it: a dial's tick is a small part of a large image
+    };
+    static constexpr int kUiAtlasWidth = 2048;
+    GLuint uiAtlas_ = 0;
+    int uiAtlasHeight_ = 0;
+    std::unordered_map<const UiTexture*, AtlasEntry> atlasEntries_;
+    std::vector<std::uint8_t> atlasPixels_;
     struct UiVertex {
         float x, y, u, v;
         std::uint8_t rgba[4];
+        std::uint8_t mode[4];  // the first: 0 plain colour, 1 RGBA image, 2 alpha-only image
     };
     std::vector<UiVertex> uiVertices_;
     std::uint64_t frame_ = 0;

@@ -86,8 +86,8 @@ Vec3 ellipsoidNormal(Vec3 p, Vec3 r) {
     return normalized(Vec3{p.x / (r.x * r.x), p.y / (r.y * r.y), p.z / (r.z * r.z)});
 }
 
-void buildCylinder(MeshWriter& out, Vec3 size, bool smooth) {
-    const int n = kCylinderSegments;
+void buildCylinder(MeshWriter& out, Vec3 size, bool smooth, bool coarse) {
+    const int n = coarse ? kCylinderSegments / 2 : kCylinderSegments;
     const Vec3 r{size.x * 0.5f, 1.0f, size.z * 0.5f};
     const float half = size.y * 0.5f;
     const float meanRadius = 0.5f * (r.x + r.z);
@@ -141,8 +141,9 @@ void buildCylinder(MeshWriter& out, Vec3 size, bool smooth) {
     }
 }
 
-void buildSphere(MeshWriter& out, Vec3 size, bool smooth) {
-    const int rings = kSphereRings, segments = kSphereSegments;
+void buildSphere(MeshWriter& out, Vec3 size, bool smooth, bool coarse) {
+    const int rings = coarse ? kSphereRings / 2 : kSphereRings;
+    const int segments = coarse ? kSphereSegments / 2 : kSphereSegments;
     const Vec3 r = size * 0.5f;
     const float meanRadius = (r.x + r.y + r.z) / 3.0f;
     auto point = [&](int ring, int segment) {
@@ -192,7 +193,7 @@ std::optional<MeshShape> parseMeshShape(std::string_view name) {
     return std::nullopt;
 }
 
-MeshData buildMesh(MeshShape shape, Vec3 size, bool smooth) {
+MeshData buildMesh(MeshShape shape, Vec3 size, bool smooth, bool coarse) {
     MeshData mesh;
     MeshWriter out(mesh);
     const Vec3 half = size * 0.5f;
@@ -200,8 +201,8 @@ MeshData buildMesh(MeshShape shape, Vec3 size, bool smooth) {
         case MeshShape::Box: buildBox(out, half); break;
         case MeshShape::Plane: buildPlane(out, half); break;
         case MeshShape::Wedge: buildWedge(out, half); break;
-        case MeshShape::Cylinder: buildCylinder(out, size, smooth); break;
-        case MeshShape::Sphere: buildSphere(out, size, smooth); break;
+        case MeshShape::Cylinder: buildCylinder(out, size, smooth, coarse); break;
+        case MeshShape::Sphere: buildSphere(out, size, smooth, coarse); break;
     }
     return mesh;
 }

@@ -36,7 +36,8 @@ inline constexpr int kSphereRings = 12;     // pole to pole
 // the box's extents, its top edge at +z, rising from the bottom edge at -z.
 // Plane: facing +y, x by z (size.y unused). Sphere: diameters. Smooth normals
 // round the curved sides of cylinders and spheres; boxes, wedges and planes
-// are flat either way.
-MeshData buildMesh(MeshShape shape, Vec3 size, bool smooth);
+// are flat either way. Coarse: half the segments and rings, for what is small
+// on screen (boxes, wedges and planes are the same either way).
+MeshData buildMesh(MeshShape shape, Vec3 size, bool smooth, bool coarse = false);
 
 }  // namespace outrigger

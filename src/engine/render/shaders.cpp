@@ -48,22 +48,59 @@ const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in vec4 aModel0;  // the model matrix's columns, one set an instance
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormal0;  // and its normal matrix's
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
+#ifdef VERTEX_LIGHTING
+// Ambient, sun and lamps per vertex: what a flat face shows alike all over, at a fraction of the cost.
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform mediump int uLightCount;  // as the fragment stage declares it
+uniform vec4 uLightPositionRange[8];
+uniform vec4 uLightColorKind[8];
+uniform vec4 uLightDirectionCone[8];
+out vec3 vLight;
+#else
 out vec4 vShadowPosition;
+#endif
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv;
+#ifdef VERTEX_LIGHTING
+    vec3 n = normalize(vNormal);
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * max(dot(n, uSunDirection), 0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 toLight = uLightPositionRange[i].xyz - world.xyz;
+        float distance = length(toLight);
+        vec3 l = toLight / max(distance, 1e-4);
+        float reach = clamp(1.0 - pow(distance / uLightPositionRange[i].w, 2.0), 0.0, 1.0);
+        float strength = reach * reach;
+        if (uLightColorKind[i].w < 1.5) {
+            float outer = uLightDirectionCone[i].w;
+            strength *= smoothstep(outer, mix(outer, 1.0, 0.25), dot(-l, uLightDirectionCone[i].xyz));
+        }
+        light += uLightColorKind[i].rgb * (strength * max(dot(n, l), 0.0));
+    }
+    vLight = light;
+#else
     // Pushed out along the normal so that a surface does not shadow itself.
     vShadowPosition = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -73,7 +110,11 @@ const char* const kLitFragment = "precision highp float;\n"
                                  "in vec3 vWorldPosition;\n"
                                  "in vec3 vNormal;\n"
                                  "in vec2 vUv;\n"
+                                 "#ifdef VERTEX_LIGHTING\n"
+                                 "in vec3 vLight;\n"
+                                 "#else\n"
                                  "in vec4 vShadowPosition;\n"
+                                 "#endif\n"
                                  "out vec4 fragColor;\n"
                                  OUTRIGGER_SKY_FUNCTIONS
                                  OUTRIGGER_DISPLAY_FUNCTIONS
@@ -89,23 +130,35 @@ uniform vec3 uGroundAmbient;
 uniform int uShadowsOn;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform int uShadowTaps;     // 1 or 4
 uniform int uLightCount;
 uniform vec4 uLightPositionRange[8];
 uniform vec4 uLightColorKind[8];   // colour times intensity; 1 spot, 2 point
 uniform vec4 uLightDirectionCone[8]; // spot: direction, cosine of the cone's half angle
 
+#ifdef VERTEX_LIGHTING
+void main() {
+    vec3 albedo = uColor.rgb;
+    if (uMaterial.w > 0.5) albedo *= texture(uTexture, vUv * uMaterial.x).rgb;
+    // No reflections here: metal keeps half its colour as diffuse rather than going black.
+    vec3 color = albedo * (1.0 - 0.5 * uMaterial.y) * vLight + uEmission;
+    fragColor = vec4(toDisplay(withFog(color, vWorldPosition)), uColor.a);
+}
+#else
 float sunVisibility() {
     if (uShadowsOn == 0) return 1.0;
     vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    // Fades out towards the edge of the covered area instead of ending in a line.
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    // One compared tap is already four texels blended; four of them soften the edge further.
+    if (uShadowTaps == 1) return mix(1.0, texture(uShadowMap, p), fade);
     float t = uShadowTexel;
     float lit = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z))
               + texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z))
               + texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z))
               + texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z));
-    // Fades out towards the edge of the covered area instead of ending in a line.
-    vec2 edge = min(p.xy, 1.0 - p.xy);
-    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     return mix(1.0, lit * 0.25, fade);
 }
 
@@ -169,13 +222,53 @@ void main() {
     color += uEmission;
     fragColor = vec4(toDisplay(withFog(color, vWorldPosition)), uColor.a);
 }
+#endif
 )";
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
 uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * (uModel * vec4(aPosition, 1.0)); }
+void main() { gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)); }
+)";
+
+// The floor of the benchmark: the same triangles in one flat colour, nothing lit.
+const char* const kFlatVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kFlatFragment = R"(
+precision mediump float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+// The scene drawn smaller (or multisampled) onto the screen: one triangle over it.
+const char* const kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPresentFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
 const char* const kShadowFragment = R"(
@@ -208,6 +301,36 @@ void main() {
 }
 )";
 
+// The sky worked out at the corners of a grid over the screen and blended
+// between them: it changes slowly enough that only the sun's disc is lost.
+const char* const kSkyGridVertex = "uniform mat4 uInverseViewProjection;\n"
+                                   "uniform vec3 uEye;\n"
+                                   "out vec3 vColor;\n"
+                                   OUTRIGGER_SKY_FUNCTIONS
+                                   OUTRIGGER_DISPLAY_FUNCTIONS
+                                   R"(
+const int kColumns = 32;
+const int kRows = 18;
+void main() {
+    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
+    // Two triangles a cell, both clockwise on screen as the others are drawn.
+    ivec2 offset = corner == 0 ? ivec2(0, 0) : corner == 1 ? ivec2(0, 1) : corner == 2 ? ivec2(1, 1)
+                 : corner == 3 ? ivec2(0, 0) : corner == 4 ? ivec2(1, 1) : ivec2(1, 0);
+    vec2 grid = vec2(float(cell % kColumns + offset.x), float(cell / kColumns + offset.y));
+    vec2 corner2 = grid / vec2(float(kColumns), float(kRows)) * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(corner2, 1.0, 1.0);
+    vColor = toDisplay(skyColor(normalize(far.xyz / far.w - uEye), false));
+    gl_Position = vec4(corner2, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyGridFragment = R"(
+precision mediump float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
 const char* const kUnlitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -236,12 +359,15 @@ const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;  // pixels, y down
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;  // 0 plain colour, 1 RGBA image, 2 alpha-only image
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vMode = int(aMode + 0.5);
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -250,12 +376,12 @@ const char* const kUiFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+flat in int vMode;
 out vec4 fragColor;
 uniform sampler2D uTexture;
-uniform int uMode;  // 0 plain colour, 1 RGBA image, 2 alpha-only image
 void main() {
-    vec4 texel = uMode == 0 ? vec4(1.0) : texture(uTexture, vUv);
-    if (uMode == 2) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    vec4 texel = vMode == 0 ? vec4(1.0) : texture(uTexture, vUv);
+    if (vMode == 2) texel = vec4(1.0, 1.0, 1.0, texel.r);
     fragColor = vColor * texel;
 }
 )";

@@ -223,6 +223,36 @@ TEST_F(FramePlanning, MeshesOutsideTheViewAreNotDrawnUnlessTheyShadowIt) {
     EXPECT_TRUE(out.draws[0].inView);
 }
 
+TEST_F(FramePlanning, EachMeshListsOnlyTheLampsWhoseRangeReachesIt) {
+    camera("Cam", {0, 2, -10}, 0);
+    auto lamp = [&](const char* name, Vec3 position, float range) {
+        SceneObject& object = game.world().createObject(name);
+        object.transform().setPosition(position);
+        Light& light = object.addComponent<Light>();
+        light.type = Light::Point;
+        light.range = range;
+        return &light;
+    };
+    lamp("Near", {-3, 1, 0}, 4);
+    lamp("Wide", {0, 10, 0}, 30);
+    mesh("UnderNear", {-3, 0, 0});
+    mesh("OutOfReach", {3.2f, 1, 0});   // 6.2 m from Near, a box of half-diagonal 0.87: out of its reach
+    mesh("Edge", {1.4f, 1, 0});         // 4.4 m from Near: its corner inside the range
+    const FramePlan out = plan();
+    ASSERT_EQ(out.lights.size(), 2u);
+    auto bit = [&](Vec3 position) {
+        for (std::size_t i = 0; i < out.lights.size(); ++i)
+            if (out.lights[i].position == position) return static_cast<std::uint8_t>(1u << i);
+        ADD_FAILURE() << "no such light";
+        return std::uint8_t{0};
+    };
+    const std::uint8_t nearBit = bit({-3, 1, 0}), wideBit = bit({0, 10, 0});
+    ASSERT_EQ(out.draws.size(), 3u);
+    EXPECT_EQ(out.draws[0].lights, nearBit | wideBit);
+    EXPECT_EQ(out.draws[1].lights, wideBit);
+    EXPECT_EQ(out.draws[2].lights, nearBit | wideBit);
+}
+
 TEST_F(FramePlanning, LineRenderersBecomeBandsOfTheirWidthFacingTheEye) {
     camera("Cam", {0, 0, -10}, 0);
     SceneObject& object = game.world().createObject("Cable");

@@ -20,11 +20,13 @@ struct ShapeCase {
     bool smooth;
     std::size_t vertices;
     std::size_t indices;
+    bool coarse = false;  // half the segments and rings, for what is small on screen
 };
 
 constexpr std::size_t kN = kCylinderSegments;
 constexpr std::size_t kRings = kSphereRings, kSegments = kSphereSegments;
 constexpr std::size_t kSphereTriangles = 2 * kSegments * (kRings - 1);  // no slivers at the poles
+constexpr std::size_t kCoarseSphereTriangles = 2 * (kSegments / 2) * (kRings / 2 - 1);
 
 const ShapeCase kShapes[] = {
     {"box", MeshShape::Box, {2.0f, 1.0f, 3.0f}, false, 24, 36},
@@ -37,13 +39,18 @@ const ShapeCase kShapes[] = {
      3 * kSphereTriangles},
     {"sphere_flat_squashed", MeshShape::Sphere, {3.0f, 1.0f, 2.0f}, false, 3 * kSphereTriangles,
      3 * kSphereTriangles},
+    {"cylinder_smooth_coarse", MeshShape::Cylinder, {1.0f, 0.35f, 1.0f}, true, 2 * kN + 4, 6 * kN, true},
+    {"cylinder_flat_coarse", MeshShape::Cylinder, {2.0f, 3.0f, 1.0f}, false, 3 * kN + 2, 6 * kN, true},
+    {"sphere_smooth_coarse", MeshShape::Sphere, {1.0f, 2.0f, 1.0f}, true, (kRings / 2 + 1) * (kSegments / 2 + 1),
+     3 * kCoarseSphereTriangles, true},
+    {"box_coarse_is_the_same", MeshShape::Box, {2.0f, 1.0f, 3.0f}, false, 24, 36, true},
 };
 
 class MeshShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(MeshShapes, CountsNormalsWindingAndBounds) {
     const ShapeCase& c = GetParam();
-    const MeshData mesh = buildMesh(c.shape, c.size, c.smooth);
+    const MeshData mesh = buildMesh(c.shape, c.size, c.smooth, c.coarse);
     ASSERT_EQ(mesh.vertices.size(), c.vertices);
     ASSERT_EQ(mesh.indices.size(), c.indices);
     for (std::uint32_t index : mesh.indices) ASSERT_LT(index, mesh.vertices.size());

@@ -20,7 +20,7 @@
 namespace outrigger::testing {
 namespace {
 
-constexpr int kPrograms = 5;  // lit, sky, unlit, shadow, interface
+constexpr int kPrograms = 9;  // lit and vertex-lit, sky and its grid, unlit, shadow, flat, present, interface
 
 class ProgramCacheOnTheDriver : public ::testing::Test {
 protected:

@@ -1,0 +1,104 @@
+// Packing the interface's images into one texture: every image has a place of
+// its own inside the atlas, the border repeats its edge, and alpha-only images
+// become white with their alpha.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/ui_atlas.hpp"
+
+namespace outrigger::testing {
+namespace {
+
+TEST(UiAtlasPacking, EveryImageGetsItsOwnPlaceInside) {
+    const std::vector<std::pair<int, int>> sizes = {{512, 512}, {64, 64},   {256, 256}, {128, 128}, {96, 160},
+                                                    {256, 128}, {512, 512}, {128, 128}, {1, 1},     {2046, 3}};
+    const auto layout = packAtlas(sizes, 2048, 2048);
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->rects.size(), sizes.size());
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const AtlasRect& a = layout->rects[i];
+        EXPECT_EQ(a.width, sizes[i].first + 2) << i;
+        EXPECT_EQ(a.height, sizes[i].second + 2) << i;
+        EXPECT_GE(a.x, 0);
+        EXPECT_GE(a.y, 0);
+        EXPECT_LE(a.x + a.width, 2048) << i;
+        EXPECT_LE(a.y + a.height, layout->height) << i;
+        for (std::size_t j = i + 1; j < sizes.size(); ++j) {
+            const AtlasRect& b = layout->rects[j];
+            const bool apart =
+                a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << i << " and " << j << " overlap";
+        }
+    }
+}
+
+TEST(UiAtlasPacking, WhatDoesNotFitIsRefused) {
+    EXPECT_FALSE(packAtlas({{2047, 8}}, 2048, 2048)) << "too wide with its border";
+    EXPECT_FALSE(packAtlas({{1024, 1500}, {1024, 1500}}, 2048, 2048)) << "too tall together";
+    EXPECT_FALSE(packAtlas({{0, 16}}, 2048, 2048)) << "no pixels";
+    EXPECT_TRUE(packAtlas({}, 2048, 2048));
+}
+
+TEST(UiAtlasCopy, TheBorderRepeatsTheEdgeAndAlphaOnlyTurnsWhite) {
+    UiTexture rgba;
+    rgba.width = 2;
+    rgba.height = 1;
+    rgba.channels = 4;
+    rgba.pixels = {10, 20, 30, 40, 50, 60, 70, 80};
+    UiTexture alpha;
+    alpha.width = 1;
+    alpha.height = 1;
+    alpha.channels = 1;
+    alpha.pixels = {99};
+    const int width = 8;
+    std::vector<std::uint8_t> atlas(static_cast<std::size_t>(width) * 3 * 4, 0);
+    copyIntoAtlas(rgba, {0, 0, 4, 3}, atlas, width);
+    copyIntoAtlas(alpha, {4, 0, 3, 3}, atlas, width);
+    auto at = [&](int x, int y) {
+        const std::size_t p = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
+        return std::vector<int>{atlas[p], atlas[p + 1], atlas[p + 2], atlas[p + 3]};
+    };
+    const std::vector<int> first = {10, 20, 30, 40}, second = {50, 60, 70, 80}, white = {255, 255, 255, 99};
+    EXPECT_EQ(at(1, 1), first);
+    EXPECT_EQ(at(2, 1), second);
+    for (int y : {0, 2}) {
+        EXPECT_EQ(at(0, y), first) << "corner";
+        EXPECT_EQ(at(1, y), first);
+        EXPECT_EQ(at(2, y), second);
+        EXPECT_EQ(at(3, y), second);
+    }
+    for (int x = 4; x < 7; ++x)
+        for (int y = 0; y < 3; ++y) EXPECT_EQ(at(x, y), white) << x << "," << y;
+    EXPECT_EQ(at(7, 1), (std::vector<int>{0, 0, 0, 0})) << "nothing written outside the rectangles";
+    // Coordinates 0 and 1 of the image land on the middle of its outer texels' edges.
+    EXPECT_FLOAT_EQ(atlasU({0, 0, 4, 3}, 0.0f, width), 1.0f / 8.0f);
+    EXPECT_FLOAT_EQ(atlasU({0, 0, 4, 3}, 1.0f, width), 3.0f / 8.0f);
+    EXPECT_FLOAT_EQ(atlasV({4, 0, 3, 3}, 1.0f, 3), 2.0f / 3.0f);
+}
+
+TEST(UiAtlasOpaqueBounds, HoldTheVisibleTexelsAndATexelMore) {
+    UiTexture image;
+    image.width = 8;
+    image.height = 4;
+    image.channels = 1;
+    image.pixels.assign(32, 0);
+    const OpaqueBounds none = opaqueBounds(image);
+    EXPECT_GE(none.u0, none.u1) << "nothing to show";
+    image.pixels[1 * 8 + 3] = 7;  // x 3, y 1
+    image.pixels[2 * 8 + 5] = 200;
+    const OpaqueBounds some = opaqueBounds(image);
+    EXPECT_FLOAT_EQ(some.u0, 2.0f / 8.0f);
+    EXPECT_FLOAT_EQ(some.u1, 7.0f / 8.0f);
+    EXPECT_FLOAT_EQ(some.v0, 0.0f);
+    EXPECT_FLOAT_EQ(some.v1, 4.0f / 4.0f);
+    image.pixels[0] = 1;
+    image.pixels[31] = 1;
+    const OpaqueBounds all = opaqueBounds(image);
+    EXPECT_FLOAT_EQ(all.u0, 0.0f);
+    EXPECT_FLOAT_EQ(all.v1, 1.0f);
+    EXPECT_FLOAT_EQ(all.u1, 1.0f) << "clamped to the image";
+}
+
+}  // namespace
+}  // namespace outrigger::testing
