@@ -29,6 +29,65 @@ public:
     }
 };
 
+// Bullet's world, which walks every collision object each step to bring its
+// bounds up to date and to save kinematic bodies' motion, parked static
+// colliders too. Ours keeps the objects other than static colliders in a list
+// of their own, in Bullet's order, and walks that; the bounds of a static
+// collider are brought up to date when it moves (PhysicsWorld::pushPoses).
+class StaticBoundsKeptWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+        listed_ = false;
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+        listed_ = false;
+    }
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        listed_ = false;
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        listed_ = false;
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        listed_ = false;
+    }
+
+    void updateAabbs() override {
+        for (btCollisionObject* object : moving())
+            if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+    }
+    void saveKinematicState(btScalar timeStep) override {
+        for (btCollisionObject* object : moving())
+            if (btRigidBody* body = btRigidBody::upcast(object);
+                body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+    }
+
+private:
+    static bool staticCollider(const btCollisionObject& object) {
+        return object.getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && object.isStaticObject();
+    }
+    const std::vector<btCollisionObject*>& moving() {
+        if (!listed_) {
+            moving_.clear();
+            for (int i = 0; i < m_collisionObjects.size(); ++i)
+                if (!staticCollider(*m_collisionObjects[i])) moving_.push_back(m_collisionObjects[i]);
+            listed_ = true;
+        }
+        return moving_;
+    }
+
+    std::vector<btCollisionObject*> moving_;
+    bool listed_ = false;
+};
+
 // Drag per second as engines state it, turned into Bullet's damping factor.
 btScalar dampingOf(float dragPerSecond) {
     if (!(dragPerSecond > 0.0f)) return 0;
@@ -76,8 +135,8 @@ PhysicsWorld::PhysicsWorld(Log& log, TriggerSink& triggers)
       dispatcher_(std::make_unique<FilteringDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          configuration_.get())) {
+      dynamics_(std::make_unique<StaticBoundsKeptWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                        configuration_.get())) {
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     // Same inputs, same order of constraints: no randomised solver order.
     dynamics_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
@@ -269,6 +328,7 @@ void PhysicsWorld::removeFromBullet(PhysicsShape& shape) {
     if (!shape.object) return;
     dynamics_->removeCollisionObject(shape.object.get());
     shape.object.reset();
+    objectWatch_.invalidate();
 }
 
 void PhysicsWorld::insertStatic(PhysicsShape& shape) {
@@ -290,9 +350,11 @@ void PhysicsWorld::insertStatic(PhysicsShape& shape) {
     }
     updateObjectPose(shape);
     dynamics_->addCollisionObject(shape.object.get(), group, mask);
+    objectWatch_.invalidate();
 }
 
 void PhysicsWorld::updateObjectPose(PhysicsShape& shape) {
+    shape.objectStamp.take(shape.component->transform(), nullptr);
     const btTransform pose = relativePose(*shape.component, nullptr) * shape.centerOffset;
     shape.object->setWorldTransform(pose);
     shape.object->setInterpolationWorldTransform(pose);
@@ -312,6 +374,7 @@ void PhysicsWorld::rebuild(PhysicsBody& record) {
     for (auto& shape : shapes_)
         if (shape->owner == &record && !shape->trigger && shape->shape) {
             shape->childPose = relativePose(*shape->component, &frame);
+            shape->childStamp.take(shape->component->transform(), &frame);
             record.shapes.push_back(shape.get());
         }
     if (PhysicsAccess::centerOfMassSet(component)) {
@@ -385,6 +448,8 @@ void PhysicsWorld::refreshChildPoses(PhysicsBody& record) {
     const btTransform toCom(btQuaternion::getIdentity(), -toBullet(record.centerOfMass));
     bool moved = false;
     for (PhysicsShape* shape : record.shapes) {
+        if (shape->childStamp.current(shape->component->transform(), &frame)) continue;
+        shape->childStamp.take(shape->component->transform(), &frame);
         const btTransform pose = relativePose(*shape->component, &frame);
         if (pose.getOrigin() == shape->childPose.getOrigin() && pose.getRotation() == shape->childPose.getRotation())
             continue;
@@ -417,8 +482,12 @@ void PhysicsWorld::pushPoses() {
         }
         refreshChildPoses(*record);
     }
-    for (auto& shape : shapes_)
-        if (shape->object) updateObjectPose(*shape);
+    // Static colliders and triggers whose transforms (or parents) did not change keep their poses, and Bullet
+    // their bounds: only those that moved are pushed again.
+    objectWatch_.forEachMoved(shapes_, [this](PhysicsShape& shape) {
+        updateObjectPose(shape);
+        if (shape.object->isStaticObject()) dynamics_->updateSingleAabb(shape.object.get());
+    });
 }
 
 void PhysicsWorld::pullPoses() {

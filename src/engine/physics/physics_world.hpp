@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/physics_hooks.hpp"
+#include "engine/physics/object_pose_watch.hpp"
 #include "engine/physics/physics_objects.hpp"
 #include "shared/core/log.hpp"
 #include "shared/core/scene_object.hpp"
@@ -127,6 +128,7 @@ private:
     std::vector<std::unique_ptr<WheelState>> wheelStates_;
     std::vector<WheelState*> wheelOrder_;
     std::vector<StepParticipant*> participants_;
+    ObjectPoseWatch objectWatch_;
     bool ownershipDirty_ = false;
     std::uint64_t nextSerial_ = 1;
     // Trigger pairs overlapping after the last step: (trigger serial, other serial).
