@@ -15,7 +15,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -131,8 +130,15 @@ private:
     ObjectPoseWatch objectWatch_;
     bool ownershipDirty_ = false;
     std::uint64_t nextSerial_ = 1;
-    // Trigger pairs overlapping after the last step: (trigger serial, other serial).
-    std::set<std::pair<std::uint64_t, std::uint64_t>> overlapping_;
+    // Trigger pairs overlapping after the last step, (trigger serial, other serial), in order.
+    using TriggerPair = std::pair<std::uint64_t, std::uint64_t>;
+    std::vector<TriggerPair> overlapping_;
+    struct TriggerScratch {
+        std::vector<TriggerPair> now;
+        std::vector<std::pair<TriggerPair, std::pair<PhysicsShape*, PhysicsShape*>>> found;
+        std::vector<std::pair<PhysicsShape*, PhysicsShape*>> entered;
+        std::vector<bool> reported;
+    } triggerScratch_;
 };
 
 }  // namespace outrigger
