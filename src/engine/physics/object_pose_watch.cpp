@@ -1,18 +1,8 @@
 #include "engine/physics/object_pose_watch.hpp"
 
-#include "engine/core/engine_access.hpp"
+#include <algorithm>
 
 namespace outrigger {
-
-// From the transform up: a link is read only while those below it held, so
-// its transform is still the parent of the one below, and alive.
-bool ObjectPoseWatch::holds(const Entry& entry) const {
-    if (entry.count == 0) return false;
-    const PoseStamp::Link* link = links_.data() + entry.first;
-    for (std::uint32_t i = 0; i < entry.count; ++i, ++link)
-        if (EngineAccess::changes(*link->first) != link->second) return false;
-    return true;
-}
 
 void ObjectPoseWatch::copyLinks(Entry& entry) {
     const auto& chain = entry.shape->objectStamp.chain();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/engine_access.hpp"
 #include "engine/physics/physics_objects.hpp"
 
 namespace outrigger {
@@ -44,7 +45,14 @@ private:
             }
         stale_ = false;
     }
-    bool holds(const Entry& entry) const;
+    // From the transform up: a link is read only while those below it held, so its transform is still the
+    // parent of the one below, and alive.
+    bool holds(const Entry& entry) const {
+        const PoseStamp::Link* link = links_.data() + entry.first;
+        for (const PoseStamp::Link* end = link + entry.count; link != end; ++link)
+            if (EngineAccess::changes(*link->first) != link->second) return false;
+        return entry.count > 0;
+    }
     void copyLinks(Entry& entry);
     void refresh(Entry& entry);
 

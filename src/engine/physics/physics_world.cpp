@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/bullet_world.hpp"
 #include "engine/physics/object_kinds.hpp"
 #include "engine/physics/shape_builder.hpp"
 #include "engine/physics/wheel_solver.hpp"
@@ -27,65 +28,6 @@ public:
         if (aBodiless && bBodiless) return false;
         return btCollisionDispatcher::needsCollision(a, b);
     }
-};
-
-// Bullet's world, which walks every collision object each step to bring its
-// bounds up to date and to save kinematic bodies' motion, parked static
-// colliders too. Ours keeps the objects other than static colliders in a list
-// of their own, in Bullet's order, and walks that; the bounds of a static
-// collider are brought up to date when it moves (PhysicsWorld::pushPoses).
-class StaticBoundsKeptWorld final : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-    void addCollisionObject(btCollisionObject* object, int group, int mask) override {
-        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
-        listed_ = false;
-    }
-    void removeCollisionObject(btCollisionObject* object) override {
-        btDiscreteDynamicsWorld::removeCollisionObject(object);
-        listed_ = false;
-    }
-    void addRigidBody(btRigidBody* body) override {
-        btDiscreteDynamicsWorld::addRigidBody(body);
-        listed_ = false;
-    }
-    void addRigidBody(btRigidBody* body, int group, int mask) override {
-        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-        listed_ = false;
-    }
-    void removeRigidBody(btRigidBody* body) override {
-        btDiscreteDynamicsWorld::removeRigidBody(body);
-        listed_ = false;
-    }
-
-    void updateAabbs() override {
-        for (btCollisionObject* object : moving())
-            if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
-    }
-    void saveKinematicState(btScalar timeStep) override {
-        for (btCollisionObject* object : moving())
-            if (btRigidBody* body = btRigidBody::upcast(object);
-                body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-                body->saveKinematicState(timeStep);
-    }
-
-private:
-    static bool staticCollider(const btCollisionObject& object) {
-        return object.getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && object.isStaticObject();
-    }
-    const std::vector<btCollisionObject*>& moving() {
-        if (!listed_) {
-            moving_.clear();
-            for (int i = 0; i < m_collisionObjects.size(); ++i)
-                if (!staticCollider(*m_collisionObjects[i])) moving_.push_back(m_collisionObjects[i]);
-            listed_ = true;
-        }
-        return moving_;
-    }
-
-    std::vector<btCollisionObject*> moving_;
-    bool listed_ = false;
 };
 
 // Drag per second as engines state it, turned into Bullet's damping factor.
@@ -135,7 +77,7 @@ PhysicsWorld::PhysicsWorld(Log& log, TriggerSink& triggers)
       dispatcher_(std::make_unique<FilteringDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<StaticBoundsKeptWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+      dynamics_(std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                         configuration_.get())) {
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     // Same inputs, same order of constraints: no randomised solver order.
