@@ -292,6 +292,9 @@ void PhysicsWorld::insertStatic(PhysicsShape& shape) {
     }
     updateObjectPose(shape);
     dynamics_->addCollisionObject(shape.object.get(), group, mask);
+    // Bounds with Bullet's contact margin, as its step would make them: a static collider's are made
+    // again only when it moves.
+    dynamics_->updateSingleAabb(shape.object.get());
     objectWatch_.invalidate();
 }
 
