@@ -8,13 +8,15 @@
 //   least work), and resting on their frames (Bullet without wheels).
 // And what 1,600 parked static boxes add to a frame of the play scene.
 //
-// Every figure is the median of interleaved repetitions (bench/repetitions.hpp).
-// Measured on the 15-core development machine under the load of other builds
-// (the median of 9 interleaved repetitions; see docs/physics.md, "Cost of the step"):
-//                                      before      after
-//   play scene fixed step               ~12 us     see docs
-//   btRaycastVehicle peer               ~14 us
-//   1,600 static boxes, a frame        ~167 us
+// Every figure is the median of 15 interleaved repetitions (bench/repetitions.hpp).
+// Measured on the 15-core development machine while other builds ran (so
+// figures move by 10 to 20% between runs; docs/physics.md, "Cost of the step"):
+//                                          before    after
+//   play scene fixed step                   50 us    31 to 36 us
+//   btRaycastVehicle peer                   42 us    41 to 54 us
+//   ratio (goal: at most 1.2)               1.18     0.66 to 0.78
+//   1,600 static boxes, added to a frame   185 us    FIGURES_BOXES
+//   (callgrind, per frame: 1,600 boxes add 27,000 instructions and 2,400 L1 data misses)
 #include <benchmark/benchmark.h>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -47,8 +49,9 @@ constexpr int kSettleFrames = 100;
 constexpr int kMeasuredSteps = 500;
 
 // The play scene with both driving components on, circling at part throttle;
-// with parked static boxes if asked (40 rows of 40, high above the yard, each
-// row under an object of its own).
+// with parked static boxes if asked (40 rows of 40 standing on the ground in
+// a corner of the yard the vehicles do not reach, each row under an object of
+// its own).
 struct DrivingScene {
     HeadlessGame game;
     explicit DrivingScene(int staticBoxes = 0) {
@@ -61,7 +64,7 @@ struct DrivingScene {
         for (int i = 0; i < staticBoxes; ++i) {
             if (i % 40 == 0) {
                 row = &world.createObject("Boxes");
-                row->transform().setPosition({-40.0f, 60.0f, -40.0f + 2.0f * static_cast<float>(i / 40)});
+                row->transform().setPosition({-130.0f, 0.5f, -130.0f + 2.0f * static_cast<float>(i / 40)});
             }
             SceneObject& box = world.createObject("Box", row);
             box.transform().setLocalPosition({2.0f * static_cast<float>(i % 40), 0.0f, 0.0f});

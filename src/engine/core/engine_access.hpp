@@ -64,6 +64,8 @@ public:
     // ---- transforms ----
     // Goes up by one with every write to the local values and every change of parent.
     static std::uint32_t changes(const Transform& t) { return t.changes_; }
+    // Where that count is kept, to be read again while the transform lives.
+    static const std::uint32_t* changeCount(const Transform& t) { return &t.changes_; }
 };
 
 }  // namespace outrigger

@@ -97,6 +97,24 @@ INSTANTIATE_TEST_SUITE_P(
                                {0, 0, 0}}),
     [](const ::testing::TestParamInfo<MoveCase>& param) { return std::string(param.param.name); });
 
+TEST_F(PhysicsTest, BoxesOfOneRowAllFollowItsMoveWhenOneOfThemMovesToo) {
+    SceneObject& row = object("Row", {0, 0, 0});
+    for (int i = 0; i < 3; ++i) object("Box", {3.0f * static_cast<float>(i), 0, 0}, &row).addComponent<BoxCollider>();
+    frames(2);
+    // In one frame the first box moves in the row, and the row moves.
+    row.children().front()->transform().setLocalPosition({0, 2, 0});
+    row.transform().setPosition({0, 0, 10});
+    frames(1);
+    auto topUnder = [&](float x, float z) {
+        RaycastHit hit;
+        return physics().raycast({x, 20.0f, z}, {0, -1, 0}, 40.0f, hit) ? hit.point.y : -1.0f;
+    };
+    EXPECT_NEAR(topUnder(0, 10), 2.5f, 1e-4f);
+    EXPECT_NEAR(topUnder(3, 10), 0.5f, 1e-4f);
+    EXPECT_NEAR(topUnder(6, 10), 0.5f, 1e-4f);
+    for (float x : {0.0f, 3.0f, 6.0f}) EXPECT_EQ(topUnder(x, 0), -1.0f) << "a box still at x " << x;
+}
+
 TEST_F(PhysicsTest, ABodyLandsOnAStaticBoxMovedUnderIt) {
     SceneObject& row = object("Row", {0, 0, 0});
     SceneObject& step = object("Step", {0, 0, 0}, &row);
