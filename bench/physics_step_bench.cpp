@@ -8,21 +8,23 @@
 //   least work), and resting on their frames (Bullet without wheels).
 // And what 1,600 parked static boxes add to a frame of the play scene.
 //
-// Every figure is the median of 15 interleaved repetitions (bench/repetitions.hpp).
-// Measured on the 15-core development machine while other builds ran (so
-// figures move by 10 to 20% between runs; docs/physics.md, "Cost of the step"):
-//                                          before    after
-//   play scene fixed step                   50 us    31 to 36 us
-//   btRaycastVehicle peer                   42 us    41 to 54 us
-//   ratio (goal: at most 1.2)               1.18     0.66 to 0.78
-//   1,600 static boxes, added to a frame   185 us    FIGURES_BOXES
-//   (callgrind, per frame: 1,600 boxes add 27,000 instructions and 2,400 L1 data misses)
+// Every figure is the median of 15 repetitions, each side timed in turn within
+// each (BM_FixedStepAndPeers). Measured on the 15-core development machine
+// while other builds ran (docs/physics.md, "Cost of the step"), before on the
+// engine as it was, with this benchmark:
+//                                          before        after
+//   play scene fixed step                   65-77 us      33-35 us
+//   btRaycastVehicle peer                   53-64 us      48-52 us
+//   ratio (goal: at most 1.2)               1.20-1.24     0.66-0.70
+//   1,600 static boxes, added to a frame   233-274 us     9-10 us (16 under the heaviest load)
+// (callgrind, per frame: the boxes now add about 27,000 instructions and 2,400 L1 data misses)
 #include <benchmark/benchmark.h>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -245,50 +247,54 @@ struct PeerWorld {
     static btVector3 toBulletVector(Vec3 v) { return {v.x, v.y, v.z}; }
 };
 
-// A whole frame with its one fixed step, and a frame twice as long with two:
-// the difference is one fixed step alone (its fixed updates, the physics
-// step, trigger dispatch), with the frame's other phases (the interface, the
-// cameras, sound) the same on both sides and the vehicles moving on both.
-void BM_PlaySceneFrame(benchmark::State& state) {
-    DrivingScene scene;
-    for (auto _ : state) scene.game.world().runFrame(kStep);
-}
-BENCHMARK(BM_PlaySceneFrame)->Iterations(kMeasuredSteps);
+// Every side in one loop, a frame or a step of each in turn (in an order that
+// rotates, so that none always runs after the same one), each timed on its
+// own: the machine's noise hits all sides alike.
+// - ours: the fixed step is a frame of two steps less a frame of one, of two
+//   copies of the driving scene (the same frame's other phases, the
+//   interface, the cameras, sound, on both sides, the vehicles moving on both);
+// - the peers' steps;
+// - the 1,600 boxes: a frame of a third copy with the boxes, less the frame of one step.
+enum Side { kOneStep, kTwoSteps, kWithBoxes, kVehicles, kDrifting, kResting, kSides };
 
-void BM_PlaySceneFrameOfTwoSteps(benchmark::State& state) {
-    DrivingScene scene;
-    for (auto _ : state) scene.game.world().runFrame(2 * kStep);
+void BM_FixedStepAndPeers(benchmark::State& state) {
+    DrivingScene oneStep, twoSteps, withBoxes(kStaticBoxes);
+    PeerWorld vehicles(oneStep.game.physics(), Peer::RaycastVehicles);
+    PeerWorld drifting(oneStep.game.physics(), Peer::Drifting);
+    PeerWorld resting(oneStep.game.physics(), Peer::Resting);
+    for (int i = 0; i < 50; ++i) vehicles.world.stepSimulation(kStep, 0);  // settled on its own springs
+    for (int i = 0; i < 100; ++i) resting.world.stepSimulation(kStep, 0);  // down on the ground
+    auto run = [&](int side) {
+        switch (side) {
+            case kOneStep: oneStep.game.world().runFrame(kStep); break;
+            case kTwoSteps: twoSteps.game.world().runFrame(2 * kStep); break;
+            case kWithBoxes: withBoxes.game.world().runFrame(kStep); break;
+            case kVehicles: vehicles.world.stepSimulation(kStep, 0); break;
+            case kDrifting: drifting.world.stepSimulation(kStep, 0); break;
+            default: resting.world.stepSimulation(kStep, 0); break;
+        }
+    };
+    double seconds[kSides] = {};
+    int turn = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < kSides; ++k) {
+            const int side = (turn + k) % kSides;
+            const auto start = std::chrono::steady_clock::now();
+            run(side);
+            seconds[side] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        ++turn;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["step_ns"] = (seconds[kTwoSteps] - seconds[kOneStep]) / n * 1e9;
+    state.counters["boxes_ns"] = (seconds[kWithBoxes] - seconds[kOneStep]) / n * 1e9;
+    state.counters["vehicles_ns"] = seconds[kVehicles] / n * 1e9;
+    state.counters["drifting_ns"] = seconds[kDrifting] / n * 1e9;
+    state.counters["resting_ns"] = seconds[kResting] / n * 1e9;
+    state.counters["frame_ns"] = seconds[kOneStep] / n * 1e9;
 }
-BENCHMARK(BM_PlaySceneFrameOfTwoSteps)->Iterations(kMeasuredSteps / 2);
-
-void BM_PlaySceneFrameWithStaticBoxes(benchmark::State& state) {
-    DrivingScene scene(kStaticBoxes);
-    for (auto _ : state) scene.game.world().runFrame(kStep);
-}
-BENCHMARK(BM_PlaySceneFrameWithStaticBoxes)->Iterations(kMeasuredSteps);
-
-void BM_RaycastVehicleStep(benchmark::State& state) {
-    DrivingScene scene;
-    PeerWorld peer(scene.game.physics(), Peer::RaycastVehicles);
-    for (int i = 0; i < 50; ++i) peer.world.stepSimulation(kStep, 0);  // settled on its own springs
-    for (auto _ : state) peer.world.stepSimulation(kStep, 0);
-}
-BENCHMARK(BM_RaycastVehicleStep)->Iterations(kMeasuredSteps);
-
-void BM_BareBulletStep(benchmark::State& state) {
-    DrivingScene scene;
-    PeerWorld bare(scene.game.physics(), Peer::Drifting);
-    for (auto _ : state) bare.world.stepSimulation(kStep, 0);
-}
-BENCHMARK(BM_BareBulletStep)->Iterations(kMeasuredSteps);
-
-void BM_BareBulletStepResting(benchmark::State& state) {
-    DrivingScene scene;
-    PeerWorld bare(scene.game.physics(), Peer::Resting);
-    for (int i = 0; i < 100; ++i) bare.world.stepSimulation(kStep, 0);  // down on the ground
-    for (auto _ : state) bare.world.stepSimulation(kStep, 0);
-}
-BENCHMARK(BM_BareBulletStepResting)->Iterations(kMeasuredSteps);
+// Frames of two steps run 10 s of game time in 250 frames.
+BENCHMARK(BM_FixedStepAndPeers)->Iterations(kMeasuredSteps / 2);
 
 std::string format(const char* pattern, double a, double b = 0, double c = 0, double d = 0) {
     char text[256];
@@ -306,37 +312,28 @@ int main(int argc, char** argv) {
     outrigger::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double frame = reporter.median("BM_PlaySceneFrame");
-    const double twoSteps = reporter.median("BM_PlaySceneFrameOfTwoSteps");
-    const double boxes = reporter.median("BM_PlaySceneFrameWithStaticBoxes");
-    const double vehicles = reporter.median("BM_RaycastVehicleStep");
-    const double drifting = reporter.median("BM_BareBulletStep");
-    const double resting = reporter.median("BM_BareBulletStepResting");
-    const double ours = twoSteps - frame;
-    std::printf("medians of %zu interleaved repetitions:\n", reporter.repetitions("BM_PlaySceneFrame"));
-    if (frame > 0 && twoSteps > 0) {
-        std::printf("play scene fixed step: %.1f us (a frame of two steps %.1f us less one of one step %.1f us)\n",
-                    ours / 1000.0, twoSteps / 1000.0, frame / 1000.0);
-        if (vehicles > 0) {
-            std::printf("btRaycastVehicle peer: %.1f us a step, ratio %.2f (goal: at most 1.2)\n", vehicles / 1000.0,
-                        ours / vehicles);
-            outrigger::bench::summaryLine(
-                "fixed step / btRaycastVehicle peer",
-                format("%.1f us / %.1f us = %.2f", ours / 1000, vehicles / 1000, ours / vehicles), "at most 1.2");
-        }
-        if (drifting > 0 && resting > 0) {
-            std::printf(
-                "bare Bullet step of the same bodies: %.1f us drifting (ratio %.2f), %.1f us resting on the "
-                "ground (ratio %.2f)\n",
-                drifting / 1000.0, ours / drifting, resting / 1000.0, ours / resting);
-            outrigger::bench::summaryLine("fixed step / bare step (drifting, resting)",
-                                          format("%.2f, %.2f", ours / drifting, ours / resting), "-");
-        }
+    auto median = [&](const char* counter) { return reporter.counterMedian("BM_FixedStepAndPeers", counter); };
+    const double ours = median("step_ns"), boxes = median("boxes_ns"), vehicles = median("vehicles_ns");
+    const double drifting = median("drifting_ns"), resting = median("resting_ns"), frame = median("frame_ns");
+    std::printf("medians of %zu repetitions, each side timed in turn within each:\n",
+                reporter.repetitions("BM_FixedStepAndPeers"));
+    if (ours > 0 && vehicles > 0 && drifting > 0 && resting > 0) {
+        std::printf("play scene fixed step: %.1f us (a frame of one step: %.1f us)\n", ours / 1000, frame / 1000);
+        std::printf("btRaycastVehicle peer: %.1f us a step, ratio %.2f (goal: at most 1.2)\n", vehicles / 1000,
+                    ours / vehicles);
+        std::printf(
+            "bare Bullet step of the same bodies: %.1f us drifting (ratio %.2f), %.1f us resting on the "
+            "ground (ratio %.2f)\n",
+            drifting / 1000, ours / drifting, resting / 1000, ours / resting);
+        outrigger::bench::summaryLine("fixed step / btRaycastVehicle peer",
+                                      format("%.1f us / %.1f us = %.2f", ours / 1000, vehicles / 1000, ours / vehicles),
+                                      "at most 1.2");
+        outrigger::bench::summaryLine("fixed step / bare step (drifting, resting)",
+                                      format("%.2f, %.2f", ours / drifting, ours / resting), "-");
     }
-    if (frame > 0 && boxes > 0) {
-        std::printf("%d static boxes: frame %.1f us, %.1f us more than without them (goal: under 10)\n", kStaticBoxes,
-                    boxes / 1000.0, (boxes - frame) / 1000.0);
-        outrigger::bench::summaryLine("1,600 static boxes, added a frame", format("%.1f us", (boxes - frame) / 1000),
+    if (frame > 0) {
+        std::printf("%d static boxes: %.1f us more a frame (goal: under 10)\n", kStaticBoxes, boxes / 1000);
+        outrigger::bench::summaryLine("1,600 static boxes, added a frame", format("%.1f us", boxes / 1000),
                                       "under 10 us");
     }
     benchmark::Shutdown();

@@ -31,14 +31,17 @@ inline std::vector<char*> withRepetitions(int argc, char** argv, int repetitions
 }
 
 // Prints as the console does, and keeps each benchmark's per-iteration real
-// time (ns) of every repetition.
+// time (ns) of every repetition, and the counters it set.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime() * multiplier(run.time_unit));
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime() * multiplier(run.time_unit));
+            for (const auto& [counter, value] : run.counters)
+                times_[run.run_name.function_name + ":" + counter].push_back(value);
+        }
     }
     // The median over the repetitions, in ns; 0 for a benchmark that did not run.
     double median(const std::string& name) const {
@@ -48,6 +51,10 @@ public:
         std::sort(sorted.begin(), sorted.end());
         const std::size_t n = sorted.size();
         return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+    // The median over the repetitions of a counter the benchmark set.
+    double counterMedian(const std::string& name, const std::string& counter) const {
+        return median(name + ":" + counter);
     }
     std::size_t repetitions(const std::string& name) const {
         auto found = times_.find(name);
