@@ -1,12 +1,21 @@
-// The cost of the frame loop's hook calls against a bare loop of virtual calls
-// over the same objects: one frame of a scene of 1,000 objects with one
-// trivially updating component each.
+// The cost of the frame loop's hook calls against real indirect calls: one
+// frame of a scene of 1,000 objects with one trivially updating component
+// each (of three classes in turn), against a loop that makes the same three calls a frame on 1,000
+// objects of three dynamic types made in another translation unit (so the
+// compiler cannot tell their types and turn the calls into plain adds).
+//
+// The summary is the ratio of the medians of interleaved repetitions
+// (bench/repetitions.hpp).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/game_host.hpp"
+#include "hook_peers.hpp"
+#include "repetitions.hpp"
 
 namespace {
 
@@ -14,29 +23,52 @@ using namespace outrigger;
 
 constexpr int kObjects = 1000;
 
-// Its hooks are public so that the plain loop can call them on the same objects.
-class Counter : public Component {
-public:
-    std::int32_t count = 0;
-
-    void update() override { ++count; }
-    void lateUpdate() override { ++count; }
-    void fixedUpdate() override { ++count; }
+// Three component classes, taken in turn as the peers' three types are (bench/hook_peers.cpp), so
+// that both sides meet the same mix of call targets.
+class Counts : public Component {
+protected:
+    void update() override { ++count_; }
+    void lateUpdate() override { ++count_; }
+    void fixedUpdate() override { ++count_; }
+    std::int32_t count_ = 0;
+};
+class CountsTwice : public Counts {
+protected:
+    void update() override { count_ += 2; }
+    void lateUpdate() override { count_ += 2; }
+    void fixedUpdate() override { count_ += 2; }
+};
+class CountsDown : public Counts {
+protected:
+    void update() override { --count_; }
+    void lateUpdate() override { --count_; }
+    void fixedUpdate() override { --count_; }
 };
 
-HostOptions counterOnly() {
+HostOptions countersOnly() {
     HostOptions options;
     options.gameClasses = false;
-    options.extraClasses = [](ClassRegistry& classes) { classes.add<Counter>("Counter"); };
+    options.extraClasses = [](ClassRegistry& classes) {
+        classes.add<Counts>("Counts");
+        classes.add<CountsTwice>("CountsTwice");
+        classes.add<CountsDown>("CountsDown");
+    };
     return options;
 }
 
 struct BenchWorld {
-    GameHost host{counterOnly()};
+    GameHost host{countersOnly()};
     World* world = &host.world();
 
     BenchWorld() {
-        for (int i = 0; i < kObjects; ++i) world->createObject("object").addComponent<Counter>();
+        for (int i = 0; i < kObjects; ++i) {
+            SceneObject& object = world->createObject("object");
+            switch (i % 3) {
+                case 0: object.addComponent<Counts>(); break;
+                case 1: object.addComponent<CountsTwice>(); break;
+                default: object.addComponent<CountsDown>(); break;
+            }
+        }
         world->runFrame(0.0f);  // runs the started hooks
     }
 };
@@ -45,54 +77,58 @@ struct BenchWorld {
 constexpr float kFrame = 0.02f;
 constexpr int kHooksPerFrame = 3;
 
+void countHooks(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * kObjects * kHooksPerFrame);
+    state.counters["ns_per_hook"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kObjects * kHooksPerFrame,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_FrameHooks(benchmark::State& state) {
     BenchWorld bench;
     for (auto _ : state) bench.world->runFrame(kFrame);
-    state.SetItemsProcessed(state.iterations() * kObjects * kHooksPerFrame);
-    state.counters["ns_per_hook"] = benchmark::Counter(static_cast<double>(state.iterations()) * kObjects * kHooksPerFrame,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    countHooks(state);
 }
 BENCHMARK(BM_FrameHooks);
 
-// The same three virtual calls on the same components, with nothing of the engine around them.
-void BM_PlainVirtualCalls(benchmark::State& state) {
-    BenchWorld bench;
-    std::vector<Counter*> objects;
-    for (SceneObject* object : bench.world->objectsInOrder()) objects.push_back(object->getComponent<Counter>());
+// The same three calls a frame, each a virtual call through a pointer whose type the loop cannot know.
+void BM_IndirectCalls(benchmark::State& state) {
+    std::vector<std::unique_ptr<bench::HookPeer>> peers = bench::makeHookPeers(kObjects);
+    std::vector<bench::HookPeer*> objects;
+    for (auto& peer : peers) objects.push_back(peer.get());
+    benchmark::DoNotOptimize(objects.data());
     for (auto _ : state) {
-        for (Counter* object : objects) object->fixedUpdate();
-        for (Counter* object : objects) object->update();
-        for (Counter* object : objects) object->lateUpdate();
+        for (bench::HookPeer* object : objects) object->fixedUpdate();
+        for (bench::HookPeer* object : objects) object->update();
+        for (bench::HookPeer* object : objects) object->lateUpdate();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kObjects * kHooksPerFrame);
-    state.counters["ns_per_hook"] = benchmark::Counter(static_cast<double>(state.iterations()) * kObjects * kHooksPerFrame,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    countHooks(state);
 }
-BENCHMARK(BM_PlainVirtualCalls);
+BENCHMARK(BM_IndirectCalls);
 
 }  // namespace
 
-// Runs both, then prints the ratio of the frame loop's cost per hook to the plain loop's.
+// Runs both, then prints the ratio of the frame loop's cost per hook to the indirect calls'.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-
-    struct Capture : benchmark::ConsoleReporter {
-        double frame = 0, plain = 0;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            ConsoleReporter::ReportRuns(runs);
-            for (const auto& run : runs) {
-                const double perHook = run.GetAdjustedRealTime() / (kObjects * kHooksPerFrame);
-                if (run.benchmark_name().find("FrameHooks") != std::string::npos) frame = perHook;
-                if (run.benchmark_name().find("PlainVirtualCalls") != std::string::npos) plain = perHook;
-            }
-        }
-    } reporter;
+    std::vector<char*> args = bench::withRepetitions(argc, argv, 9);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.frame > 0 && reporter.plain > 0)
-        std::printf("frame hooks: %.2f ns per hook call, plain virtual calls: %.2f ns, ratio %.2f (goal: at most 3)\n",
-                    reporter.frame, reporter.plain, reporter.frame / reporter.plain);
+
+    const double frame = reporter.median("BM_FrameHooks") / (kObjects * kHooksPerFrame);
+    const double indirect = reporter.median("BM_IndirectCalls") / (kObjects * kHooksPerFrame);
+    if (frame > 0 && indirect > 0) {
+        std::printf(
+            "medians of %zu interleaved repetitions: frame hooks %.2f ns per hook call, indirect calls "
+            "%.2f ns, ratio %.2f (goal: at most 3)\n",
+            reporter.repetitions("BM_FrameHooks"), frame, indirect, frame / indirect);
+        char figures[128];
+        std::snprintf(figures, sizeof figures, "%.2f ns / %.2f ns = %.2f", frame, indirect, frame / indirect);
+        bench::summaryLine("frame hook / indirect call", figures, "at most 3");
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, with
 // the world values derived through the chain of parents.
+#include <cstdint>
 #include <memory>
 
 #include "shared/math.hpp"
@@ -18,13 +19,25 @@ public:
     Transform* parent() const;
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 position) { localPosition_ = position; }
+    void setLocalPosition(Vec3 position) {
+        localPosition_ = position;
+        ++changes_;
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat rotation) { localRotation_ = normalized(rotation); }
+    void setLocalRotation(Quat rotation) {
+        localRotation_ = normalized(rotation);
+        ++changes_;
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 scale) { localScale_ = scale; }
+    void setLocalScale(Vec3 scale) {
+        localScale_ = scale;
+        ++changes_;
+    }
     Vec3 localEulerAngles() const { return toEuler(localRotation_); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = fromEuler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = fromEuler(degrees);
+        ++changes_;
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 position);
@@ -56,12 +69,16 @@ public:
 
 private:
     friend class SceneObject;
+    friend class EngineAccess;  // reads the change count
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
     SceneObject* owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    // Counts writes to the local values and changes of parent, so that the
+    // engine can tell a pose it derived from them is still current.
+    std::uint32_t changes_ = 0;
 };
 
 }  // namespace outrigger

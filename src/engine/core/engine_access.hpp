@@ -60,6 +60,12 @@ public:
     static SceneObject*& parent(SceneObject& o) { return o.parent_; }
     static std::vector<SceneObject*>& children(SceneObject& o) { return o.children_; }
     static std::vector<std::unique_ptr<Component>>& components(SceneObject& o) { return o.components_; }
+
+    // ---- transforms ----
+    // Goes up by one with every write to the local values and every change of parent.
+    static std::uint32_t changes(const Transform& t) { return t.changes_; }
+    // Where that count is kept, to be read again while the transform lives.
+    static const std::uint32_t* changeCount(const Transform& t) { return &t.changes_; }
 };
 
 }  // namespace outrigger

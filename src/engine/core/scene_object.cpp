@@ -30,6 +30,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     if (oldParent) std::erase(oldParent->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++transform_.changes_;  // its world pose now derives from other ancestors
 
     if (keepWorldPose) {
         transform_.setPosition(worldPosition);

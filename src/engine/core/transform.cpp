@@ -25,6 +25,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 position) {
     const Transform* above = parent();
     localPosition_ = above ? above->inverseTransformPoint(position) : position;
+    ++changes_;
 }
 
 Quat Transform::rotation() const {
@@ -35,6 +36,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat rotation) {
     const Transform* above = parent();
     localRotation_ = normalized(above ? inverse(above->rotation()) * rotation : rotation);
+    ++changes_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -53,7 +55,7 @@ void Transform::translate(Vec3 offset, Space space) {
 void Transform::rotate(Vec3 axis, float degrees, Space space) {
     const Quat turn = angleAxis(degrees, axis);
     if (space == Space::Self)
-        localRotation_ = normalized(localRotation_ * turn);
+        setLocalRotation(localRotation_ * turn);
     else
         setRotation(turn * rotation());
 }
@@ -61,7 +63,7 @@ void Transform::rotate(Vec3 axis, float degrees, Space space) {
 void Transform::rotate(Vec3 eulerDegrees, Space space) {
     const Quat turn = fromEuler(eulerDegrees);
     if (space == Space::Self)
-        localRotation_ = normalized(localRotation_ * turn);
+        setLocalRotation(localRotation_ * turn);
     else
         setRotation(turn * rotation());
 }

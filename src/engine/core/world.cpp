@@ -127,7 +127,9 @@ void World::queueTrigger(SceneObject& receiver, SceneObject& other, bool entered
 
 void World::dispatchTriggers() {
     if (triggers_.empty()) return;
-    std::vector<TriggerEvent> events;
+    // Dispatched from a list of the world's own, handed back empty: the physics step that queues the next
+    // events then finds room for them and allocates nothing.
+    std::vector<TriggerEvent>& events = dispatching_;
     events.swap(triggers_);
     // The physics engine reports contacts in its own order; ours is fixed by object ids.
     std::stable_sort(events.begin(), events.end(), [](const TriggerEvent& a, const TriggerEvent& b) {
@@ -147,6 +149,7 @@ void World::dispatchTriggers() {
                 guarded(*component, "onTriggerExit", [&] { A::onTriggerExit(*component, other); });
         }
     }
+    events.clear();
 }
 
 void World::postFocus(bool focused) {

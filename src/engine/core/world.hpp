@@ -184,6 +184,7 @@ private:
     std::vector<Component*> destroyQueue_;
     std::vector<SceneObject*> objectDestroyQueue_;
     std::vector<TriggerEvent> triggers_;
+    std::vector<TriggerEvent> dispatching_;  // triggers_ while they are dispatched
     std::vector<PlatformEvent> platformEvents_;
     std::optional<PendingLoad> pendingLoad_;
     std::string sceneName_;

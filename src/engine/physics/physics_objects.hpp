@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/physics_access.hpp"
@@ -21,6 +22,24 @@ class Transform;
 // ancestor is null or not above it), scale left out of the rotation: one walk
 // up the parents, through their local values.
 btTransform poseIn(const Transform& transform, const Transform* ancestor);
+
+// The change counts of a transform and of its parents up to an ancestor (to
+// the root when ancestor is null or not above it), as they were when a pose
+// was derived from them: while they all match, poseIn would give that pose
+// again, so it need not be walked for.
+class PoseStamp {
+public:
+    using Link = std::pair<const Transform*, std::uint32_t>;
+    bool current(const Transform& transform, const Transform* ancestor) const;
+    void take(const Transform& transform, const Transform* ancestor);
+    // The transform first, then each parent up to the ancestor, with their counts.
+    const std::vector<Link>& chain() const { return chain_; }
+
+private:
+    // Kept from one take to the next, so that a stamp of the same depth allocates nothing.
+    std::vector<Link> chain_;
+    bool taken_ = false;
+};
 
 // A kinematic body's pose comes from its transform through this.
 class KinematicMotionState final : public btMotionState {
@@ -75,6 +94,8 @@ public:
     std::unique_ptr<btCollisionObject> object;
     int childIndex = -1;                               // in the owner's compound
     btTransform childPose = btTransform::getIdentity();  // relative to the owner's object frame
+    PoseStamp childStamp;                                // of childPose
+    PoseStamp objectStamp;                               // of the own collision object's pose
     btTransform centerOffset = btTransform::getIdentity();  // the collider's centre in its object's frame
     bool needsShape = true;
     bool trigger = false;

@@ -1,5 +1,5 @@
 // Trigger overlaps after each step, diffed against the step before.
-#include <set>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -9,10 +9,21 @@
 
 namespace outrigger {
 
+namespace {
+// The shape of a serial: shapes are kept in the order they were added, so by serial.
+PhysicsShape* shapeBySerial(const std::vector<std::unique_ptr<PhysicsShape>>& shapes, std::uint64_t serial) {
+    auto found = std::lower_bound(shapes.begin(), shapes.end(), serial,
+                                  [](const auto& shape, std::uint64_t key) { return shape->serial < key; });
+    return found != shapes.end() && (*found)->serial == serial ? found->get() : nullptr;
+}
+}  // namespace
 
 void PhysicsWorld::collectTriggerEvents() {
-    std::set<std::pair<std::uint64_t, std::uint64_t>> now;
-    std::vector<std::pair<PhysicsShape*, PhysicsShape*>> entered;
+    // The lists are kept from step to step, so that a step allocates nothing once they are large enough.
+    std::vector<TriggerPair>& now = triggerScratch_.now;
+    std::vector<std::pair<TriggerPair, std::pair<PhysicsShape*, PhysicsShape*>>>& found = triggerScratch_.found;
+    now.clear();
+    found.clear();
     const int manifolds = dispatcher_->getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
@@ -30,8 +41,25 @@ void PhysicsWorld::collectTriggerEvents() {
             if (!first->owner && !second->owner) continue;
             // Stored with the trigger first; two triggers are stored once, lower serial first.
             if (!first->trigger || (second->trigger && second->serial < first->serial)) std::swap(first, second);
-            if (now.insert({first->serial, second->serial}).second && !overlapping_.contains({first->serial, second->serial}))
-                entered.emplace_back(first, second);
+            found.push_back({{first->serial, second->serial}, {first, second}});
+        }
+    }
+    // The pairs overlapping now, each once, in order; those that began, in the order they were first found.
+    for (const auto& entry : found) now.push_back(entry.first);
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+    std::vector<std::pair<PhysicsShape*, PhysicsShape*>>& entered = triggerScratch_.entered;
+    entered.clear();
+    if (now != overlapping_) {
+        std::vector<bool>& reported = triggerScratch_.reported;
+        reported.assign(now.size(), false);
+        for (const auto& [pair, shapes] : found) {
+            if (std::binary_search(overlapping_.begin(), overlapping_.end(), pair)) continue;
+            const std::size_t index =
+                static_cast<std::size_t>(std::lower_bound(now.begin(), now.end(), pair) - now.begin());
+            if (reported[index]) continue;
+            reported[index] = true;
+            entered.push_back(shapes);
         }
     }
 
@@ -48,18 +76,14 @@ void PhysicsWorld::collectTriggerEvents() {
         }
     };
 
-    for (const auto& pair : overlapping_) {
-        if (now.contains(pair)) continue;
-        PhysicsShape* trigger = nullptr;
-        PhysicsShape* other = nullptr;
-        for (auto& shape : shapes_) {
-            if (shape->serial == pair.first) trigger = shape.get();
-            if (shape->serial == pair.second) other = shape.get();
-        }
+    for (const TriggerPair& pair : overlapping_) {
+        if (std::binary_search(now.begin(), now.end(), pair)) continue;
+        PhysicsShape* trigger = shapeBySerial(shapes_, pair.first);
+        PhysicsShape* other = shapeBySerial(shapes_, pair.second);
         if (trigger && other) report(*trigger, *other, false);
     }
     for (const auto& [trigger, other] : entered) report(*trigger, *other, true);
-    overlapping_ = std::move(now);
+    overlapping_.swap(now);
 }
 
 }  // namespace outrigger

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/bullet_world.hpp"
 #include "engine/physics/object_kinds.hpp"
 #include "engine/physics/shape_builder.hpp"
 #include "engine/physics/wheel_solver.hpp"
@@ -76,8 +77,8 @@ PhysicsWorld::PhysicsWorld(Log& log, TriggerSink& triggers)
       dispatcher_(std::make_unique<FilteringDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          configuration_.get())) {
+      dynamics_(std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                        configuration_.get())) {
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     // Same inputs, same order of constraints: no randomised solver order.
     dynamics_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
@@ -269,6 +270,7 @@ void PhysicsWorld::removeFromBullet(PhysicsShape& shape) {
     if (!shape.object) return;
     dynamics_->removeCollisionObject(shape.object.get());
     shape.object.reset();
+    objectWatch_.invalidate();
 }
 
 void PhysicsWorld::insertStatic(PhysicsShape& shape) {
@@ -290,9 +292,14 @@ void PhysicsWorld::insertStatic(PhysicsShape& shape) {
     }
     updateObjectPose(shape);
     dynamics_->addCollisionObject(shape.object.get(), group, mask);
+    // Bounds with Bullet's contact margin, as its step would make them: a static collider's are made
+    // again only when it moves.
+    dynamics_->updateSingleAabb(shape.object.get());
+    objectWatch_.invalidate();
 }
 
 void PhysicsWorld::updateObjectPose(PhysicsShape& shape) {
+    shape.objectStamp.take(shape.component->transform(), nullptr);
     const btTransform pose = relativePose(*shape.component, nullptr) * shape.centerOffset;
     shape.object->setWorldTransform(pose);
     shape.object->setInterpolationWorldTransform(pose);
@@ -312,6 +319,7 @@ void PhysicsWorld::rebuild(PhysicsBody& record) {
     for (auto& shape : shapes_)
         if (shape->owner == &record && !shape->trigger && shape->shape) {
             shape->childPose = relativePose(*shape->component, &frame);
+            shape->childStamp.take(shape->component->transform(), &frame);
             record.shapes.push_back(shape.get());
         }
     if (PhysicsAccess::centerOfMassSet(component)) {
@@ -385,6 +393,8 @@ void PhysicsWorld::refreshChildPoses(PhysicsBody& record) {
     const btTransform toCom(btQuaternion::getIdentity(), -toBullet(record.centerOfMass));
     bool moved = false;
     for (PhysicsShape* shape : record.shapes) {
+        if (shape->childStamp.current(shape->component->transform(), &frame)) continue;
+        shape->childStamp.take(shape->component->transform(), &frame);
         const btTransform pose = relativePose(*shape->component, &frame);
         if (pose.getOrigin() == shape->childPose.getOrigin() && pose.getRotation() == shape->childPose.getRotation())
             continue;
@@ -417,8 +427,12 @@ void PhysicsWorld::pushPoses() {
         }
         refreshChildPoses(*record);
     }
-    for (auto& shape : shapes_)
-        if (shape->object) updateObjectPose(*shape);
+    // Static colliders and triggers whose transforms (or parents) did not change keep their poses, and Bullet
+    // their bounds: only those that moved are pushed again.
+    objectWatch_.forEachMoved(shapes_, [this](PhysicsShape& shape) {
+        updateObjectPose(shape);
+        if (shape.object->isStaticObject()) dynamics_->updateSingleAabb(shape.object.get());
+    });
 }
 
 void PhysicsWorld::pullPoses() {

@@ -5,9 +5,9 @@
 // inputs give the same poses bit for bit.
 //
 // Per step: shapes whose owner changed are re-homed and their bodies rebuilt;
-// kinematic bodies, static colliders and triggers take their transforms'
-// poses, and a dynamic body whose transform was moved by game code jumps
-// there; wheels and constant forces push their forces; Bullet steps; dynamic
+// kinematic bodies take their transforms' poses, and so do static colliders
+// and triggers whose transforms (or parents) changed since (ObjectPoseWatch);
+// a dynamic body whose transform was moved by game code jumps there; wheels and constant forces push their forces; Bullet steps; dynamic
 // bodies write their poses back; trigger overlaps are diffed against the last
 // step's and reported to the trigger sink (the world, which dispatches them
 // after the step). Of the world it knows nothing else: the host attaches it.
@@ -15,11 +15,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
 #include "engine/core/physics_hooks.hpp"
+#include "engine/physics/object_pose_watch.hpp"
 #include "engine/physics/physics_objects.hpp"
 #include "shared/core/log.hpp"
 #include "shared/core/scene_object.hpp"
@@ -127,10 +127,18 @@ private:
     std::vector<std::unique_ptr<WheelState>> wheelStates_;
     std::vector<WheelState*> wheelOrder_;
     std::vector<StepParticipant*> participants_;
+    ObjectPoseWatch objectWatch_;
     bool ownershipDirty_ = false;
     std::uint64_t nextSerial_ = 1;
-    // Trigger pairs overlapping after the last step: (trigger serial, other serial).
-    std::set<std::pair<std::uint64_t, std::uint64_t>> overlapping_;
+    // Trigger pairs overlapping after the last step, (trigger serial, other serial), in order.
+    using TriggerPair = std::pair<std::uint64_t, std::uint64_t>;
+    std::vector<TriggerPair> overlapping_;
+    struct TriggerScratch {
+        std::vector<TriggerPair> now;
+        std::vector<std::pair<TriggerPair, std::pair<PhysicsShape*, PhysicsShape*>>> found;
+        std::vector<std::pair<PhysicsShape*, PhysicsShape*>> entered;
+        std::vector<bool> reported;
+    } triggerScratch_;
 };
 
 }  // namespace outrigger
