@@ -123,11 +123,11 @@ int main(int argc, char** argv) {
     if (frame > 0 && indirect > 0) {
         std::printf(
             "medians of %zu interleaved repetitions: frame hooks %.2f ns per hook call, indirect calls "
-            "%.2f ns, ratio %.2f (goal: at most 3)\n",
+            "%.2f ns, ratio %.2f (goal: at most 2)\n",
             reporter.repetitions("BM_FrameHooks"), frame, indirect, frame / indirect);
         char figures[128];
         std::snprintf(figures, sizeof figures, "%.2f ns / %.2f ns = %.2f", frame, indirect, frame / indirect);
-        bench::summaryLine("frame hook / indirect call", figures, "at most 3");
+        bench::summaryLine("frame hook / indirect call", figures, "at most 2");
     }
     benchmark::Shutdown();
     return 0;
