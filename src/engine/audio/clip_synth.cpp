@@ -388,9 +388,11 @@ ClipSamples skidLoop() {
     // A tyre squeal: a wavering tone with its overtone over scrubbing noise; the waver runs whole cycles.
     Track track(1.0, true);
     Noise noise(10);
-    for (const auto& [hz, level] : {std::pair{kSkidHz, 0.5}, std::pair{2.0 * kSkidHz, 0.15}})
+    for (const auto& partial : {std::pair{kSkidHz, 0.5}, std::pair{2.0 * kSkidHz, 0.15}}) {
+        const double hz = partial.first, level = partial.second;
         track.tone([hz](double t) { return hz * (1.0 + 0.004 * std::sin(2.0 * kPi * 6.0 * t)); },
                    [level](double) { return level; });
+    }
     track.hiss(Biquad::bandPass(1500.0, 1.5), noise, [](double) { return 0.6; });
     return track.finish(0.5);
 }
