@@ -35,7 +35,6 @@
 namespace outrigger::testing {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kMarksVariable = "OUTRIGGER_WAVE_LAYER_MARKS";
 constexpr float kFrame = 1.0f / 60.0f;
@@ -50,8 +49,6 @@ constexpr int kStopFrame = 430;     // the carrier's engine stops
 constexpr int kTruckFrame = 450;    // the truck's starts: the starter, its running engine half a second later
 constexpr int kLastFrame = 520;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
 // Run only by the tests below, as their child: it plays the script into the wave writer and notes by
 // the clock since the device opened when the first sound was asked for, when each step of the script
 // came, and when the beeper and the running engines started and stopped playing.
@@ -59,17 +56,8 @@ TEST(OpenALWaveLayersChild, DISABLED_PlaysTheLayersIntoTheWaveWriter) {
     const char* marksFile = std::getenv(kMarksVariable);
     ASSERT_NE(marksFile, nullptr) << "run by OpenALWaveLayers only";
     auto lines = std::make_shared<CaptureLogSink>();
-    HostOptions options;
-    options.sceneList = builtAssetsFolder() / "scenes" / "scenes.json";
-    options.logSinks = {lines};
     Clock::time_point recordingStart;
-    options.soundDevice = [&recordingStart](Log& log) {
-        ClipLibrary clips(log, builtAssetsFolder());
-        clips.preload();
-        auto device = std::make_unique<OpenALAudio>(log, std::move(clips));
-        recordingStart = Clock::now();
-        return device;
-    };
+    HostOptions options = recordingHostOptions(lines, recordingStart);
     std::ofstream marks(marksFile);
     {
         GameHost host(std::move(options));

@@ -38,7 +38,6 @@
 namespace outrigger::testing {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kMarksVariable = "OUTRIGGER_WAVE_MARKS";
 constexpr float kFrame = 1.0f / 60.0f;
@@ -52,8 +51,6 @@ constexpr int kBlinkFrames[2] = {75, 210};
 // The wave writer mixes this many samples at a time (set in its configuration below).
 constexpr int kPeriodSamples = 1024;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
 // Run only by the tests below, as their child: it plays the scene into the
 // wave writer and notes, by the clock since the device opened, when the
 // throttle went on, when the horn key went down, the engine's pitch at every
@@ -64,18 +61,8 @@ TEST(OpenALWaveRecordingChild, DISABLED_PlaysTheSceneIntoTheWaveWriter) {
     const char* marksFile = std::getenv(kMarksVariable);
     ASSERT_NE(marksFile, nullptr) << "run by OpenALWaveRecording only";
     auto lines = std::make_shared<CaptureLogSink>();
-    HostOptions options;
-    options.sceneList = builtAssetsFolder() / "scenes" / "scenes.json";
-    options.logSinks = {lines};
-    // The sounds are made before the device opens, so that the clock below starts with the recording.
     Clock::time_point recordingStart;
-    options.soundDevice = [&recordingStart](Log& log) {
-        ClipLibrary clips(log, builtAssetsFolder());
-        clips.preload();
-        auto device = std::make_unique<OpenALAudio>(log, std::move(clips));
-        recordingStart = Clock::now();
-        return device;
-    };
+    HostOptions options = recordingHostOptions(lines, recordingStart);
     std::ofstream marks(marksFile);
     {
         GameHost host(std::move(options));

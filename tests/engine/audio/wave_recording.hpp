@@ -8,17 +8,45 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/game_host.hpp"
+#include "engine/audio/openal_audio.hpp"
 #include "support/scratch_folder.hpp"
 
 extern char** environ;
 
 namespace outrigger::testing {
+
+using Clock = std::chrono::steady_clock;
+
+inline double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A recording child's host: the shipped scenes on OpenAL Soft, its log lines caught. The sounds are
+// made before the device opens, and recordingStart is taken as it opens: the clock starts with the
+// recording.
+inline HostOptions recordingHostOptions(const std::shared_ptr<CaptureLogSink>& lines,
+                                        Clock::time_point& recordingStart) {
+    HostOptions options;
+    options.sceneList = builtAssetsFolder() / "scenes" / "scenes.json";
+    options.logSinks = {lines};
+    options.soundDevice = [&recordingStart](Log& log) {
+        ClipLibrary clips(log, builtAssetsFolder());
+        clips.preload();
+        auto device = std::make_unique<OpenALAudio>(log, std::move(clips));
+        recordingStart = Clock::now();
+        return device;
+    };
+    return options;
+}
 
 struct ChildRun {
     int exitCode = -1;
