@@ -7,6 +7,7 @@
 #include "engine/ui/ui_layout.hpp"
 #include "shared/platform/platform.hpp"
 #include "shared/ui/ui_canvas.hpp"
+#include "shared/ui/ui_corner_scale.hpp"
 #include "shared/ui/ui_image.hpp"
 #include "shared/ui/ui_rect.hpp"
 #include "shared/ui/ui_text.hpp"
@@ -26,7 +27,7 @@ Color32 multiply(Color32 a, Color32 b) {
 
 UiPointerTarget* liveTarget(const SceneObject& object) {
     for (auto* target : object.getComponents<UiPointerTarget>())
-        if (target->enabled()) return target;
+        if (target->enabled() && target->takesFingers()) return target;
     return nullptr;
 }
 
@@ -110,15 +111,25 @@ void UiSystem::layoutCanvas(SceneObject& canvasObject, const UiPixelRect& area, 
     for (SceneObject* child : canvasObject.children()) layoutObject(*child, index, scale);
 }
 
-void UiSystem::layoutObject(SceneObject& object, int parent, float scale) {
+void UiSystem::layoutObject(SceneObject& object, int parent, float scale, float cornerScale) {
     if (!object.activeInHierarchy() || object.destroyPending()) return;
     UiElement element;
     element.object = &object;
     element.rect = object.getComponent<UiRect>();
-    element.scale = scale;
     element.parent = parent;
     const UiPixelRect& parentPixels = elements_[static_cast<std::size_t>(parent)].pixels;
-    element.pixels = element.rect ? placeRect(parentPixels, *element.rect, scale) : parentPixels;
+    if (const auto* corner = object.getComponent<UiCornerScale>(); corner && corner->enabled())
+        cornerScale *= std::isfinite(corner->scale) ? std::clamp(corner->scale, 0.25f, 4.0f) : 1.0f;
+    // The corner scale waits for the first placed element; stretched ones between keep their parent's rect.
+    if (element.rect && cornerScale != 1.0f && anchorsMeet(*element.rect)) {
+        scale *= cornerScale;
+        element.pixels =
+            placeRect(scaledAboutNearestCorner(parentPixels, *element.rect, cornerScale), *element.rect, scale);
+        cornerScale = 1.0f;
+    } else {
+        element.pixels = element.rect ? placeRect(parentPixels, *element.rect, scale) : parentPixels;
+    }
+    element.scale = scale;
     element.target = liveTarget(object);
     element.catchesPointers = element.target || catchesPointers(object);
     if (element.target && element.target->keepsMinimumTouchSize()) {
@@ -129,7 +140,7 @@ void UiSystem::layoutObject(SceneObject& object, int parent, float scale) {
     const int index = static_cast<int>(elements_.size());
     elements_.push_back(element);
     elementIndex_[&object] = index;
-    for (SceneObject* child : object.children()) layoutObject(*child, index, scale);
+    for (SceneObject* child : object.children()) layoutObject(*child, index, scale, cornerScale);
 }
 
 std::optional<UiPixelRect> UiSystem::rectOf(const SceneObject& object) {

@@ -117,7 +117,8 @@ private:
     // The screen less the edges the overlay reserves.
     UiPixelRect canvasArea() const;
     void layoutCanvas(SceneObject& canvasObject, const UiPixelRect& area, float scale);
-    void layoutObject(SceneObject& object, int parent, float scale);
+    // cornerScale: a UiCornerScale above still waiting for a placed element to scale.
+    void layoutObject(SceneObject& object, int parent, float scale, float cornerScale = 1.0f);
     Hit hitTest(float x, float y);
     int elementOf(const UiPointerTarget& target) const;
     // A captured finger whose control is gone, hidden or disabled lets go of it.
