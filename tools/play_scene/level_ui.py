@@ -3,6 +3,7 @@ panels (pause, complete, failed, the video offer) on a canvas of their own drawn
 controls, and the level controller tagged "Win". What differs from level to level (the target, the
 countdown's start and the instructions) is in levels.py."""
 from play_scene.common import *  # noqa: F401,F403
+from play_scene.overlay import SCALED_GROUPS
 
 # --- Where things go --------------------------------------------------------------
 # Canvas units on the 1280x720 reference screen, y up; like the controls' canvas it keeps its height, so
@@ -19,10 +20,9 @@ SORT_ORDER = 10              # drawn above the "Controls" canvas (0)
 CANVAS = "LevelCanvas"
 HANDLER = "LevelFlow"        # the object tagged "Win"
 COMFORT = "TouchComfort"     # the run's touch steering and control size
-# The control sizes besides normal. LARGE is the most that keeps every control clear of the others, of the
-# instruments and of PAUSE on a 4:3 screen, where the corners' groups come closest; SMALL keeps them at
-# least 9 mm across on a phone whose screen is 2.7 inches tall.
-SMALL_CONTROLS, LARGE_CONTROLS = 0.85, 1.2
+# The control sizes besides normal; each group's corners grow only as far as they fit (CORNER_LIMITS in
+# overlay.py), and SMALL stops where a button would be under 9 mm across.
+SMALL_CONTROLS, LARGE_CONTROLS = 0.85, 1.15
 
 INK = "#f4f4f4"
 SHADE = "#000000a0"          # behind a panel: dims the game and catches fingers
@@ -156,9 +156,9 @@ def level_ui():
                                             CompletePanel=path + "CompletePanel", FailedPanel=path + "FailedPanel",
                                             VdeoAdpanel=path + "VideoPanel", instructionpanel=None,
                                             cinstance=path + "Readouts/Coins")], tag="Win")
-    # The controls' size scales these groups, each about its corners: the two panels, and the CRANE switch
-    # and the second trailer's picture, which sit among the drive panel's top-left buttons.
-    scaled = ["Controls/DrivePanel", "Controls/CranePanel", "Controls/CraneOnOff", "Controls/Trailer2Picture"]
+    # The controls' size scales these groups, each about its corners: the two panels and the crane panel's
+    # pages, and the CRANE switch and the second trailer's picture, among the drive panel's top-left buttons.
+    scaled = SCALED_GROUPS
     comfort = obj(COMFORT, (0, 0, 0), [comp("TouchComfort", wheel="Controls/DrivePanel/Steering",
                                             steerButtons="Controls/DrivePanel/SteerButtons",
                                             tilt="Controls/DrivePanel/Tilt",
