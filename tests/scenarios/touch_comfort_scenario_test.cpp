@@ -116,17 +116,15 @@ TEST(TouchComfortScenario, LargeControlsActWhereTheyHaveGrownTo) {
 TEST(TouchComfortScenario, TheHookTouchingACrateAndTheCrateLetGoEachVibrateOnce) {
     std::ifstream base(dataFile("scenarios/crane_work.script"));
     std::string script((std::istreambuf_iterator<char>(base)), std::istreambuf_iterator<char>());
-    script +=
-        "at 1841 print $platform.vibrations\nat 1843 print $platform.vibrations\n"
-        "at 2990 print $platform.vibrations\nat end print $platform.vibrations\n";
+    script += "at 1841 print $platform.vibrations\nat 1843 print $platform.vibrations\n"
+              "at 2990 print $platform.vibrations\nat end print $platform.vibrations\n";
     ScratchDir folder("cargo-haptics");
     writeText(folder / "work.script", script);
     const GameRun run = runGame({"--headless", "--scene", "MyGame", "--script", (folder / "work.script").string(),
                                  "--settings", (folder / "settings.db").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("[1841] print $platform.vibrations = 0\n"));
-    EXPECT_THAT(run.out,
-                HasSubstr("[1842] info: HOok TOuch\n[1843] print $platform.vibrations = 1 (0.6 for 0.06 s)\n"));
+    EXPECT_THAT(run.out, HasSubstr("[1842] info: HOok TOuch\n[1843] print $platform.vibrations = 1 (0.6 for 0.06 s)\n"));
     // Attached and carried round: no more pulses until it is let go.
     EXPECT_THAT(run.out, HasSubstr("[2990] print $platform.vibrations = 1 (0.6 for 0.06 s)\n"));
     EXPECT_THAT(run.out, HasSubstr("print $platform.vibrations = 2 (0.6 for 0.06 s) (0.6 for 0.15 s)\n"));
