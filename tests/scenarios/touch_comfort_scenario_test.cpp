@@ -39,6 +39,11 @@ TEST(TouchComfortScenario, SteeringButtonsTakeTheWheelsPlaceSteerWhileHeldAndLas
     EXPECT_THAT(out, HasSubstr("[54] info: scene \"MyGame\" loaded\n"));
     EXPECT_THAT(out, HasSubstr("[60] print Controls/DrivePanel/Steering.active = false\n"
                                "[60] print Controls/DrivePanel/SteerButtons.active = true\n"));
+    EXPECT_THAT(out,
+                HasSubstr("[67] print $platform.accelerometer = off\n"
+                          "[67] print LevelCanvas/PausePanel/Box/Steering/Label:UiText.text = \"STEERING: WHEEL\"\n"
+                          "[67] print TouchComfort:TouchComfort.steering = 0\n"))
+        << "no accelerometer: no TILT after BUTTONS";
     EXPECT_THAT(out, Not(HasSubstr("setting "))) << "the choice is not stored";
     EXPECT_EQ(run().out, out) << "the same run printed different bytes";
 }

@@ -32,6 +32,8 @@ bool anyInterfaceUp() {
 DevicePlatform::DevicePlatform() {
     refresh();
     // The first accelerometer, if any; its readings come as SDL_SENSORUPDATE events (sensorUpdate).
+    // Not also as a joystick (SDL's default on phones), whose axes a gamepad reader might take.
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
     for (int index = 0; index < SDL_NumSensors() && !accelerometer_; ++index) {
         if (SDL_SensorGetDeviceType(index) != SDL_SENSOR_ACCEL) continue;
