@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 
+#include "app/script_motion.hpp"
+
 namespace outrigger {
 namespace {
 
@@ -38,6 +40,9 @@ constexpr ActionForm kActions[] = {
     {"battery", ActionKind::Battery, 1, 1, "battery LEVEL"},
     {"memory", ActionKind::Memory, 1, 1, "memory MEGABYTES"},
     {"safearea", ActionKind::SafeArea, 4, 4, "safearea LEFT TOP RIGHT BOTTOM"},
+    {"accelerometer", ActionKind::Accelerometer, 1, 1, "accelerometer on|off"},
+    {"tilt", ActionKind::Tilt, 1, 3, "tilt X Y Z | tilt none"},
+    {"orientation", ActionKind::Orientation, 1, 1, "orientation landscape|flipped|portrait|upsidedown|unknown"},
     {"focus", ActionKind::Focus, 1, 1, "focus true|false"},
     {"lowmemory", ActionKind::LowMemory, 0, 0, "lowmemory"},
     {"quit", ActionKind::Quit, 0, 0, "quit"},
@@ -226,6 +231,9 @@ Status checkWords(const ActionForm& form, const std::vector<std::string>& words)
         case ActionKind::Touch:
         case ActionKind::Mouse: return checkPointer(form.kind, words);
         case ActionKind::Ads: return checkAdsAction(words);
+        case ActionKind::Accelerometer:
+        case ActionKind::Tilt:
+        case ActionKind::Orientation: return checkMotionWords(form.kind, words);
         default: return Status::success();
     }
 }

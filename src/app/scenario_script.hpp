@@ -11,6 +11,7 @@ namespace outrigger {
 enum class ActionKind {
     Hold, Release, Press, Axis, Call, Set, Print, Load, Activate, Enable, TimeScale, Volume,
     Reachability, Battery, Memory, Focus, LowMemory, Quit, Store, Trigger, Touch, Mouse, Back, Ads, SafeArea,
+    Accelerometer, Tilt, Orientation,
 };
 
 // Fingers a script can put on the screen at once, numbered from 0.

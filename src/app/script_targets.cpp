@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/script_ads.hpp"
+#include "app/script_motion.hpp"
 #include "app/script_pointers.hpp"
 #include "engine/audio/headless_audio.hpp"
 #include "engine/core/field_codec.hpp"
@@ -274,6 +275,7 @@ Status ScriptTargets::print(const std::string& target, std::ostream& out, long f
             value = formatFloat(area.left) + " " + formatFloat(area.top) + " " + formatFloat(area.right) + " " +
                     formatFloat(area.bottom);
         }
+        else if (auto motion = motionValue(name, platform_)) value = std::move(*motion);
         else if (name.rfind("settings.", 0) == 0) value = std::to_string(world_.settings().getInt(name.substr(9)));
         else {
             Result<std::string> other = inputValue(target);
@@ -401,6 +403,9 @@ Status ScriptTargets::perform(const ScriptAction& action, std::vector<KeyCode>& 
         case ActionKind::SafeArea:
             platform_.setSafeArea(SafeArea{number(words[0]), number(words[1]), number(words[2]), number(words[3])});
             return Status::success();
+        case ActionKind::Accelerometer:
+        case ActionKind::Tilt:
+        case ActionKind::Orientation: return performMotionAction(action, platform_);
         case ActionKind::Focus:
             platform_.setFocused(words[0] == "true");
             world_.postFocus(words[0] == "true");

@@ -32,15 +32,26 @@ TEST(ScenarioScript, EachKindOfActionParsesIntoItsWords) {
         {"at 6 axis \"Mouse X\" 0.5", ActionKind::Axis, 6, {"Mouse X", "0.5"}},
         {"at 7 call Alpha:FrameProbe StartTicker", ActionKind::Call, 7, {"Alpha:FrameProbe", "StartTicker"}},
         {"at 7 call Flow:Main SelectLevel -4", ActionKind::Call, 7, {"Flow:Main", "SelectLevel", "-4"}},
-        {"at 7 set Alpha:FrameProbe.tickSeconds 0.25", ActionKind::Set, 7, {"Alpha:FrameProbe.tickSeconds", "0.25"},
+        {"at 7 set Alpha:FrameProbe.tickSeconds 0.25",
+         ActionKind::Set,
+         7,
+         {"Alpha:FrameProbe.tickSeconds", "0.25"},
          "0.25"},
-        {"at 7 set Alpha:FrameProbe.label \"two words\"", ActionKind::Set, 7, {"Alpha:FrameProbe.label", "two words"},
+        {"at 7 set Alpha:FrameProbe.label \"two words\"",
+         ActionKind::Set,
+         7,
+         {"Alpha:FrameProbe.label", "two words"},
          "\"two words\""},
-        {"at 7 set Truck.position [1, 2, 3]", ActionKind::Set, 7, {"Truck.position", "[1,", "2,", "3]"},
-         "[1, 2, 3]"},
-        {"at 7 set \"Main Camera.position\" [0, 1, 2]", ActionKind::Set, 7, {"Main Camera.position", "[0,", "1,", "2]"},
+        {"at 7 set Truck.position [1, 2, 3]", ActionKind::Set, 7, {"Truck.position", "[1,", "2,", "3]"}, "[1, 2, 3]"},
+        {"at 7 set \"Main Camera.position\" [0, 1, 2]",
+         ActionKind::Set,
+         7,
+         {"Main Camera.position", "[0,", "1,", "2]"},
          "[0, 1, 2]"},
-        {"at 7 set \"Main Camera:Rig.label\"   \"a b\"  ", ActionKind::Set, 7, {"Main Camera:Rig.label", "a b"},
+        {"at 7 set \"Main Camera:Rig.label\"   \"a b\"  ",
+         ActionKind::Set,
+         7,
+         {"Main Camera:Rig.label", "a b"},
          "\"a b\""},
         {"at 8 print Alpha:FrameProbe.ticks", ActionKind::Print, 8, {"Alpha:FrameProbe.ticks"}},
         {"at 8 print Truck/Cab.forward", ActionKind::Print, 8, {"Truck/Cab.forward"}},
@@ -59,6 +70,10 @@ TEST(ScenarioScript, EachKindOfActionParsesIntoItsWords) {
         {"at 12 reachability carrier", ActionKind::Reachability, 12, {"carrier"}},
         {"at 12 reachability lan", ActionKind::Reachability, 12, {"lan"}},
         {"at 12 focus false", ActionKind::Focus, 12, {"false"}},
+        {"at 12 accelerometer on", ActionKind::Accelerometer, 12, {"on"}},
+        {"at 12 tilt 0 -9.5 2.4", ActionKind::Tilt, 12, {"0", "-9.5", "2.4"}},
+        {"at 12 tilt none", ActionKind::Tilt, 12, {"none"}},
+        {"at 12 orientation flipped", ActionKind::Orientation, 12, {"flipped"}},
         {"at 12 lowmemory", ActionKind::LowMemory, 12, {}},
         {"at 12 quit", ActionKind::Quit, 12, {}},
         {"at 13 store Coincount 200", ActionKind::Store, 13, {"Coincount", "200"}},
@@ -70,16 +85,28 @@ TEST(ScenarioScript, EachKindOfActionParsesIntoItsWords) {
         {"at 8 print \"$input.axis.Mouse X\"", ActionKind::Print, 8, {"$input.axis.Mouse X"}},
         {"at 15 touch down 0 640 360", ActionKind::Touch, 15, {"down", "0", "640", "360"}},
         {"at 15 touch down 9 -5.5 1e3", ActionKind::Touch, 15, {"down", "9", "-5.5", "1e3"}},
-        {"at 15 touch down 1 on Controls/DrivePanel/Gas", ActionKind::Touch, 15, {"down", "1", "on", "Controls/DrivePanel/Gas"}},
+        {"at 15 touch down 1 on Controls/DrivePanel/Gas",
+         ActionKind::Touch,
+         15,
+         {"down", "1", "on", "Controls/DrivePanel/Gas"}},
         {"at 15 touch down 1 on \"Main Canvas/Go\"", ActionKind::Touch, 15, {"down", "1", "on", "Main Canvas/Go"}},
         {"at 16 mouse down left", ActionKind::Mouse, 16, {"down", "left"}},
         {"at 16 mouse down right 100 200", ActionKind::Mouse, 16, {"down", "right", "100", "200"}},
         {"at 16 mouse down middle on Controls/Horn", ActionKind::Mouse, 16, {"down", "middle", "on", "Controls/Horn"}},
         {"at 16 mouse move 120 200", ActionKind::Mouse, 16, {"move", "120", "200"}},
-        {"at 16 mouse move on Controls/DrivePanel/Gas", ActionKind::Mouse, 16, {"move", "on", "Controls/DrivePanel/Gas"}},
+        {"at 16 mouse move on Controls/DrivePanel/Gas",
+         ActionKind::Mouse,
+         16,
+         {"move", "on", "Controls/DrivePanel/Gas"}},
         {"at 16 mouse wheel -1.5", ActionKind::Mouse, 16, {"wheel", "-1.5"}},
-        {"at 17 ads set video:rewardedVideo watch skip", ActionKind::Ads, 17, {"set", "video:rewardedVideo", "watch", "skip"}},
-        {"at 17 ads set banner failMessage \"No fill\"", ActionKind::Ads, 17, {"set", "banner", "failMessage", "No fill"}},
+        {"at 17 ads set video:rewardedVideo watch skip",
+         ActionKind::Ads,
+         17,
+         {"set", "video:rewardedVideo", "watch", "skip"}},
+        {"at 17 ads set banner failMessage \"No fill\"",
+         ActionKind::Ads,
+         17,
+         {"set", "banner", "failMessage", "No fill"}},
         {"at 17 ads close", ActionKind::Ads, 17, {"close"}},
         {"at 17 ads banner BottomLeft adaptive", ActionKind::Ads, 17, {"banner", "BottomLeft", "adaptive"}},
         {"at 17 ads show rewarded", ActionKind::Ads, 17, {"show", "rewarded"}},
@@ -118,8 +145,10 @@ TEST(ScenarioScript, BadLinesAreRefusedWithFileAndLine) {
         {"after -1 print $time.time", R"("-1" is not a frame number (frames count from 1))"},
         {"at 99999999999999999999 quit", R"("99999999999999999999" is not a frame number (frames count from 1))"},
         {"at 1000000001 quit", "frame 1000000001 is past the last frame a script may name (1000000000)"},
-        {"at 9223372036854775807 quit", "frame 9223372036854775807 is past the last frame a script may name (1000000000)"},
-        {"after 1000000000 quit", "frame 1000000000 after frame 1 is past the last frame a script may name (1000000000)"},
+        {"at 9223372036854775807 quit",
+         "frame 9223372036854775807 is past the last frame a script may name (1000000000)"},
+        {"after 1000000000 quit",
+         "frame 1000000000 after frame 1 is past the last frame a script may name (1000000000)"},
         {"after 9223372036854775807 quit",
          "frame 9223372036854775807 after frame 1 is past the last frame a script may name (1000000000)"},
         {"at 5", "an action is missing after the frame"},
@@ -148,7 +177,8 @@ TEST(ScenarioScript, BadLinesAreRefusedWithFileAndLine) {
         {"at 5 ads close now", R"(expected "ads close")"},
         {"at 5 ads banner Middle banner",
          R"(a banner position is Top, Bottom, TopLeft, TopRight, BottomLeft or BottomRight, not "Middle")"},
-        {"at 5 ads banner Top huge", R"(a banner size is banner, mediumRectangle, smartBanner or adaptive, not "huge")"},
+        {"at 5 ads banner Top huge",
+         R"(a banner size is banner, mediumRectangle, smartBanner or adaptive, not "huge")"},
         {"at 5 ads banner Top", R"(expected "ads banner POSITION SIZE")"},
         {"at 5 ads show native", R"(ads show takes interstitial, rewarded or video, not "native")"},
         {"at 5 activate Alpha", R"(expected "activate OBJECT true|false")"},
@@ -167,6 +197,14 @@ TEST(ScenarioScript, BadLinesAreRefusedWithFileAndLine) {
         {"at 5 safearea 10 -1 10 0", R"("-1" is not pixels from 0 to 10000)"},
         {"at 5 safearea 10 0 nan 0", R"("nan" is not pixels from 0 to 10000)"},
         {"at 5 safearea 1e9 0 0 0", R"("1e9" is not pixels from 0 to 10000)"},
+        {"at 5 accelerometer", R"(expected "accelerometer on|off")"},
+        {"at 5 accelerometer yes", R"(expected "accelerometer on|off")"},
+        {"at 5 tilt", R"(expected "tilt X Y Z | tilt none")"},
+        {"at 5 tilt 0 9.8", R"(expected "tilt X Y Z" or "tilt none")"},
+        {"at 5 tilt none 1", R"(expected "tilt X Y Z" or "tilt none")"},
+        {"at 5 tilt 0 nan 0", R"("nan" is not an acceleration (m/s^2, within 1000))"},
+        {"at 5 tilt 0 1e4 0", R"("1e4" is not an acceleration (m/s^2, within 1000))"},
+        {"at 5 orientation sideways", R"(expected "orientation landscape|flipped|portrait|upsidedown|unknown")"},
         {"at 5 focus yes", R"(expected true or false, got "yes")"},
         {"at 5 lowmemory now", R"(expected "lowmemory")"},
         {"at 5 quit now", R"(expected "quit")"},
@@ -354,6 +392,25 @@ TEST_F(ScriptActionTest, ParsedNumbersAreCarriedOutAsWritten) {
     EXPECT_EQ(platform.batteryLevel(), 1e-40f);
     EXPECT_EQ(platform.systemMemoryMegabytes(), 2147483647);
     EXPECT_EQ(settings.getInt("Coincount"), std::numeric_limits<std::int32_t>::min());
+}
+
+TEST_F(ScriptActionTest, TheDevicesMotionIsWhatTheScriptSays) {
+    EXPECT_FALSE(platform.hasAccelerometer()) << "a desktop's twin has none until told";
+    EXPECT_EQ(perform("at 1 tilt 1 -9.5 2"), "");
+    EXPECT_EQ(platform.acceleration(), std::nullopt) << "no accelerometer, no reading";
+    EXPECT_EQ(perform("at 1 accelerometer on"), "");
+    EXPECT_TRUE(platform.hasAccelerometer());
+    EXPECT_EQ(platform.acceleration(), (Vec3{1.0f, -9.5f, 2.0f}));
+    EXPECT_EQ(perform("at 1 orientation flipped"), "");
+    EXPECT_EQ(platform.screenOrientation(), ScreenOrientation::LandscapeFlipped);
+    EXPECT_EQ(perform("at 1 orientation upsidedown"), "");
+    EXPECT_EQ(platform.screenOrientation(), ScreenOrientation::PortraitFlipped);
+    EXPECT_EQ(perform("at 1 tilt none"), "");
+    EXPECT_EQ(platform.acceleration(), std::nullopt) << "it stopped reporting";
+    EXPECT_TRUE(platform.hasAccelerometer());
+    EXPECT_EQ(perform("at 1 tilt 0 0 9.81"), "");
+    EXPECT_EQ(perform("at 1 accelerometer off"), "");
+    EXPECT_EQ(platform.acceleration(), std::nullopt);
 }
 
 TEST_F(ScriptActionTest, TargetsWithBlanksInTheirNamesCanBeSet) {

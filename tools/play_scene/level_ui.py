@@ -3,6 +3,7 @@ panels (pause, complete, failed, the video offer) on a canvas of their own drawn
 controls, and the level controller tagged "Win". What differs from level to level (the target, the
 countdown's start and the instructions) is in levels.py."""
 from play_scene.common import *  # noqa: F401,F403
+from play_scene.overlay import SCALED_GROUPS
 
 # --- Where things go --------------------------------------------------------------
 # Canvas units on the 1280x720 reference screen, y up; like the controls' canvas it keeps its height, so
@@ -18,7 +19,10 @@ HUD_SIZE = (120, PAUSE_SIZE)  # the countdown above the coin total
 SORT_ORDER = 10              # drawn above the "Controls" canvas (0)
 CANVAS = "LevelCanvas"
 HANDLER = "LevelFlow"        # the object tagged "Win"
-COMFORT = "TouchComfort"     # the run's touch steering
+COMFORT = "TouchComfort"     # the run's touch steering and control size
+# The control sizes besides normal; each group's corners grow only as far as they fit (CORNER_LIMITS in
+# overlay.py), and SMALL stops where a button would be under 9 mm across.
+SMALL_CONTROLS, LARGE_CONTROLS = 0.85, 1.15
 
 INK = "#f4f4f4"
 SHADE = "#000000a0"          # behind a panel: dims the game and catches fingers
@@ -109,14 +113,19 @@ def panel(name, title, size, children, title_color=INK):
 
 def panels():
     wide, tall = 300, 84
-    # The touch steering's choice (TouchComfort, for the run) between RESUME and the ways out.
-    steering = button("Steering", (0, -30), (400, 80), "STEERING: WHEEL", "NextSteering", font=26)
-    next(c for c in steering["components"] if c["type"] == "UiButton")["fields"]["target"] = COMFORT + ":TouchComfort"
-    pause = panel("PausePanel", "PAUSED", (520, 520), [
-        button("Resume", (0, 86), (360, 96), "RESUME", "LevelResume", GO, back_key=True, font=36),
-        steering,
-        button("Retry", (-95, -156), (170, tall), "RETRY", "LevelRetry"),
-        button("Home", (95, -156), (170, tall), "HOME", "BackHome")])
+    # The touch comfort choices (TouchComfort, for the run) between RESUME and the ways out: the steering
+    # and the size of the controls.
+    choices = []
+    for name, y, label, operation in (("Steering", 30, "STEERING: WHEEL", "NextSteering"),
+                                      ("ControlSize", -70, "CONTROLS: NORMAL", "NextControlSize")):
+        choice = button(name, (0, y), (400, 80), label, operation, font=26)
+        next(c for c in choice["components"] if c["type"] == "UiButton")["fields"]["target"] = \
+            COMFORT + ":TouchComfort"
+        choices.append(choice)
+    pause = panel("PausePanel", "PAUSED", (520, 620), [
+        button("Resume", (0, 146), (360, 96), "RESUME", "LevelResume", GO, back_key=True, font=36)] + choices + [
+        button("Retry", (-95, -206), (170, tall), "RETRY", "LevelRetry"),
+        button("Home", (95, -206), (170, tall), "HOME", "BackHome")])
     complete = panel("CompletePanel", "LEVEL COMPLETE", (600, 480), [
         coin_icon("CoinIcon", (-84, 70), 56),
         centred("CoinsWon", (34, 70), (150, 70), [text("+200", 50, GOLD, "MiddleLeft")]),
@@ -147,7 +156,14 @@ def level_ui():
                                             CompletePanel=path + "CompletePanel", FailedPanel=path + "FailedPanel",
                                             VdeoAdpanel=path + "VideoPanel", instructionpanel=None,
                                             cinstance=path + "Readouts/Coins")], tag="Win")
+    # The controls' size scales these groups, each about its corners: the two panels and the crane panel's
+    # pages, and the CRANE switch and the second trailer's picture, among the drive panel's top-left buttons.
+    scaled = SCALED_GROUPS
     comfort = obj(COMFORT, (0, 0, 0), [comp("TouchComfort", wheel="Controls/DrivePanel/Steering",
                                             steerButtons="Controls/DrivePanel/SteerButtons",
-                                            steeringText=path + "PausePanel/Box/Steering/Label")])
+                                            tilt="Controls/DrivePanel/Tilt",
+                                            steeringText=path + "PausePanel/Box/Steering/Label",
+                                            scaledControls=[p + ":UiCornerScale" for p in scaled],
+                                            controlSizeText=path + "PausePanel/Box/ControlSize/Label",
+                                            smallScale=SMALL_CONTROLS, largeScale=LARGE_CONTROLS)])
     return [canvas, handler, comfort]

@@ -243,7 +243,9 @@ def top_slot(column, row=0):
 
 def crane_switch():
     """Switches crane operation on and off: the same button in both modes, first in the top row."""
-    return key_button("CraneOnOff", TOP_LEFT, top_slot(0), "onOffCrane", "CRANE", "crane", color=SWITCH_UP)
+    switch = key_button("CraneOnOff", TOP_LEFT, top_slot(0), "onOffCrane", "CRANE", "crane", color=SWITCH_UP)
+    switch["components"].append(scaled("CraneOnOff"))
+    return switch
 
 
 def steer_buttons(wheel):
@@ -259,6 +261,38 @@ def steer_buttons(wheel):
     group = fill("SteerButtons", [], cells)
     group["active"] = False
     return group
+
+
+def tilt_steering():
+    """The roll of the screen's long axis on "Horizontal", as the steering buttons feed it: level within 3
+    degrees, full lock from 30, eased over 0.08 s."""
+    tilt = ui_obj("Tilt", (0, 0), (0, 0), (0, 0), [
+        comp("TouchTiltSteering", axis="Horizontal", deadZoneDegrees=3, fullLockDegrees=30, smoothingSeconds=0.08)],
+        pivot=(0, 0))
+    tilt["active"] = False
+    return tilt
+
+
+# How far each group's corners may grow with the pause panel's LARGE controls (bottom-left, bottom-right,
+# top-left, top-right), so that nothing meets anything else at 4:3, 16:9 and 19.5:9, a phone's notch
+# included. The right-hand column of both panels already reaches the speedometer: it keeps its size; the
+# hook icon over the boom page's HOOK and CARGO would reach the countdown past 1.08.
+CORNER_LIMITS = {
+    "DrivePanel": [1.15, 1, 1.1, 1],
+    "CranePanel": [1.15, 1.08, 1, 1],
+    "Outriggers": [1.1, 1, 1.1, 1],
+    "Boom": [1.15, 1.08, 1.1, 1],
+    "CraneOnOff": [1, 1, 1.15, 1],
+    "Trailer2Picture": [1, 1, 1.1, 1],
+}
+SCALED_GROUPS = ["Controls/DrivePanel", "Controls/CranePanel", "Controls/CranePanel/Outriggers",
+                 "Controls/CranePanel/Boom", "Controls/CraneOnOff", "Controls/Trailer2Picture"]
+
+
+def scaled(group):
+    """The pause panel's control size scales the group about the screen's corners (TouchComfort sets it);
+    smaller never takes a button (100 units across) under a fingertip."""
+    return comp("UiCornerScale", scale=1, cornerLimits=CORNER_LIMITS[group], smallestControl=BUTTON)
 
 
 def drive_panel():
@@ -277,6 +311,8 @@ def drive_panel():
         key_button("Horn", BOTTOM_LEFT, (EDGE + wheel + 16, EDGE), "beepSound", "HORN", "horn"),
         # In the wheel's place when the pause panel's STEERING choice is BUTTONS (TouchComfort).
         steer_buttons(wheel),
+        # Steering by tilting the device when the choice is TILT: nothing on screen, no fingers taken.
+        tilt_steering(),
         at_corner("Gas", right, (EDGE, EDGE), (112, 200), [
             comp("UiImage", color=PANEL, sprite="pedal"), comp("TouchPedal", axis="Vertical", value=1, **pedal)],
             [ui_obj("Label", (0, 0), (0, 6), (0, 20), [text("GAS", 14, "#1a1a1a")], pivot=(0.5, 0),
@@ -315,7 +351,7 @@ def drive_panel():
         hub_button("Trailer2", TOP_LEFT, top_slot(0, 2), "OnTrailer2", "TRAILER 2", "trailer"),
         hub_button("Trailer2Image", TOP_LEFT, top_slot(1, 2), "OnImageOnTraile", "PICTURE", "picture"),
     ]
-    return fill("DrivePanel", children=drive)
+    return fill("DrivePanel", [scaled("DrivePanel")], drive)
 
 
 def trailer2_picture():
@@ -324,7 +360,8 @@ def trailer2_picture():
         off(comp("UiImage", color=HINT, sprite="frame", raycastTarget=False))], pivot=(0.5, 0.5),
         anchor_max=(1, 1))
     return at_corner("Trailer2Picture", TOP_LEFT, (EDGE + 2 * STEP, TOP_ROW + 2 * STEP), (200, 100),
-                     [off(comp("UiImage", color=PANEL, sprite="trailer_photo", raycastTarget=False))], [frame])
+                     [off(comp("UiImage", color=PANEL, sprite="trailer_photo", raycastTarget=False)), scaled("Trailer2Picture")],
+                     [frame])
 
 
 def pad(prefix, corner, buttons, title):
@@ -365,7 +402,7 @@ def boom_page():
                            "cargo"))
     page.append(call_button("ToOutriggers", TOP_LEFT, top_slot(1), "Controls/CranePanel:UiPages", "ShowNext",
                             "OUTRIGGERS", "outriggers", size=(124, BUTTON), color=PAGE_UP))
-    boom = fill("Boom", children=page)
+    boom = fill("Boom", [scaled("Boom")], page)
     boom["active"] = False
     return boom
 
@@ -392,7 +429,7 @@ def outrigger_page():
                            (2 * BUTTON + 8, 22), [comp("UiImage", color="#0c1014b0", sprite="rounded",
                                                        raycastTarget=False)],
                            [fill("Label", [text(names[corner_name], 13, "#e8ecf0")])]))
-    return fill("Outriggers", children=page)
+    return fill("Outriggers", [scaled("Outriggers")], page)
 
 
 def crane_panel():
@@ -407,8 +444,8 @@ def crane_panel():
     children = [outrigger_page(), boom_page(), cam,
                 at_corner("HookIcon", BOTTOM_RIGHT, (EDGE + 2 * (BUTTON + 8) + 6, EDGE + 3 * (BUTTON + 8) + 22),
                           (72, 72), [off(comp("UiImage", color=HINT, sprite="badge_hook", raycastTarget=False))])]
-    panel = fill("CranePanel", [comp("UiPages", pages=["Controls/CranePanel/Outriggers", "Controls/CranePanel/Boom"])],
-                 children)
+    panel = fill("CranePanel", [comp("UiPages", pages=["Controls/CranePanel/Outriggers", "Controls/CranePanel/Boom"]),
+                                scaled("CranePanel")], children)
     panel["active"] = False
     return panel
 

@@ -89,6 +89,8 @@ public:
     virtual Color32 tint() const { return Color32::white(); }
     // Controls meant for a finger are grown to a minimum physical size.
     virtual bool keepsMinimumTouchSize() const { return true; }
+    // False for a control that only feeds the axes (tilt steering): fingers pass it by.
+    virtual bool takesFingers() const { return true; }
 };
 
 }  // namespace outrigger

@@ -159,4 +159,42 @@ private:
     float movedX_ = 0, movedY_ = 0, pinched_ = 0;
 };
 
+// Steering by tilting the device: the roll of the screen's long axis (the
+// right end below level steers right) on axis, nothing within deadZoneDegrees
+// of level, full lock from fullLockDegrees, eased over smoothingSeconds so
+// that the sensor's noise does not shake the wheels. It takes no fingers and
+// reads exactly 0 while the device has no fresh reading or it is hidden.
+class TouchTiltSteering : public UiPointerTarget {
+public:
+    std::string axis = "Horizontal";
+    float deadZoneDegrees = 3.0f;
+    float fullLockDegrees = 30.0f;
+    float smoothingSeconds = 0.08f;
+
+    float value() const { return value_; }
+
+    bool pointerDown(const UiPointer& pointer, const UiPixelRect& rect) override {
+        (void)pointer;
+        (void)rect;
+        return false;
+    }
+    void feedAxes(UiAxisTotals& totals) override { totals.addBounded(axis, value_); }
+    bool keepsMinimumTouchSize() const override { return false; }
+    bool takesFingers() const override { return false; }
+
+    static void describe(ClassBuilder<TouchTiltSteering>& c) {
+        c.field("axis", &TouchTiltSteering::axis);
+        c.field("deadZoneDegrees", &TouchTiltSteering::deadZoneDegrees).within(0.0, 45.0);
+        c.field("fullLockDegrees", &TouchTiltSteering::fullLockDegrees).within(1.0, 90.0);
+        c.field("smoothingSeconds", &TouchTiltSteering::smoothingSeconds).within(0.0, 2.0);
+    }
+
+protected:
+    void update() override;
+    void onDisabled() override { value_ = 0.0f; }
+
+private:
+    float value_ = 0.0f;
+};
+
 }  // namespace outrigger

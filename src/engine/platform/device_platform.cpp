@@ -11,6 +11,8 @@ namespace outrigger {
 
 namespace {
 constexpr auto kLookEvery = std::chrono::seconds(2);
+// An accelerometer reports tens of times a second: a reading older than this one has stopped.
+constexpr auto kReadingLasts = std::chrono::milliseconds(500);
 }
 
 bool anyInterfaceUp() {
@@ -27,10 +29,50 @@ bool anyInterfaceUp() {
     return up;
 }
 
-DevicePlatform::DevicePlatform() { refresh(); }
+DevicePlatform::DevicePlatform() {
+    refresh();
+    // The first accelerometer, if any; its readings come as SDL_SENSORUPDATE events (sensorUpdate).
+    // Not also as a joystick (SDL's default on phones), whose axes a gamepad reader might take.
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
+    for (int index = 0; index < SDL_NumSensors() && !accelerometer_; ++index) {
+        if (SDL_SensorGetDeviceType(index) != SDL_SENSOR_ACCEL) continue;
+        if (SDL_Sensor* sensor = SDL_SensorOpen(index)) {
+            accelerometer_ = sensor;
+            accelerometerId_ = static_cast<int>(SDL_SensorGetInstanceID(sensor));
+        }
+    }
+    if (!accelerometer_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+}
 
 DevicePlatform::~DevicePlatform() {
     if (haptic_ && SDL_WasInit(SDL_INIT_HAPTIC)) SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
+    if (accelerometer_) {
+        SDL_SensorClose(static_cast<SDL_Sensor*>(accelerometer_));
+        SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    }
+}
+
+void DevicePlatform::sensorUpdate(int sensorId, const float* values) {
+    if (!accelerometer_ || sensorId != accelerometerId_) return;
+    acceleration_ = Vec3{values[0], values[1], values[2]};
+    lastReading_ = std::chrono::steady_clock::now();
+}
+
+std::optional<Vec3> DevicePlatform::acceleration() const {
+    if (!accelerometer_ || lastReading_ == std::chrono::steady_clock::time_point{}) return std::nullopt;
+    if (std::chrono::steady_clock::now() - lastReading_ > kReadingLasts) return std::nullopt;
+    return acceleration_;
+}
+
+ScreenOrientation DevicePlatform::screenOrientation() const {
+    switch (SDL_GetDisplayOrientation(0)) {
+        case SDL_ORIENTATION_LANDSCAPE: return ScreenOrientation::Landscape;
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return ScreenOrientation::LandscapeFlipped;
+        case SDL_ORIENTATION_PORTRAIT: return ScreenOrientation::Portrait;
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED: return ScreenOrientation::PortraitFlipped;
+        default: return ScreenOrientation::Unknown;
+    }
 }
 
 void DevicePlatform::refresh() {

@@ -24,12 +24,17 @@ public:
     void vibrate(float strength, float seconds) override;
     // SDL 2 has no query for it: a port that knows the device's insets forces them.
     SafeArea safeArea() const override { return forcedSafeArea.value_or(SafeArea{}); }
+    bool hasAccelerometer() const override { return accelerometer_ != nullptr; }
+    std::optional<Vec3> acceleration() const override;
+    ScreenOrientation screenOrientation() const override;
 
     void setFocused(bool focused) { focused_ = focused; }
     bool quitRequested() const { return quitRequested_; }
     // Looks at the network interfaces again once the last look is old enough:
     // a quick system call, never a network round trip, so a frame never waits.
     void refresh();
+    // A sensor's update (SDL_SENSORUPDATE): kept when it is the accelerometer's.
+    void sensorUpdate(int sensorId, const float* values);
 
     // Forced answers, as a device test or a script wants them; nullopt: the device's own.
     std::optional<Reachability> forcedReachability;
@@ -44,6 +49,10 @@ private:
     std::chrono::steady_clock::time_point lastLook_{};
     bool hapticTried_ = false;
     void* haptic_ = nullptr;  // the device's vibration motor, opened at the first pulse
+    void* accelerometer_ = nullptr;  // the first accelerometer SDL lists, opened at start
+    int accelerometerId_ = -1;
+    Vec3 acceleration_{};
+    std::chrono::steady_clock::time_point lastReading_{};  // none yet: the epoch
 };
 
 // Whether any interface other than loopback is up with an address.

@@ -34,6 +34,9 @@ bool forwardPlatformEvent(const SDL_Event& event, World& world, DevicePlatform& 
                 return true;
             }
             return false;
+        case SDL_SENSORUPDATE:
+            platform.sensorUpdate(static_cast<int>(event.sensor.which), event.sensor.data);
+            return true;
         default:
             return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The window system's events that concern the whole game: focus, low memory
 // and quit. They reach the components' hooks at the start of the next frame.
+// The accelerometer's readings only update the platform, which is asked.
 #include <SDL2/SDL.h>
 
 namespace outrigger {

@@ -41,6 +41,18 @@ UiPixelRect placeRect(const UiPixelRect& parent, const UiRect& rect, float scale
     return placed;
 }
 
+bool anchorsMeet(const UiRect& rect) {
+    return rect.anchorMin.x == rect.anchorMax.x && rect.anchorMin.y == rect.anchorMax.y;
+}
+
+UiPixelRect scaledAboutNearestCorner(const UiPixelRect& parent, const UiRect& rect, float factor) {
+    auto nearest = [](float anchor) { return anchor < 0.5f ? 0.0f : anchor > 0.5f ? 1.0f : 0.5f; };
+    const float x = parent.left + parent.width() * nearest(rect.anchorMin.x);
+    const float y = parent.bottom - parent.height() * nearest(rect.anchorMin.y);
+    return {x + (parent.left - x) * factor, y + (parent.top - y) * factor, x + (parent.right - x) * factor,
+            y + (parent.bottom - y) * factor};
+}
+
 UiPixelPoint pivotPoint(const UiPixelRect& placed, Vec3 pivot) {
     return {placed.left + placed.width() * pivot.x, placed.bottom - placed.height() * pivot.y};
 }

@@ -20,6 +20,13 @@ float canvasScale(float screenWidth, float screenHeight, Vec3 referenceResolutio
 // The element's rectangle inside its parent's, at the given canvas scale.
 UiPixelRect placeRect(const UiPixelRect& parent, const UiRect& rect, float scale);
 
+// Whether the element is placed (its anchors meet at one point) rather than stretched with its parent.
+bool anchorsMeet(const UiRect& rect);
+// The parent's rectangle scaled by factor about its corner nearest the element's anchor (the middle
+// of an edge, or the centre, for an anchor half way): laid out in it at factor times the canvas
+// scale, the element is scaled about that corner.
+UiPixelRect scaledAboutNearestCorner(const UiPixelRect& parent, const UiRect& rect, float factor);
+
 // The pivot's place on screen.
 struct UiPixelPoint {
     float x = 0, y = 0;

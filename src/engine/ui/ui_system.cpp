@@ -7,6 +7,7 @@
 #include "engine/ui/ui_layout.hpp"
 #include "shared/platform/platform.hpp"
 #include "shared/ui/ui_canvas.hpp"
+#include "shared/ui/ui_corner_scale.hpp"
 #include "shared/ui/ui_image.hpp"
 #include "shared/ui/ui_rect.hpp"
 #include "shared/ui/ui_text.hpp"
@@ -26,7 +27,7 @@ Color32 multiply(Color32 a, Color32 b) {
 
 UiPointerTarget* liveTarget(const SceneObject& object) {
     for (auto* target : object.getComponents<UiPointerTarget>())
-        if (target->enabled()) return target;
+        if (target->enabled() && target->takesFingers()) return target;
     return nullptr;
 }
 
@@ -110,15 +111,24 @@ void UiSystem::layoutCanvas(SceneObject& canvasObject, const UiPixelRect& area, 
     for (SceneObject* child : canvasObject.children()) layoutObject(*child, index, scale);
 }
 
-void UiSystem::layoutObject(SceneObject& object, int parent, float scale) {
+void UiSystem::layoutObject(SceneObject& object, int parent, float scale, const UiCornerScale* corner) {
     if (!object.activeInHierarchy() || object.destroyPending()) return;
     UiElement element;
     element.object = &object;
     element.rect = object.getComponent<UiRect>();
-    element.scale = scale;
     element.parent = parent;
     const UiPixelRect& parentPixels = elements_[static_cast<std::size_t>(parent)].pixels;
-    element.pixels = element.rect ? placeRect(parentPixels, *element.rect, scale) : parentPixels;
+    if (const auto* own = object.getComponent<UiCornerScale>(); own && own->enabled()) corner = own;
+    // The corner scale waits for the first placed element; stretched ones between keep their parent's rect.
+    if (corner && element.rect && anchorsMeet(*element.rect)) {
+        const float factor = cornerFactor(*corner, *element.rect, scale);
+        scale *= factor;
+        element.pixels = placeRect(scaledAboutNearestCorner(parentPixels, *element.rect, factor), *element.rect, scale);
+        corner = nullptr;
+    } else {
+        element.pixels = element.rect ? placeRect(parentPixels, *element.rect, scale) : parentPixels;
+    }
+    element.scale = scale;
     element.target = liveTarget(object);
     element.catchesPointers = element.target || catchesPointers(object);
     if (element.target && element.target->keepsMinimumTouchSize()) {
@@ -129,7 +139,31 @@ void UiSystem::layoutObject(SceneObject& object, int parent, float scale) {
     const int index = static_cast<int>(elements_.size());
     elements_.push_back(element);
     elementIndex_[&object] = index;
-    for (SceneObject* child : object.children()) layoutObject(*child, index, scale);
+    for (SceneObject* child : object.children()) layoutObject(*child, index, scale, corner);
+}
+
+float UiSystem::cornerFactor(const UiCornerScale& corner, const UiRect& rect, float pixelsPerUnit) const {
+    const float asked = std::isfinite(corner.scale) ? std::clamp(corner.scale, 0.25f, 4.0f) : 1.0f;
+    if (asked < 1.0f) {
+        if (!(corner.smallestControl > 0.0f)) return asked;
+        // Never under a fingertip: the smallest control keeps the minimum touch size at least.
+        // (A hair over it, so that rounding never leaves it a hair under.)
+        const float floor = minimumTouchPixels(dpi_) * 1.0001f / (corner.smallestControl * pixelsPerUnit);
+        return std::clamp(floor, asked, 1.0f);
+    }
+    const auto& limits = corner.cornerLimits;
+    if (limits.size() != 4) return asked;
+    const Vec3 at = rect.anchorMin;
+    float limit = 4.0f;
+    // Bottom-left, bottom-right, top-left, top-right: each corner the anchor is not on the far side of.
+    for (int i = 0; i < 4; ++i) {
+        const bool right = i % 2 == 1, top = i >= 2;
+        const bool nearX = right ? at.x >= 0.5f : at.x <= 0.5f;
+        const bool nearY = top ? at.y >= 0.5f : at.y <= 0.5f;
+        if (nearX && nearY && std::isfinite(limits[static_cast<std::size_t>(i)]))
+            limit = std::min(limit, std::max(1.0f, limits[static_cast<std::size_t>(i)]));
+    }
+    return std::min(asked, limit);
 }
 
 std::optional<UiPixelRect> UiSystem::rectOf(const SceneObject& object) {

@@ -31,6 +31,8 @@
 
 namespace outrigger {
 
+class UiCornerScale;
+
 class SceneObject;
 class UiRect;
 class UiText;
@@ -117,7 +119,11 @@ private:
     // The screen less the edges the overlay reserves.
     UiPixelRect canvasArea() const;
     void layoutCanvas(SceneObject& canvasObject, const UiPixelRect& area, float scale);
-    void layoutObject(SceneObject& object, int parent, float scale);
+    // corner: a UiCornerScale above still waiting for a placed element to scale.
+    void layoutObject(SceneObject& object, int parent, float scale, const UiCornerScale* corner = nullptr);
+    // How much a corner scale grows (or shrinks) the placed element, within its corner's limit and
+    // never shrinking a control under a fingertip.
+    float cornerFactor(const UiCornerScale& corner, const UiRect& rect, float pixelsPerUnit) const;
     Hit hitTest(float x, float y);
     int elementOf(const UiPointerTarget& target) const;
     // A captured finger whose control is gone, hidden or disabled lets go of it.

@@ -1,13 +1,14 @@
 // The play scene's level interface on the screens we aim at: the countdown,
 // the coins and PAUSE sit clear of every on-screen control and picture in
-// both modes, each panel fits on the screen, and its buttons are drawn at
-// least a fingertip large without being grown.
+// both modes and at every control size, each panel fits on the screen, and
+// its buttons are drawn at least a fingertip large without being grown.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/game_host.hpp"
+#include "controls/touch_comfort.hpp"
 #include "crane/crane_ui_handler.hpp"
 #include "engine/ui/ui_layout.hpp"
 #include "engine/ui/ui_test_world.hpp"
@@ -28,6 +29,7 @@ const std::vector<Screen> kScreens = {{1280, 720, 96.0f}, {2340, 1080, 400.0f}, 
 class LevelUiLayout : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override {
+        TouchComfort::forgetChoice();
         ASSERT_EQ(game_.load("MyGame").error(), "");
         ui_.setScreen(GetParam().width, GetParam().height, GetParam().dpi);
         for (int i = 0; i < 3; ++i) game_.world().runFrame(1.0f / 60.0f);
@@ -51,28 +53,36 @@ protected:
         return found;
     }
 
+    void TearDown() override { TouchComfort::forgetChoice(); }
+
     HeadlessGame game_;
     UiSystem ui_{game_.world(), uiFontFile()};
 };
 
-TEST_P(LevelUiLayout, TheReadoutsAndPauseStayClearOfTheControlsInBothModes) {
-    for (bool crane : {false, true}) {
-        SCOPED_TRACE(crane ? "crane mode" : "driving mode");
-        ASSERT_NE(Crane_UI_Handler::_instance.get(), nullptr);
-        if (crane)
-            Crane_UI_Handler::_instance->CraneTunningON();
-        else
-            Crane_UI_Handler::_instance->CraneTunningOFF();
-        const auto controls = controlsDrawn();
-        ASSERT_GT(controls.size(), 10u);
-        for (const char* level : {"LevelCanvas/Readouts", "LevelCanvas/Pause"}) {
-            const UiPixelRect mine = rectOf(level);
-            EXPECT_GE(mine.left, 0.0f) << level;
-            EXPECT_GE(mine.top, 0.0f) << level;
-            EXPECT_LE(mine.right, static_cast<float>(GetParam().width)) << level;
-            for (const auto& [path, rect] : controls) EXPECT_FALSE(overlap(mine, rect)) << level << " covers " << path;
+TEST_P(LevelUiLayout, TheReadoutsAndPauseStayClearOfTheControlsInBothModesAtEveryControlSize) {
+    auto* comfort = game_.world().findPath("TouchComfort")->getComponent<TouchComfort>();
+    ASSERT_NE(comfort, nullptr);
+    // Normal, large, small: each of the pause panel's sizes in turn.
+    for (int size = 0; size < 3; ++size, comfort->NextControlSize())
+        for (bool crane : {false, true}) {
+            SCOPED_TRACE(std::string(crane ? "crane mode" : "driving mode") + ", control size " +
+                         std::to_string(static_cast<int>(TouchComfort::chosenControlSize())));
+            ASSERT_NE(Crane_UI_Handler::_instance.get(), nullptr);
+            if (crane)
+                Crane_UI_Handler::_instance->CraneTunningON();
+            else
+                Crane_UI_Handler::_instance->CraneTunningOFF();
+            const auto controls = controlsDrawn();
+            ASSERT_GT(controls.size(), 10u);
+            for (const char* level : {"LevelCanvas/Readouts", "LevelCanvas/Pause"}) {
+                const UiPixelRect mine = rectOf(level);
+                EXPECT_GE(mine.left, 0.0f) << level;
+                EXPECT_GE(mine.top, 0.0f) << level;
+                EXPECT_LE(mine.right, static_cast<float>(GetParam().width)) << level;
+                for (const auto& [path, rect] : controls)
+                    EXPECT_FALSE(overlap(mine, rect)) << level << " covers " << path;
+            }
         }
-    }
 }
 
 TEST_P(LevelUiLayout, PanelsFitOnTheScreenWithButtonsAFingerCanHit) {

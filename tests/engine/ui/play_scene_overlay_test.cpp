@@ -3,8 +3,9 @@
 // the screen, apart from the others, the speedometer and the crane's
 // instrument panel, and large enough for a finger, at three screen shapes and
 // at a desktop's and a phone's density; each gives exactly its binding's key,
-// and the switch hides them all. The screens: driving, and crane operation's
-// two pages (the outriggers, the boom).
+// and the switch hides them all; so at each of the pause panel's control
+// sizes, clear of a notch's safe area too. The screens: driving, and crane
+// operation's two pages (the outriggers, the boom).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +17,9 @@
 #include "app/game_host.hpp"
 #include "controls/cntrl_on_off.hpp"
 #include "controls/key_controller.hpp"
+#include "controls/touch_comfort.hpp"
 #include "crane/crane_ui_handler.hpp"
+#include "engine/ui/ui_layout.hpp"
 #include "engine/ui/ui_test_world.hpp"
 #include "shared/ui/ui_pages.hpp"
 #include "vehicles/on_off_truck_crane.hpp"
@@ -27,6 +30,9 @@ namespace outrigger::testing {
 namespace {
 
 enum Screen { Driving, Outriggers, Boom };
+constexpr TouchComfort::ControlSize kControlSizes[] = {
+    TouchComfort::ControlSize::Small, TouchComfort::ControlSize::Normal, TouchComfort::ControlSize::Large};
+const char* const kSizeNames[] = {"small controls", "normal controls", "large controls"};
 const char* const kScreenNames[] = {"driving", "crane operation, outriggers", "crane operation, boom"};
 
 bool overlap(const UiPixelRect& a, const UiPixelRect& b) {
@@ -52,6 +58,7 @@ std::vector<ScreenShape> screenShapes() {
 class PlaySceneOverlay : public ::testing::Test {
 protected:
     void SetUp() override {
+        TouchComfort::forgetChoice();
         ASSERT_EQ(game_.load("MyGame").error(), "");
         ui_.setScreen(1280, 720, 96.0f);
         controls_ = game_.world().findPath("Controls");
@@ -102,7 +109,16 @@ protected:
         return found;
     }
 
-    void expectUsable(const ScreenShape& shape);
+    void expectUsable(const ScreenShape& shape, const SafeArea& safe);
+    // The pause panel's CONTROLS choice, as its button sets it.
+    void chooseSize(TouchComfort::ControlSize size) {
+        auto* comfort = object("TouchComfort")->getComponent<TouchComfort>();
+        ASSERT_NE(comfort, nullptr);
+        for (int i = 0; i < 3 && TouchComfort::chosenControlSize() != size; ++i) comfort->NextControlSize();
+        ASSERT_EQ(TouchComfort::chosenControlSize(), size);
+    }
+
+    void TearDown() override { TouchComfort::forgetChoice(); }
 
     HeadlessGame game_;
     UiSystem ui_{game_.world(), uiFontFile()};
@@ -315,25 +331,105 @@ TEST_F(PlaySceneOverlay, TheHubsButtonsAndIconsAreWhereItFindsThem) {
     }
 }
 
-TEST_F(PlaySceneOverlay, EveryControlIsOnScreenApartFromTheOthersAndLargeEnough) {
-    for (Screen screen : {Driving, Outriggers, Boom}) {
-        show(screen);
-        // One panel at a time, and on the crane's one page.
-        EXPECT_EQ(object("Controls/DrivePanel")->activeInHierarchy(), screen == Driving);
-        EXPECT_EQ(object("Controls/CranePanel")->activeInHierarchy(), screen != Driving);
-        EXPECT_EQ(object("Controls/CranePanel/Outriggers")->activeInHierarchy(), screen == Outriggers);
-        EXPECT_EQ(object("Controls/CranePanel/Boom")->activeInHierarchy(), screen == Boom);
-        for (const ScreenShape& shape : screenShapes()) {
-            SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " at " +
-                         std::to_string(static_cast<int>(shape.dpi)) + " dpi, " + kScreenNames[screen]);
-            ui_.setScreen(shape.width, shape.height, shape.dpi);
-            expectUsable(shape);
+TEST_F(PlaySceneOverlay, EveryControlIsOnScreenApartFromTheOthersAndLargeEnoughAtEverySize) {
+    for (TouchComfort::ControlSize size : kControlSizes) {
+        chooseSize(size);
+        for (Screen screen : {Driving, Outriggers, Boom}) {
+            show(screen);
+            // One panel at a time, and on the crane's one page.
+            EXPECT_EQ(object("Controls/DrivePanel")->activeInHierarchy(), screen == Driving);
+            EXPECT_EQ(object("Controls/CranePanel")->activeInHierarchy(), screen != Driving);
+            EXPECT_EQ(object("Controls/CranePanel/Outriggers")->activeInHierarchy(), screen == Outriggers);
+            EXPECT_EQ(object("Controls/CranePanel/Boom")->activeInHierarchy(), screen == Boom);
+            for (const ScreenShape& shape : screenShapes())
+                for (bool notched : {false, true}) {
+                    // Phones have notches; a 4:3 tablet has none.
+                    if (notched && shape.width * 3 <= shape.height * 4) continue;
+                    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " at " +
+                                 std::to_string(static_cast<int>(shape.dpi)) + " dpi, " + kScreenNames[screen] + ", " +
+                                 kSizeNames[static_cast<int>(size)] + (notched ? ", notched" : ""));
+                    // A notch on the left and the rounded corners' share on the right and at the bottom.
+                    const SafeArea safe =
+                        notched ? SafeArea{shape.width * 0.05f, 0.0f, shape.width * 0.03f, shape.height * 0.03f}
+                                : SafeArea{};
+                    game_.headlessPlatform().setSafeArea(safe);
+                    ui_.setScreen(shape.width, shape.height, shape.dpi);
+                    expectUsable(shape, safe);
+                }
+            game_.headlessPlatform().setSafeArea(SafeArea{});
         }
     }
 }
 
-void PlaySceneOverlay::expectUsable(const ScreenShape& shape) {
-    const UiPixelRect screen{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)};
+TEST_F(PlaySceneOverlay, AtEverySizeAFingerAnywhereInsideAScaledControlActsOnIt) {
+    for (TouchComfort::ControlSize size : kControlSizes) {
+        chooseSize(size);
+        for (Screen screen : {Driving, Outriggers, Boom}) {
+            show(screen);
+            frame();
+            for (const auto& [target, rect] : controls()) {
+                SCOPED_TRACE(target->sceneObject().path() + ", " + kScreenNames[screen] + ", " +
+                             kSizeNames[static_cast<int>(size)]);
+                // Just inside each corner, where a larger or smaller control's edge has moved to.
+                for (const auto& [x, y] : std::vector<std::pair<float, float>>{{rect.left + 1, rect.top + 1},
+                                                                               {rect.right - 1, rect.top + 1},
+                                                                               {rect.left + 1, rect.bottom - 1},
+                                                                               {rect.right - 1, rect.bottom - 1}})
+                    EXPECT_EQ(ui_.targetAt(x, y), target) << x << ", " << y;
+            }
+            // The buttons give their keys there.
+            for (const auto& [target, rect] : controls()) {
+                auto* button = dynamic_cast<TouchButton*>(target);
+                if (!button || button->key == keys_->onOffCrane) continue;
+                ui_.pointerDown(0, rect.right - 2, rect.bottom - 2);
+                frame();
+                EXPECT_TRUE(game_.world().input().held(button->key)) << button->sceneObject().path();
+                ui_.pointerUp(0, rect.right - 2, rect.bottom - 2);
+                frame();
+            }
+        }
+    }
+}
+
+TEST_F(PlaySceneOverlay, LargeControlsGrowAboutTheirCornersAsFarAsTheyFitAndSmallOnesKeepAFingertip) {
+    struct Case {
+        const char* path;
+        float large;  // the corner's limit; the right-hand column already reaches the speedometer
+    };
+    const Case cases[] = {{"Controls/DrivePanel/Horn", 1.15f},
+                          {"Controls/DrivePanel/Steering", 1.15f},
+                          {"Controls/DrivePanel/Gas", 1.0f},
+                          {"Controls/DrivePanel/StartTruck", 1.1f},
+                          {"Controls/CraneOnOff", 1.15f}};
+    show(Driving);
+    std::vector<UiPixelRect> normal;
+    for (const Case& c : cases) normal.push_back(rectOf(c.path));
+    chooseSize(TouchComfort::ControlSize::Large);
+    for (std::size_t i = 0; i < normal.size(); ++i) {
+        const UiPixelRect large = rectOf(cases[i].path);
+        const float k = cases[i].large;
+        EXPECT_NEAR(large.width(), normal[i].width() * k, 0.01f) << cases[i].path;
+        // Its distances from its screen corner grow alike.
+        const bool left = normal[i].centreX() < 640, top = normal[i].centreY() < 360;
+        EXPECT_NEAR(left ? large.left : 1280 - large.right, (left ? normal[i].left : 1280 - normal[i].right) * k, 0.01f)
+            << cases[i].path;
+        EXPECT_NEAR(top ? large.top : 720 - large.bottom, (top ? normal[i].top : 720 - normal[i].bottom) * k, 0.01f)
+            << cases[i].path;
+    }
+    chooseSize(TouchComfort::ControlSize::Small);
+    for (std::size_t i = 0; i < normal.size(); ++i)
+        EXPECT_NEAR(rectOf(cases[i].path).height(), normal[i].height() * 0.85f, 0.01f) << cases[i].path;
+    // On a phone whose buttons are a fingertip already, small leaves them so.
+    ui_.setScreen(1280, 720, 720 / 2.7f);
+    const float fingertip = minimumTouchPixels(720 / 2.7f);
+    EXPECT_NEAR(rectOf("Controls/DrivePanel/Horn").height(), fingertip, 0.05f);
+    EXPECT_GE(rectOf("Controls/DrivePanel/Horn").height(), fingertip);
+    EXPECT_LT(rectOf("Controls/DrivePanel/Steering").height(), 250.0f) << "larger controls still shrink to it";
+}
+
+void PlaySceneOverlay::expectUsable(const ScreenShape& shape, const SafeArea& safe) {
+    const UiPixelRect screen{safe.left, safe.top, static_cast<float>(shape.width) - safe.right,
+                             static_cast<float>(shape.height) - safe.bottom};
     const float nineMillimetres = 9.0f / 25.4f * shape.dpi;
     const auto all = controls();
     ASSERT_GE(all.size(), 12u);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/ui/ui_test_world.hpp"
+#include "shared/ui/ui_corner_scale.hpp"
 
 namespace outrigger::testing {
 namespace {
@@ -140,6 +141,72 @@ TEST(UiLayout, ControlsForFingersAreAtLeastNineMillimetresAcrossAtAnyDpi) {
                   world.component<TouchButton>("Canvas/Small"));
     }
     EXPECT_NEAR(minimumTouchPixels(0.0f), 9.0f / 25.4f * kFallbackDpi, 1e-4f) << "an unknown DPI";
+}
+
+// An element anchored at one point of its parent, pivoted at its own corner nearest it.
+std::string placedAt(const std::string& name, Vec3 anchor, Vec3 position, Vec3 size, const std::string& more = "",
+                     const std::string& children = "") {
+    auto v = [](Vec3 p) { return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", 0]"; };
+    auto nearest = [](float a) { return a < 0.5f ? 0.0f : a > 0.5f ? 1.0f : 0.5f; };
+    const Vec3 pivot{nearest(anchor.x), nearest(anchor.y), 0};
+    std::string text = R"({"name": ")" + name + R"(", "components": [{"type": "UiRect", "fields": {"anchorMin": )" +
+                       v(anchor) + R"(, "anchorMax": )" + v(anchor) + R"(, "pivot": )" + v(pivot) +
+                       R"(, "anchoredPosition": )" + v(position) + R"(, "sizeDelta": )" + v(size) + "}}";
+    if (!more.empty()) text += ", " + more;
+    text += "]";
+    if (!children.empty()) text += R"(, "children": [)" + children + "]";
+    return text + "}";
+}
+
+std::string stretched(const std::string& name, const std::string& components, const std::string& children) {
+    return R"({"name": ")" + name + R"(", "components": [)" + components + R"(], "children": [)" + children + "]}";
+}
+
+TEST(UiLayout, ACornerScaleGrowsEachGroupAboutItsCornerAndEverythingInItFollows) {
+    const std::string corner = R"({"type": "UiCornerScale", "fields": {"scale": 2}})";
+    const std::string inside = placedAt("Icon", {0.5f, 0.5f}, {5, 0}, {20, 20}) + ", " +
+                               stretched("Label", R"({"type": "UiText", "fields": {"fontSize": 10}})", "");
+    const std::string panel =
+        stretched("Panel", corner,
+                  placedAt("BottomLeft", {0.06f, 0}, {10, 20}, {100, 40}, touchButton("A"), inside) + ", " +
+                      placedAt("TopRight", {1, 1}, {-10, -20}, {100, 40}, touchButton("B")) + ", " +
+                      placedAt("BottomMiddle", {0.5f, 0}, {0, 10}, {100, 40}, touchButton("C")) + ", " +
+                      stretched("Page", "", placedAt("OnPage", {1, 0}, {-10, 10}, {50, 50}, touchButton("D"))));
+    const std::string alone = placedAt("Alone", {0, 1}, {10, -10}, {100, 100}, corner + ", " + touchButton("E"));
+    const std::string plain = placedAt("Plain", {1, 0.5f}, {-10, 0}, {100, 100}, touchButton("F"));
+    UiTestWorld world;
+    ASSERT_EQ(world.enter(canvasScene(panel + ", " + alone + ", " + plain)), "");
+    struct Case {
+        const char* path;
+        UiPixelRect expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"Canvas/Panel", {0, 0, 1280, 720}, "a stretched group keeps its place"},
+        {"Canvas/Panel/BottomLeft",
+         {0.06f * 2560 + 20, 720 - 40 - 80, 0.06f * 2560 + 220, 680},
+         "about the bottom-left corner: its anchor's offset from the corner too"},
+        {"Canvas/Panel/BottomLeft/Icon",
+         {0.06f * 2560 + 20 + 100 - 20 + 10, 640 - 20, 0.06f * 2560 + 20 + 100 + 20 + 10, 640 + 20},
+         "what is inside follows"},
+        {"Canvas/Panel/BottomLeft/Label", {0.06f * 2560 + 20, 600, 0.06f * 2560 + 220, 680}, "a fill inside follows"},
+        {"Canvas/Panel/TopRight", {1060, 40, 1260, 120}, "about the top-right corner"},
+        {"Canvas/Panel/BottomMiddle", {540, 620, 740, 700}, "about the bottom edge's middle"},
+        {"Canvas/Panel/Page/OnPage", {1160, 600, 1260, 700}, "through a stretched page"},
+        {"Canvas/Alone", {20, 20, 220, 220}, "a scale on the element itself"},
+        {"Canvas/Plain", {1170, 310, 1270, 410}, "outside every scaled group: as it was"},
+    };
+    for (const Case& c : cases) expectRect(world.rect(c.path), c.expected, c.what);
+    float labelScale = 0;
+    for (const UiElement& placed : world.ui.layout())
+        if (placed.object == world.object("Canvas/Panel/BottomLeft/Label")) labelScale = placed.scale;
+    EXPECT_FLOAT_EQ(labelScale, 2.0f) << "texts inside are drawn twice as large";
+    // Fingers land where it is drawn: inside the scaled rect beyond the unscaled one.
+    EXPECT_EQ(world.ui.targetAt(1062, 118), world.component<TouchButton>("Canvas/Panel/TopRight"));
+    EXPECT_EQ(world.ui.targetAt(1200, 30), nullptr) << "nor where the unscaled one was, above it";
+    // Back to 1: exactly the plain layout.
+    world.component<UiCornerScale>("Canvas/Panel")->scale = 1;
+    expectRect(world.rect("Canvas/Panel/TopRight"), {1170, 20, 1270, 60}, "at scale 1");
 }
 
 }  // namespace
