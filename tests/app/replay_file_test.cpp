@@ -88,7 +88,7 @@ std::vector<ReplayEvent> everyKind() {
 std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 TEST(ReplayFile, EveryEventReadsBackBitForBit) {
-    const ReplayFacts facts{"1234abcd", "levels/My Game.json", true, "ads/slow.json"};
+    const ReplayFacts facts{"1234abcd", "levels/My Game.json", true, "ads/slow.json", std::nullopt};
     std::string text = formatReplayHeader(facts) + "\n";
     for (const std::string& line : formatReplayFacts(facts)) text += line + "\n";
     const std::vector<ReplayEvent> events = everyKind();
