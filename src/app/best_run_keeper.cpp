@@ -149,7 +149,8 @@ void BestRunKeeper::levelStarted(std::int32_t level, std::int32_t vehicle) {
     facts.level = level;
     facts.vehicle = vehicle;
     facts.fixedStepRemainder = lastFrame_->remainder;
-    facts.stored = world_.settings().all();
+    for (auto& [key, value] : world_.settings().all())
+        if (quotable(key)) facts.stored.emplace_back(std::move(key), value);
     for (const InputSystem::Holder& holder : lastFrame_->input.holders) {
         HeldAtStart held;
         held.code = holder.code;

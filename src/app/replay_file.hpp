@@ -114,7 +114,7 @@ struct ReplayFacts {
     std::string buildId;
     std::string scene;
     bool askQuit = false;
-    std::string adSettings;  // empty: the shipped ones
+    std::string adSettings;                 // empty: the shipped ones
     std::optional<LevelRunFacts> levelRun;  // a level's run, not a whole one
 };
 

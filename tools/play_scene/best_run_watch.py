@@ -15,19 +15,20 @@ def label(value, size, color=INK):
 
 
 def best_run_watch():
-    # Along the bottom edge between the steering and the pedals, where play leaves room on a 4:3 screen too.
-    stop = ui_obj("Stop", (0.5, 0), (120, 0), (150, 76), [
+    # Along the bottom edge between the HORN button and the pedals, where play leaves room on a 4:3 screen too
+    # (there 385 to 700 units from the left edge).
+    stop = ui_obj("Stop", (0.5, 0.5), (100, 0), (110, 70), [
         comp("UiImage", color="#ffffff", sprite="rounded"),
         comp("UiButton", target="BestRunWatch:BestRunWatch", operation="StopWatch", normalColor=RED,
              pressedColor="#9aa3aef0"),
         comp("UiBackKey")], [
-        ui_obj("Label", (0, 0), (0, 0), (0, 0), [label("STOP", 32)], pivot=(0.5, 0.5), anchor_max=(1, 1))],
+        ui_obj("Label", (0, 0), (0, 0), (0, 0), [label("STOP", 28)], pivot=(0.5, 0.5), anchor_max=(1, 1))],
         pivot=(0.5, 0.5))
-    title = ui_obj("Title", (0.5, 0), (-85, 0), (230, 76), [
+    title = ui_obj("Title", (0.5, 0.5), (-60, 0), (200, 70), [
         comp("UiImage", color=BAND, sprite="rounded", raycastTarget=False)], [
-        ui_obj("Label", (0, 0), (0, 0), (0, 0), [label("BEST RUN", 34, GOLD)], pivot=(0.5, 0.5),
+        ui_obj("Label", (0, 0), (0, 0), (0, 0), [label("BEST RUN", 30, GOLD)], pivot=(0.5, 0.5),
                anchor_max=(1, 1))], pivot=(0.5, 0.5))
-    banner = ui_obj("Banner", (0.5, 0), (0, 66), (420, 76), children=[title, stop], pivot=(0.5, 0.5),
+    banner = ui_obj("Banner", (0.5, 0), (62, 50), (320, 70), children=[title, stop], pivot=(0.5, 0.5),
                     active=False)
     canvas = obj(CANVAS, (0, 0, 0), [comp("Canvas", referenceResolution=[1280, 720, 0], matchWidthOrHeight=1,
                                           sortOrder=SORT_ORDER)], [banner])
