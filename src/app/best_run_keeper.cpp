@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdio>
 
+#include "shared/ui/ui_button.hpp"
+
 namespace outrigger {
 namespace {
 
@@ -47,6 +49,17 @@ std::string seconds(float value) {
 }
 
 bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// Whether a button of the scene calls this operation on this component: a run
+// calls nothing that no button could have (quitting, opening a web page...).
+bool aButtonCalls(const World& world, const Component& receiver, const std::string& operation) {
+    for (const SceneObject* object : world.objectsInOrder())
+        for (const auto& component : object->components())
+            if (const auto* button = dynamic_cast<const UiButton*>(component.get());
+                button && button->target.get() == &receiver && button->operation == operation)
+                return true;
+    return false;
+}
 
 }  // namespace
 
@@ -354,9 +367,15 @@ void BestRunKeeper::apply(const ReplayEvent& event) {
                         receiver = component.get();
                         break;
                     }
+            const std::string where = watch_->run.file + ":" + std::to_string(event.line) + ": ";
             if (!receiver) {
-                world_.log().warning(watch_->run.file + ":" + std::to_string(event.line) + ": no " + event.className +
-                                     " on \"" + event.name + "\" to call " + event.operation + " on");
+                world_.log().warning("best runs: " + where + "no " + event.className + " on \"" + event.name +
+                                     "\" to call " + event.operation + " on");
+                break;
+            }
+            if (!aButtonCalls(world_, *receiver, event.operation)) {
+                world_.log().warning("best runs: " + where + "no button of the scene calls " + event.className + " " +
+                                     event.operation + " on \"" + event.name + "\"; not called");
                 break;
             }
             world_.guarded(*receiver, event.operation.c_str(),

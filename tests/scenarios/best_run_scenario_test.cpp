@@ -7,6 +7,7 @@
 // hides the WATCH button with a note and a log line naming the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -169,6 +170,29 @@ TEST(BestRunScenario, WhatCannotBeWatchedHidesTheButtonAndTheLogNamesTheFile) {
         const std::string line = chosen.out.substr(at, chosen.out.find('\n', at) - at);
         EXPECT_NE(line.find(c.logged), std::string::npos) << c.what << ": " << line;
     }
+}
+
+TEST(BestRunScenario, AWatchCallsOnlyWhatAButtonOfTheSceneCalls) {
+    // A run edited to win the level by itself in its tenth frame: no button calls WinLevel, so the watch
+    // leaves it out, says so naming the line, and plays the rest as recorded.
+    ScratchDir store("best-run-calls");
+    ASSERT_EQ(play("MyGame", "best_run_level_01.script", store).exitCode, 0);
+    const std::filesystem::path file = store / "best-runs/level-01.run";
+    std::string text = readText(file);
+    std::size_t at = text.find("\nframe ");
+    for (int frame = 1; frame < 10; ++frame) at = text.find("\nframe ", at + 1);
+    const long line = static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(at) + 1, '\n')) + 1;
+    text.insert(at + 1, "operation \"LevelFlow\" \"GameHandler\" \"WinLevel\" 0\n");
+    writeText(file, text);
+    const GameRun watched = play("LevelSelection", "best_run_watch.script", store);
+    ASSERT_EQ(watched.exitCode, 0) << watched.err << watched.out;
+    EXPECT_TRUE(says(watched, "[21] warning: best runs: " + file.string() + ":" + std::to_string(line) +
+                                  ": no button of the scene calls GameHandler WinLevel on \"LevelFlow\"; not called\n"))
+        << watched.out;
+    EXPECT_TRUE(says(watched,
+                     "[465] info: best runs: the watched run of level 1 won with 37.433 s left in frame "
+                     "454, as recorded\n"))
+        << watched.out;
 }
 
 TEST(BestRunScenario, AKeptRunIsNoRecordingOfPlayForTheReplay) {
