@@ -92,6 +92,7 @@ TEST(BestRunScenario, TheWatchWinsAsThePlayDidOnAnyScreenAndLeavesTheStoreAsItWa
     // The outcome shows for three seconds, then the level selection is back.
     EXPECT_TRUE(says(watched, "[646] info: scene \"LevelSelection\" loaded\n")) << watched.out;
     EXPECT_EQ(r.at(700, "$scene.name"), "\"LevelSelection\"");
+    EXPECT_EQ(r.at(700, "$audio.volume"), "1") << "the win's silence outlived the watch";
     // No coins, no unlocks: the store and the kept run are as they were.
     EXPECT_EQ(storeBytes(store), bytes);
     EXPECT_EQ(keptRun(store), run);
@@ -111,18 +112,27 @@ TEST(BestRunScenario, TheWatchWinsAsThePlayDidOnAnyScreenAndLeavesTheStoreAsItWa
     EXPECT_EQ(storeBytes(store), bytes);
 }
 
-TEST(BestRunScenario, StopLeavesTheWatchAtOnceWithoutItsWin) {
+TEST(BestRunScenario, StopOrTheBackKeyLeavesTheWatchAtOnceWithoutItsWin) {
     ScratchDir store("best-run-stop");
     ASSERT_EQ(play("MyGame", "best_run_level_01.script", store).exitCode, 0);
     const std::string bytes = storeBytes(store);
-    const GameRun stopped = play("LevelSelection", "best_run_stop.script", store);
-    ASSERT_EQ(stopped.exitCode, 0) << stopped.err << stopped.out;
-    EXPECT_TRUE(says(stopped, "[201] info: scene \"LevelSelection\" loaded\n")) << stopped.out;
-    EXPECT_FALSE(says(stopped, "won with")) << stopped.out;
-    const ScenarioReadings r = readingsOf(stopped.out);
-    EXPECT_EQ(r.at(204, "$time.scale"), "1");
-    EXPECT_EQ(r.at(204, "$audio.volume"), "1");
-    EXPECT_EQ(storeBytes(store), bytes);
+    struct Leaving {
+        const char* script;
+        const char* loaded;  // the frame at whose end the level selection comes
+    };
+    for (const auto& [script, loaded] :
+         {Leaving{"best_run_stop.script", "[201] info: scene \"LevelSelection\" loaded\n"},
+          Leaving{"best_run_back.script", "[200] info: scene \"LevelSelection\" loaded\n"}}) {
+        const GameRun stopped = play("LevelSelection", script, store);
+        ASSERT_EQ(stopped.exitCode, 0) << script << stopped.err << stopped.out;
+        EXPECT_TRUE(says(stopped, loaded)) << script << stopped.out;
+        EXPECT_FALSE(says(stopped, "won with")) << script << stopped.out;
+        const ScenarioReadings r = readingsOf(stopped.out);
+        EXPECT_EQ(r.at(204, "$scene.name"), "\"LevelSelection\"") << script;
+        EXPECT_EQ(r.at(204, "$time.scale"), "1") << script;
+        EXPECT_EQ(r.at(204, "$audio.volume"), "1") << script;
+        EXPECT_EQ(storeBytes(store), bytes) << script;
+    }
 }
 
 TEST(BestRunScenario, WhatCannotBeWatchedHidesTheButtonAndTheLogNamesTheFile) {
