@@ -18,6 +18,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+from play_scene.best_run_watch import best_run_watch  # noqa: E402
 from play_scene.cargo import container, crate, pipe_bundle  # noqa: E402
 from play_scene.common import KEYS, ROOT, comp, obj  # noqa: E402
 from play_scene.hub import power_hub  # noqa: E402
@@ -60,6 +61,7 @@ def parts():
         "power_hub": power_hub(),
         "trailers": trailers(),
         "level_ui": level_ui(),
+        "best_run_watch": best_run_watch(),
         "levels": levels_object(),
         **level_parts(),
     }
@@ -101,6 +103,8 @@ def scene():
         include("trailers"),
         include("level_ui"),
         *level_includes(include),
+        # Last, so that the objects before it keep their order.
+        include("best_run_watch"),
     ]}
 
 

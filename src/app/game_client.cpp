@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/best_run_keeper.hpp"
 #include "app/game_host.hpp"
 #include "app/replay_file.hpp"
 #include "app/replay_player.hpp"
@@ -19,8 +20,8 @@
 #include "app/scenario_script.hpp"
 #include "app/script_targets.hpp"
 #include "engine/ads/ad_creatives.hpp"
-#include "engine/core/bounded_file.hpp"
 #include "engine/audio/openal_audio.hpp"
+#include "engine/core/bounded_file.hpp"
 #include "engine/input/device_input.hpp"
 #include "engine/platform/device_platform.hpp"
 #include "engine/platform/platform_events.hpp"
@@ -120,7 +121,7 @@ public:
             return 2;
         }
         if (!options_.recordFile.empty()) {
-            const ReplayFacts facts{buildId, options_.scene, options_.askQuit, options_.adSettingsNamed};
+            const ReplayFacts facts{buildId, options_.scene, options_.askQuit, options_.adSettingsNamed, std::nullopt};
             Result<std::unique_ptr<ReplayRecorder>> opened = ReplayRecorder::open(options_.recordFile, facts);
             if (!opened) {
                 err_ << opened.error() << '\n';
@@ -142,6 +143,10 @@ public:
         pointers_ = std::make_unique<PointerInput>(*ui_, world_->inputSystem());
         if (options_.askQuit || (replay_ && replay_->facts.askQuit)) ui_->quitPanel().open();
         if (recorder_) recorder_->watch(world_->inputSystem(), *pointers_);
+        // A whole recording played back keeps no best runs: it writes nothing beside the store.
+        bestRuns_ = std::make_unique<BestRunKeeper>(
+            *world_,
+            BestRunStore(replay_ ? std::filesystem::path() : bestRunFolderFor(options_.settingsFile), buildId));
         // The first events already land on the window's screen.
         if (!replay_) applyWindowScreen();
         if (replay_) player_.emplace(*replay_);
@@ -154,6 +159,7 @@ public:
         // shuts down and the picture is compressed, rather than held through both.
         renderer_.reset();
         world_->shutdown();
+        bestRuns_.reset();
         // The picture was compressed and written while the world shut down.
         for (const std::string& failure : screenshots_.finish()) {
             err_ << "outrigger: " << failure << '\n';
@@ -293,6 +299,10 @@ private:
             err_ << read.error() << '\n';
             return false;
         }
+        if (read->facts.levelRun) {
+            err_ << read->file << ":1: a level's best run, watched from the level selection, not a recording of play\n";
+            return false;
+        }
         replay_ = std::move(read).value();
         replayScreen_ = ReplayPlayer(*replay_).firstScreen();
         return true;
@@ -328,6 +338,7 @@ private:
             recorder_->frame(seconds);
         }
         pointers_->beginFrame();
+        seconds = bestRuns_->beginFrame(seconds);
         world_->runFrame(seconds);
         listen();
         platform_.refresh();
@@ -518,6 +529,7 @@ private:
     std::unique_ptr<AdCreatives> creatives_;
     std::unique_ptr<DeviceInput> devices_;
     std::unique_ptr<PointerInput> pointers_;
+    std::unique_ptr<BestRunKeeper> bestRuns_;  // ends before the world it watches
     RenderOptions renderOptions_;
     bool mouseLook_ = false;  // the pointer is captured and its travel turns the rigs
     bool firstFrameMarked_ = false;

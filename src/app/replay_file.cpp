@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <system_error>
 
@@ -20,6 +21,13 @@ std::string number(float value) {
     return std::string(buffer, end);
 }
 
+std::string number(double value) {
+    char buffer[40];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)error;
+    return std::string(buffer, end);
+}
+
 template <class Number>
 bool parseNumber(const std::string& text, Number& out) {
     const char* end = text.data() + text.size();
@@ -27,14 +35,46 @@ bool parseNumber(const std::string& text, Number& out) {
     return error == std::errc() && stop == end;
 }
 
-const char* sourceName(RecordedSource source) {
+constexpr const char* kFingerWord = "finger-";
+
+std::string sourceName(RecordedSource source, std::int64_t finger = 0) {
     switch (source) {
         case RecordedSource::Keyboard: return "keyboard";
         case RecordedSource::Gamepad: return "gamepad";
         case RecordedSource::Script: return "script";
         case RecordedSource::Direct: return "direct";
+        case RecordedSource::Mouse: return "mouse";
+        case RecordedSource::TouchAxes: return "touch-axes";
+        case RecordedSource::Finger: return kFingerWord + std::to_string(finger);
     }
     return "direct";
+}
+
+// A source word; those made by pointers only in a level's run, which replays no pointers.
+Status parseSource(const std::string& word, bool levelRun, RecordedSource& source, std::int64_t& finger) {
+    for (RecordedSource known :
+         {RecordedSource::Keyboard, RecordedSource::Gamepad, RecordedSource::Script, RecordedSource::Direct})
+        if (word == sourceName(known)) {
+            source = known;
+            return Status::success();
+        }
+    if (levelRun) {
+        if (word == "mouse" || word == "touch-axes") {
+            source = word == "mouse" ? RecordedSource::Mouse : RecordedSource::TouchAxes;
+            return Status::success();
+        }
+        if (word.rfind(kFingerWord, 0) == 0) {
+            long long id = 0;
+            if (!parseNumber(word.substr(std::string_view(kFingerWord).size()), id) || id < 0 || id >= 1024)
+                return fail("\"" + word + "\" is not a finger (finger-0 to finger-1023)");
+            source = RecordedSource::Finger;
+            finger = id;
+            return Status::success();
+        }
+        return fail("\"" + word +
+                    "\" is not a source (keyboard, gamepad, script, direct, mouse, touch-axes, finger-N)");
+    }
+    return fail("\"" + word + "\" is not a source (keyboard, gamepad, script, direct)");
 }
 
 const char* buttonName(MouseButton button) {
@@ -109,6 +149,7 @@ private:
 struct ParseState {
     bool screen = false;
     int width = 0, height = 0;
+    bool levelRun = false;
 };
 
 // A place on the recorded screen, or at most a screen's width or height beyond an edge.
@@ -160,24 +201,10 @@ Result<ReplayEvent> parseEvent(const std::vector<std::string>& words, ParseState
         event.kind = ReplayEventKind::Key;
         event.down = *down;
         event.code = static_cast<KeyCode>(*code);
-        bool known = false;
-        for (RecordedSource source :
-             {RecordedSource::Keyboard, RecordedSource::Gamepad, RecordedSource::Script, RecordedSource::Direct})
-            if (words[3] == sourceName(source)) {
-                event.source = source;
-                known = true;
-            }
-        if (!known) return fail("\"" + words[3] + "\" is not a source (keyboard, gamepad, script, direct)");
+        REPLAY_TRY(parseSource(words[3], state.levelRun, event.source, event.id));
     } else if (kind == "axis") {
         REPLAY_TRY(read.count(4, "axis SOURCE \"NAME\" VALUE"));
-        bool known = false;
-        for (RecordedSource source :
-             {RecordedSource::Keyboard, RecordedSource::Gamepad, RecordedSource::Script, RecordedSource::Direct})
-            if (words[1] == sourceName(source)) {
-                event.source = source;
-                known = true;
-            }
-        if (!known) return fail("\"" + words[1] + "\" is not a source (keyboard, gamepad, script, direct)");
+        REPLAY_TRY(parseSource(words[1], state.levelRun, event.source, event.id));
         if (words[2].empty() || words[2].size() > 64) return fail("an axis name is 1 to 64 characters");
         const Result<float> value = read.finite(3, "the axis value", kMaximumAxisValue);
         REPLAY_TRY(value);
@@ -284,10 +311,83 @@ Result<ReplayEvent> parseEvent(const std::vector<std::string>& words, ParseState
         REPLAY_TRY(megabytes);
         event.kind = ReplayEventKind::Memory;
         event.memory = static_cast<int>(*megabytes);
+    } else if (kind == "operation" && state.levelRun) {
+        REPLAY_TRY(read.count(5, "operation \"OBJECT\" \"CLASS\" \"OPERATION\" ARGUMENT"));
+        for (std::size_t i = 1; i <= 3; ++i)
+            if (words[i].empty() || words[i].size() > 1024)
+                return fail("an object, class or operation name is 1 to 1024 characters");
+        const auto argument = read.whole(4, "the argument", INT32_MIN, INT32_MAX);
+        REPLAY_TRY(argument);
+        event.kind = ReplayEventKind::Operation;
+        event.name = words[1];
+        event.className = words[2];
+        event.operation = words[3];
+        event.argument = static_cast<std::int32_t>(*argument);
+    } else if (kind == "timescale" && state.levelRun) {
+        REPLAY_TRY(read.count(2, "timescale VALUE"));
+        const Result<float> scale = read.finite(1, "the time scale", kMaximumAxisValue);
+        REPLAY_TRY(scale);
+        if (*scale < 0.0f) return fail("the time scale " + words[1] + " is below 0");
+        event.kind = ReplayEventKind::TimeScale;
+        event.value = *scale;
     } else {
         return fail("unknown line \"" + kind + "\"");
     }
+    if (state.levelRun && event.kind != ReplayEventKind::Key && event.kind != ReplayEventKind::Axis &&
+        event.kind != ReplayEventKind::Frame && event.kind != ReplayEventKind::Operation &&
+        event.kind != ReplayEventKind::TimeScale)
+        return fail("a level's run holds keys, axes, operations, time scales and frames only, not \"" + kind + "\"");
     return event;
+}
+
+// The facts of a level's run, before its first event.
+Status parseLevelRunFact(const std::vector<std::string>& words, LevelRunFacts& run, bool& won) {
+    const LineReader read(words);
+    const std::string& kind = words[0];
+    if (kind == "won") {
+        REPLAY_TRY(read.count(3, "won SECONDS_TAKEN SECONDS_LEFT"));
+        const Result<float> taken = read.finite(1, "the time taken", 1.0e7f);
+        REPLAY_TRY(taken);
+        const Result<float> left = read.finite(2, "the time left", 1.0e7f);
+        REPLAY_TRY(left);
+        if (*taken < 0.0f) return fail("the time taken " + words[1] + " is below 0");
+        run.secondsTaken = *taken;
+        run.secondsLeft = *left;
+        won = true;
+    } else if (kind == "step-remainder") {
+        REPLAY_TRY(read.count(2, "step-remainder SECONDS"));
+        double remainder = 0.0;
+        if (!parseNumber(words[1], remainder) || !std::isfinite(remainder) || remainder < 0.0 || remainder > 1.0)
+            return fail("the step remainder \"" + words[1] + "\" is not a number from 0 to 1");
+        run.fixedStepRemainder = remainder;
+    } else if (kind == "stored") {
+        REPLAY_TRY(read.count(3, "stored \"KEY\" VALUE"));
+        if (words[1].empty() || words[1].size() > 256) return fail("a stored key is 1 to 256 characters");
+        const auto value = read.whole(2, "the stored value", INT32_MIN, INT32_MAX);
+        REPLAY_TRY(value);
+        for (const auto& [key, ignored] : run.stored)
+            if (key == words[1]) return fail("the stored key \"" + key + "\" is given twice");
+        run.stored.emplace_back(words[1], static_cast<std::int32_t>(*value));
+    } else if (kind == "held") {
+        REPLAY_TRY(read.count(3, "held CODE SOURCE"));
+        const auto code = read.whole(1, "the key code", 1, kKeyCodeLimit - 1);
+        REPLAY_TRY(code);
+        HeldAtStart held;
+        held.code = static_cast<KeyCode>(*code);
+        REPLAY_TRY(parseSource(words[2], true, held.source, held.finger));
+        run.held.push_back(held);
+    } else {  // said
+        REPLAY_TRY(read.count(4, "said SOURCE \"NAME\" VALUE"));
+        SaidAtStart said;
+        REPLAY_TRY(parseSource(words[1], true, said.source, said.finger));
+        if (words[2].empty() || words[2].size() > 64) return fail("an axis name is 1 to 64 characters");
+        const Result<float> value = read.finite(3, "the axis value", kMaximumAxisValue);
+        REPLAY_TRY(value);
+        said.name = words[2];
+        said.value = *value;
+        run.said.push_back(said);
+    }
+    return Status::success();
 }
 
 // "outrigger-replay VERSION build ID"
@@ -337,6 +437,19 @@ std::vector<std::string> formatReplayFacts(const ReplayFacts& facts) {
     std::vector<std::string> lines{"scene " + quoted(facts.scene)};
     if (facts.askQuit) lines.push_back("ask-quit");
     if (!facts.adSettings.empty()) lines.push_back("ad-settings " + quoted(facts.adSettings));
+    if (const auto& run = facts.levelRun) {
+        lines.push_back("level-run " + std::to_string(run->level) + " " + std::to_string(run->vehicle));
+        lines.push_back("won " + number(run->secondsTaken) + " " + number(run->secondsLeft));
+        lines.push_back("step-remainder " + number(run->fixedStepRemainder));
+        for (const auto& [key, value] : run->stored)
+            lines.push_back("stored " + quoted(key) + " " + std::to_string(value));
+        for (const HeldAtStart& held : run->held)
+            lines.push_back("held " + std::to_string(static_cast<int>(held.code)) + " " +
+                            sourceName(held.source, held.finger));
+        for (const SaidAtStart& said : run->said)
+            lines.push_back("said " + sourceName(said.source, said.finger) + " " + quoted(said.name) + " " +
+                            number(said.value));
+    }
     return lines;
 }
 
@@ -347,10 +460,13 @@ std::string formatReplayEvent(const ReplayEvent& event) {
                    number(event.dpi);
         case ReplayEventKind::Key:
             return std::string("key ") + (event.down ? "down " : "up ") + std::to_string(static_cast<int>(event.code)) +
-                   " " + sourceName(event.source);
+                   " " + sourceName(event.source, event.id);
         case ReplayEventKind::Axis:
-            return std::string("axis ") + sourceName(event.source) + " " + quoted(event.name) + " " +
-                   number(event.value);
+            return "axis " + sourceName(event.source, event.id) + " " + quoted(event.name) + " " + number(event.value);
+        case ReplayEventKind::Operation:
+            return "operation " + quoted(event.name) + " " + quoted(event.className) + " " + quoted(event.operation) +
+                   " " + std::to_string(event.argument);
+        case ReplayEventKind::TimeScale: return "timescale " + number(event.value);
         case ReplayEventKind::MouseButton:
             return std::string("mouse ") + (event.down ? "down " : "up ") + buttonName(event.button) + " " +
                    number(event.x) + " " + number(event.y);
@@ -381,7 +497,7 @@ Result<Replay> parseReplay(const std::string& text, const std::string& file) {
     Replay replay;
     replay.file = file;
     ParseState state;
-    bool header = false, scene = false, ended = false;
+    bool header = false, scene = false, ended = false, won = false;
     int line = 0;
     std::size_t start = 0;
     auto problem = [&](const std::string& message) { return fail(file + ":" + std::to_string(line) + ": " + message); };
@@ -406,6 +522,29 @@ Result<Replay> parseReplay(const std::string& text, const std::string& file) {
         if (words->empty()) return problem("an empty line");
         if (ended) return problem("a line after the end");
         const std::string& kind = (*words)[0];
+        if (kind == "level-run" || kind == "won" || kind == "step-remainder" || kind == "stored" || kind == "held" ||
+            kind == "said") {
+            if (!replay.events.empty()) return problem("\"" + kind + "\" after the first event");
+            if (kind == "level-run") {
+                if (replay.facts.levelRun) return problem("a second \"level-run\"");
+                const LineReader read(*words);
+                if (Status counted = read.count(3, "level-run LEVEL VEHICLE"); !counted)
+                    return problem(counted.error());
+                const auto level = read.whole(1, "the level", 1, 1'000'000);
+                if (!level) return problem(level.error());
+                const auto vehicle = read.whole(2, "the vehicle", INT32_MIN, INT32_MAX);
+                if (!vehicle) return problem(vehicle.error());
+                replay.facts.levelRun.emplace();
+                replay.facts.levelRun->level = static_cast<std::int32_t>(*level);
+                replay.facts.levelRun->vehicle = static_cast<std::int32_t>(*vehicle);
+                state.levelRun = true;
+                continue;
+            }
+            if (!replay.facts.levelRun) return problem("\"" + kind + "\" before \"level-run\"");
+            if (Status read = parseLevelRunFact(*words, *replay.facts.levelRun, won); !read)
+                return problem(read.error());
+            continue;
+        }
         if (kind == "scene" || kind == "ask-quit" || kind == "ad-settings") {
             if (!replay.events.empty()) return problem("\"" + kind + "\" after the first event");
             if (kind == "scene") {
@@ -441,6 +580,8 @@ Result<Replay> parseReplay(const std::string& text, const std::string& file) {
     }
     if (!header) return fail(file + ":1: an empty file, not a recording of play");
     if (!ended) return fail(file + ":" + std::to_string(line) + ": the file is cut off (it has no \"end\" line)");
+    if (replay.facts.levelRun && !won)
+        return fail(file + ":" + std::to_string(line) + ": the level's run says no \"won\"");
     return replay;
 }
 

@@ -3,6 +3,7 @@
 // event, that a replay feeds back to reach the same state (docs/replay.md).
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,10 @@ inline constexpr float kMaximumMouseTravel = 1.0e6f;
 inline constexpr float kMaximumWheelSteps = 1.0e4f;
 
 // The sources of key and axis events a recording keeps: those no replayed
-// pointer event gives again.
-enum class RecordedSource { Keyboard, Gamepad, Script, Direct };
+// pointer event gives again. A level's run replays no pointers, so it keeps
+// the pointer-made ones too: the mouse's, the touch controls' axes and each
+// finger's keys (the finger in the event's id).
+enum class RecordedSource { Keyboard, Gamepad, Script, Direct, Mouse, TouchAxes, Finger };
 
 enum class ReplayEventKind {
     Screen,
@@ -50,6 +53,9 @@ enum class ReplayEventKind {
     Battery,
     Memory,
     Frame,
+    // A level's run only: an operation a button of the interface called, and the time scale the frame starts with.
+    Operation,
+    TimeScale,
 };
 
 struct ReplayEvent {
@@ -58,7 +64,8 @@ struct ReplayEvent {
     // Screen: width, height, dpi. Key: code, down, source. Axis: name, value, source.
     // MouseButton: button, down, x, y. MouseMove: x, y, travelX, travelY. Wheel: value.
     // Finger: finger, id, x, y. Focus: down (focused). Reachability, Battery, Memory: the condition.
-    // Frame: value (seconds).
+    // Frame: value (seconds). Operation: name (the object's path), className, operation, argument.
+    // TimeScale: value.
     int width = 0, height = 0;
     float dpi = 0.0f;
     KeyCode code = KeyCode::None;
@@ -72,6 +79,34 @@ struct ReplayEvent {
     float x = 0.0f, y = 0.0f, travelX = 0.0f, travelY = 0.0f;
     Reachability reachability = Reachability::ViaLocalAreaNetwork;
     int memory = 0;
+    std::string className, operation;
+    std::int32_t argument = 0;
+};
+
+// A key held or an axis said by a source when a level's run started.
+struct HeldAtStart {
+    KeyCode code = KeyCode::None;
+    RecordedSource source = RecordedSource::Direct;
+    std::int64_t finger = 0;
+};
+struct SaidAtStart {
+    std::string name;
+    RecordedSource source = RecordedSource::Direct;
+    std::int64_t finger = 0;
+    float value = 0.0f;
+};
+
+// What a level's run starts from, and how it ended: a recording from the
+// play scene's first frame to the level's win.
+struct LevelRunFacts {
+    std::int32_t level = 0;
+    std::int32_t vehicle = 0;
+    float secondsTaken = 0.0f;                                 // game time from the start to the win
+    float secondsLeft = 0.0f;                                  // on the countdown at the win
+    double fixedStepRemainder = 0.0;                           // of the frame clock, before the first frame
+    std::vector<std::pair<std::string, std::int32_t>> stored;  // the settings the level started with
+    std::vector<HeldAtStart> held;
+    std::vector<SaidAtStart> said;
 };
 
 // What the command line said that changes the run.
@@ -79,7 +114,8 @@ struct ReplayFacts {
     std::string buildId;
     std::string scene;
     bool askQuit = false;
-    std::string adSettings;  // empty: the shipped ones
+    std::string adSettings;                 // empty: the shipped ones
+    std::optional<LevelRunFacts> levelRun;  // a level's run, not a whole one
 };
 
 struct Replay {

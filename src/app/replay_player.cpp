@@ -18,6 +18,10 @@ InputSource sourceOf(RecordedSource source) {
         case RecordedSource::Gamepad: return InputSource::Gamepad;
         case RecordedSource::Script: return InputSource::Script;
         case RecordedSource::Direct: return InputSource::Direct;
+        // Only in a level's run, which this player does not take.
+        case RecordedSource::Mouse:
+        case RecordedSource::TouchAxes:
+        case RecordedSource::Finger: return InputSource::Direct;
     }
     return InputSource::Direct;
 }
@@ -99,6 +103,9 @@ void ReplayPlayer::apply(const ReplayEvent& event, ReplayTargets& targets) const
         case ReplayEventKind::Reachability: targets.platform.setReachability(event.reachability); break;
         case ReplayEventKind::Battery: targets.platform.setBatteryLevel(event.value); break;
         case ReplayEventKind::Memory: targets.platform.setSystemMemoryMegabytes(event.memory); break;
+        // A level's run only: its watch applies them (the reader refuses them in a whole run).
+        case ReplayEventKind::Operation:
+        case ReplayEventKind::TimeScale:
         case ReplayEventKind::Frame: break;
     }
 }

@@ -50,7 +50,7 @@ ReplayRecorder::~ReplayRecorder() = default;
 void ReplayRecorder::watch(InputSystem& input, PointerInput& pointers) {
     input_ = &input;
     pointers_ = &pointers;
-    input.setObserver(this);
+    input.addObserver(*this);
     pointers.setObserver(this);
 }
 
@@ -183,7 +183,7 @@ void ReplayRecorder::frame(float seconds) {
 
 Status ReplayRecorder::finish() {
     if (finished_) return Status::success();
-    if (input_) input_->setObserver(nullptr);
+    if (input_) input_->removeObserver(*this);
     if (pointers_) pointers_->setObserver(nullptr);
     input_ = nullptr;
     pointers_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/best_run_keeper.hpp"
 #include "app/game_host.hpp"
 #include "app/replay_file.hpp"
 #include "app/replay_player.hpp"
@@ -61,7 +62,7 @@ public:
             return 2;
         }
         if (!options_.recordFile.empty()) {
-            const ReplayFacts facts{buildId, options_.scene, false, options_.adSettingsNamed};
+            const ReplayFacts facts{buildId, options_.scene, false, options_.adSettingsNamed, std::nullopt};
             Result<std::unique_ptr<ReplayRecorder>> opened = ReplayRecorder::open(options_.recordFile, facts);
             if (!opened) {
                 err_ << opened.error() << '\n';
@@ -97,6 +98,9 @@ public:
             recorder->watch(world.inputSystem(), pointers);
             recorder_ = recorder.get();
         }
+        // A whole recording played back keeps no best runs: it writes nothing beside the store.
+        BestRunKeeper bestRuns(
+            world, BestRunStore(replay_ ? std::filesystem::path() : bestRunFolderFor(options_.settingsFile), buildId));
         // The recording holds where the mouse started.
         if (!player) pointers.mouseMoved(static_cast<float>(width) / 2, static_cast<float>(height) / 2, 0, 0);
         ReplayTargets targets{world, *platform_, pointers, ui, host.ads()};
@@ -118,6 +122,7 @@ public:
                 recorder->frame(seconds);
             }
             pointers.beginFrame();
+            seconds = bestRuns.beginFrame(seconds);
             world.runFrame(seconds);
             if (frame == 1 && options_.markFirstFrame) out_ << "first frame" << std::endl;
             if (platform_->quitRequested() && !world.quitRequested()) {
@@ -177,6 +182,10 @@ private:
         Result<Replay> read = readReplay(options_.replayFile);
         if (!read) {
             err_ << read.error() << '\n';
+            return false;
+        }
+        if (read->facts.levelRun) {
+            err_ << read->file << ":1: a level's best run, watched from the level selection, not a recording of play\n";
             return false;
         }
         replay_ = std::move(read).value();

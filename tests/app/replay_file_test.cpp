@@ -15,6 +15,7 @@ namespace outrigger::testing {
 namespace {
 
 const char* const kStart = "outrigger-replay 1 build 1234abcd\nscene \"MyGame\"\nscreen 1280 720 96\n";
+const char* const kLevelRun = "outrigger-replay 1 build 1234abcd\nscene \"MyGame\"\nlevel-run 3 2\n";
 
 ReplayEvent make(ReplayEventKind kind) {
     ReplayEvent event;
@@ -88,7 +89,7 @@ std::vector<ReplayEvent> everyKind() {
 std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 TEST(ReplayFile, EveryEventReadsBackBitForBit) {
-    const ReplayFacts facts{"1234abcd", "levels/My Game.json", true, "ads/slow.json"};
+    const ReplayFacts facts{"1234abcd", "levels/My Game.json", true, "ads/slow.json", std::nullopt};
     std::string text = formatReplayHeader(facts) + "\n";
     for (const std::string& line : formatReplayFacts(facts)) text += line + "\n";
     const std::vector<ReplayEvent> events = everyKind();
@@ -128,6 +129,79 @@ TEST(ReplayFile, EveryEventReadsBackBitForBit) {
         EXPECT_EQ(a.memory, b.memory);
         EXPECT_EQ(b.line, static_cast<int>(i) + 5);  // after the header and three facts
     }
+}
+
+TEST(ReplayFile, ALevelsRunReadsBackBitForBit) {
+    LevelRunFacts run;
+    run.level = 12;
+    run.vehicle = 2;
+    run.secondsTaken = 41.016666f;
+    run.secondsLeft = 0.1f;
+    run.fixedStepRemainder = 0.013333333333333197;
+    run.stored = {{"Coincount", 2147483647}, {"Level13", 1}, {"Player", -4}};
+    run.held = {{static_cast<KeyCode>(32), RecordedSource::Finger, 3},
+                {static_cast<KeyCode>(97), RecordedSource::Script, 0}};
+    run.said = {{"Vertical", RecordedSource::TouchAxes, 0, -0.75f}, {"Mouse X", RecordedSource::Mouse, 0, 1e-7f}};
+    const ReplayFacts facts{"1234abcd", "MyGame", false, "", run};
+    std::vector<ReplayEvent> events;
+    ReplayEvent key = make(ReplayEventKind::Key);
+    key.code = static_cast<KeyCode>(104);
+    key.down = true;
+    key.source = RecordedSource::Finger;
+    key.id = 1023;
+    events.push_back(key);
+    ReplayEvent axis = make(ReplayEventKind::Axis);
+    axis.name = "Horizontal";
+    axis.value = 0.33333334f;
+    axis.source = RecordedSource::TouchAxes;
+    events.push_back(axis);
+    ReplayEvent operation = make(ReplayEventKind::Operation);
+    operation.name = "Canvas/Level Grid/Level 3";
+    operation.className = "Main";
+    operation.operation = "SelectLevel";
+    operation.argument = -2147483647 - 1;
+    events.push_back(operation);
+    ReplayEvent scale = make(ReplayEventKind::TimeScale);
+    scale.value = 0.0f;
+    events.push_back(scale);
+    ReplayEvent frame = make(ReplayEventKind::Frame);
+    frame.value = 0.016666668f;
+    events.push_back(frame);
+
+    std::string text = formatReplayHeader(facts) + "\n";
+    for (const std::string& line : formatReplayFacts(facts)) text += line + "\n";
+    for (const ReplayEvent& event : events) text += formatReplayEvent(event) + "\n";
+    text += formatReplayEnd(1) + "\n";
+    const Result<Replay> read = parseReplay(text, "level-12.run");
+    ASSERT_TRUE(read) << read.error() << "\n" << text;
+    ASSERT_TRUE(read->facts.levelRun);
+    const LevelRunFacts& back = *read->facts.levelRun;
+    EXPECT_EQ(back.level, 12);
+    EXPECT_EQ(back.vehicle, 2);
+    EXPECT_EQ(bits(back.secondsTaken), bits(run.secondsTaken));
+    EXPECT_EQ(bits(back.secondsLeft), bits(run.secondsLeft));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(back.fixedStepRemainder),
+              std::bit_cast<std::uint64_t>(run.fixedStepRemainder));
+    EXPECT_EQ(back.stored, run.stored);
+    ASSERT_EQ(back.held.size(), 2u);
+    EXPECT_EQ(back.held[0].source, RecordedSource::Finger);
+    EXPECT_EQ(back.held[0].finger, 3);
+    EXPECT_EQ(back.held[1].code, static_cast<KeyCode>(97));
+    ASSERT_EQ(back.said.size(), 2u);
+    EXPECT_EQ(back.said[0].source, RecordedSource::TouchAxes);
+    EXPECT_EQ(bits(back.said[1].value), bits(1e-7f));
+    ASSERT_EQ(read->events.size(), events.size());
+    EXPECT_EQ(read->events[0].id, 1023);
+    EXPECT_EQ(read->events[0].source, RecordedSource::Finger);
+    EXPECT_EQ(read->events[1].source, RecordedSource::TouchAxes);
+    EXPECT_EQ(read->events[2].name, "Canvas/Level Grid/Level 3");
+    EXPECT_EQ(read->events[2].argument, -2147483647 - 1);
+    EXPECT_EQ(read->events[3].kind, ReplayEventKind::TimeScale);
+    // Written again, it is the same text.
+    std::string again = formatReplayHeader(read->facts) + "\n";
+    for (const std::string& line : formatReplayFacts(read->facts)) again += line + "\n";
+    for (const ReplayEvent& event : read->events) again += formatReplayEvent(event) + "\n";
+    EXPECT_EQ(again + formatReplayEnd(1) + "\n", text);
 }
 
 TEST(ReplayFile, TheBuildIdFollowsTheSceneList) {
@@ -193,6 +267,27 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheLineAtFault) {
         {start + "reachability wifi\nend 0\n", R"(run.replay:4: "wifi" is not a reachability (none, carrier, lan))"},
         {start + "focus maybe\nend 0\n", R"(run.replay:4: "maybe" is neither true nor false)"},
         {start + std::string("quit\0\nend 0\n", 12), "run.replay:4: a line holds a NUL byte"},
+        // What only a level's run holds is refused in a whole one, and the other way round.
+        {start + "key down 32 finger-1\nend 0\n",
+         R"(run.replay:4: "finger-1" is not a source (keyboard, gamepad, script, direct))"},
+        {start + "operation \"PowerHub\" \"ONOFFTruckCrane\" \"StartTruck\" 0\nend 0\n",
+         R"(run.replay:4: unknown line "operation")"},
+        {start + "timescale 0\nend 0\n", R"(run.replay:4: unknown line "timescale")"},
+        {"outrigger-replay 1 build 1234abcd\nscene \"MyGame\"\nwon 1 2\nend 0\n",
+         R"(run.replay:3: "won" before "level-run")"},
+        {std::string(kLevelRun) + "end 0\n", "run.replay:4: the level's run says no \"won\""},
+        {std::string(kLevelRun) + "won 1 2\nframe 0.5\nstored \"Coincount\" 1\nend 1\n",
+         R"(run.replay:6: "stored" after the first event)"},
+        {std::string(kLevelRun) + "won 1 2\nstored \"Coincount\" 1\nstored \"Coincount\" 2\nend 0\n",
+         R"(run.replay:6: the stored key "Coincount" is given twice)"},
+        {std::string(kLevelRun) + "won 1 2\nstep-remainder -1\nend 0\n",
+         R"(run.replay:5: the step remainder "-1" is not a number from 0 to 1)"},
+        {std::string(kLevelRun) + "won 1 2\nmouse wheel 1\nend 0\n",
+         R"(run.replay:5: a level's run holds keys, axes, operations, time scales and frames only, not "mouse")"},
+        {std::string(kLevelRun) + "won 1 2\nkey down 32 finger-5000\nend 0\n",
+         R"(run.replay:5: "finger-5000" is not a finger (finger-0 to finger-1023))"},
+        {std::string(kLevelRun) + "won 1 2\ntimescale -1\nend 0\n", "run.replay:5: the time scale -1 is below 0"},
+        {std::string(kLevelRun) + "level-run 2 1\nend 0\n", R"(run.replay:4: a second "level-run")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

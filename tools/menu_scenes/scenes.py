@@ -156,13 +156,17 @@ def level_selection():
                             "VEHICLE", PURPLE, PURPLE_EDGE, font=30)
     next_button = button("Next", (1, 0), (-24, 22), (210, 80), "Flow:Main", "load", "NEXT", GREEN, GREEN_EDGE,
                          font=38, icon=arrow_icon((-64, 0), 36, -90), active=False)
+    # Beside NEXT: the chosen level's best run, when one is kept (BestRunChoice on Flow shows it).
+    watch_button = button("Watch", (1, 0), (-250, 22), (250, 80), "Flow:BestRunChoice", "Watch", "WATCH", RED,
+                          RED_EDGE, font=30, active=False)
+    watch_note = element("WatchNote", (1, 0), (-250, 22), (250, 80), [label("", 20, "#ffd0c8")], active=False)
     others = ["Canvas/Grid/Level%d" % n for n in range(2, LEVELS + 1)]
     return {"objects": [
         ad_manager_part(),
         yard_part(),
         camera((9, 7, -14), (0, 2.2, 3)),
-        canvas([bar, coin_pill("CoinCounter", (1, 1), (-20, -18)), grid, vehicle_button, next_button,
-                loading_panel("Tip: set the outriggers before you lift.")]),
+        canvas([bar, coin_pill("CoinCounter", (1, 1), (-20, -18)), grid, vehicle_button, next_button, watch_button,
+                watch_note, loading_panel("Tip: set the outriggers before you lift.")]),
         obj("Flow", components=[
             comp("Main", loadingPanl="Canvas/Loading", BtnNext="Canvas/Next", LevelButtons=others,
                  LevelImages=[path + "/Lock" for path in others], Coins="Canvas/CoinCounter/Coins",
@@ -170,6 +174,8 @@ def level_selection():
             comp("LevelHandler", MainLoading="Canvas/Loading", lockImages=[]),
             comp("ChosenLevelMark", marks=["Canvas/Grid/Level%d/Chosen" % n for n in range(1, LEVELS + 1)],
                  shownWith="Canvas/Next"),
+            comp("BestRunChoice", shownWith="Canvas/Next", watchButton="Canvas/Watch",
+                 watchCaption="Canvas/Watch/Caption", note="Canvas/WatchNote"),
         ]),
     ]}
 

@@ -36,6 +36,7 @@ public:
     Scenes& scenes() const { return engine().scenes(); }
     MobileAds& mobileAds() const { return engine().mobileAds(); }
     VideoAds& videoAds() const { return engine().videoAds(); }
+    BestRuns& bestRuns() const { return engine().bestRuns(); }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

@@ -3,13 +3,14 @@
 #include "shared/ads/mobile_ads.hpp"
 #include "shared/ads/video_ads.hpp"
 #include "shared/audio/audio.hpp"
+#include "shared/core/best_runs.hpp"
 #include "shared/core/game_time.hpp"
-#include "shared/input/input.hpp"
 #include "shared/core/log.hpp"
-#include "shared/physics/physics.hpp"
-#include "shared/platform/platform.hpp"
 #include "shared/core/scenes.hpp"
 #include "shared/core/settings.hpp"
+#include "shared/input/input.hpp"
+#include "shared/physics/physics.hpp"
+#include "shared/platform/platform.hpp"
 
 namespace outrigger {
 
@@ -28,6 +29,8 @@ public:
     // The two ad networks.
     virtual MobileAds& mobileAds() = 0;
     virtual VideoAds& videoAds() = 0;
+    // The levels' best runs: recorded in play, watched from the level selection.
+    virtual BestRuns& bestRuns() = 0;
 };
 
 }  // namespace outrigger

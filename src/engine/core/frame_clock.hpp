@@ -19,6 +19,10 @@ public:
     void beginHeldFrame(float unscaledSeconds);
     void enterFixedStep() { time_.inFixedStep_ = true; }
     void leaveFixedStep() { time_.inFixedStep_ = false; }
+    // Scaled time not yet stepped: where the next frame's steps fall. A run
+    // replayed from its middle starts from the remainder it had.
+    double fixedStepRemainder() const { return accumulator_; }
+    void setFixedStepRemainder(double seconds) { accumulator_ = seconds >= 0.0 ? seconds : 0.0; }
 
 private:
     GameTime& time_;

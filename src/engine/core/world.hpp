@@ -24,6 +24,13 @@ namespace outrigger {
 class SceneLibrary;
 class PendingWrites;
 
+// Sees every call a button of the interface makes, before it is made; false holds it back.
+class ButtonCallObserver {
+public:
+    virtual ~ButtonCallObserver() = default;
+    virtual bool buttonCall(Component& receiver, const std::string& operation, std::int32_t argument) = 0;
+};
+
 struct EngineServices {
     Log& log;
     Settings& settings;
@@ -53,13 +60,14 @@ public:
     Input& input() override { return input_; }
     GameTime& time() override { return time_; }
     Log& log() override { return services_.log; }
-    Settings& settings() override { return services_.settings; }
+    Settings& settings() override { return settingsInPlace_ ? *settingsInPlace_ : services_.settings; }
     Audio& audio() override { return services_.audio; }
     Physics& physics() override;
     Platform& platform() override { return services_.platform; }
     Scenes& scenes() override { return *this; }
     MobileAds& mobileAds() override { return services_.mobileAds; }
     VideoAds& videoAds() override { return services_.videoAds; }
+    BestRuns& bestRuns() override { return *bestRuns_; }
 
     // Scenes
     void loadScene(std::string_view name) override;
@@ -91,6 +99,8 @@ public:
     void postLowMemory();
     void postQuit();
     bool quitRequested() const { return quitRequested_; }
+    // A scene load asked for in this frame, not yet done.
+    bool loadPending() const { return pendingLoad_.has_value(); }
     // Delivers posted events now rather than at the next frame's start.
     void deliverPlatformEvents();
 
@@ -104,6 +114,20 @@ public:
     void queueTrigger(SceneObject& receiver, SceneObject& other, bool entered) override;
 
     InputSystem& inputSystem() { return inputSystem_; }
+
+    // The best runs' keeper; null: none (nothing recorded).
+    void attachBestRuns(BestRuns* bestRuns) { bestRuns_ = bestRuns ? bestRuns : &noBestRuns_; }
+    // Settings that game code sees instead of the store while set (a watch's
+    // copy); the store's own commits go on. Null: the store again.
+    void putSettingsInPlace(Settings* settings) { settingsInPlace_ = settings; }
+    Settings& storedSettings() { return services_.settings; }
+    // Null: none. Whether the button's call may be made (see ButtonCallObserver).
+    void setButtonCallObserver(ButtonCallObserver* observer) { buttonCalls_ = observer; }
+    bool allowButtonCall(Component& receiver, const std::string& operation, std::int32_t argument) {
+        return !buttonCalls_ || buttonCalls_->buttonCall(receiver, operation, argument);
+    }
+    double fixedStepRemainder() const { return clock_.fixedStepRemainder(); }
+    void setFixedStepRemainder(double seconds) { clock_.setFixedStepRemainder(seconds); }
     const ClassRegistry& classes() const { return services_.classes; }
     RoutineScheduler& routines() { return routines_; }
     InvocationScheduler& invocations() { return invocations_; }
@@ -167,6 +191,10 @@ private:
     Physics* physics_ = nullptr;
     FixedStepHook* physicsStep_ = nullptr;
     std::vector<FrameEventSource*> eventSources_;
+    NoBestRuns noBestRuns_;
+    BestRuns* bestRuns_ = &noBestRuns_;
+    Settings* settingsInPlace_ = nullptr;
+    ButtonCallObserver* buttonCalls_ = nullptr;
     GameTime time_;
     FrameClock clock_{time_};
     Input input_;

@@ -12,9 +12,51 @@ bool usable(KeyCode code) {
 std::size_t bit(KeyCode code) { return static_cast<std::size_t>(code); }
 }  // namespace
 
+void InputSystem::addObserver(InputObserver& observer) {
+    if (std::ranges::find(observers_, &observer) == observers_.end()) observers_.push_back(&observer);
+}
+
+void InputSystem::removeObserver(InputObserver& observer) { std::erase(observers_, &observer); }
+
 void InputSystem::keyDown(KeyCode code, InputSource source) {
-    if (!usable(code)) return;
-    if (observer_) observer_->keyEvent(code, true, source);
+    if (!usable(code) || heldBack_) return;
+    for (InputObserver* observer : observers_) observer->keyEvent(code, true, source);
+    applyKey(code, true, source);
+}
+
+void InputSystem::keyUp(KeyCode code, InputSource source) {
+    if (!usable(code) || heldBack_) return;
+    for (InputObserver* observer : observers_) observer->keyEvent(code, false, source);
+    applyKey(code, false, source);
+}
+
+void InputSystem::feedKey(KeyCode code, bool down, InputSource source) {
+    if (usable(code)) applyKey(code, down, source);
+}
+
+void InputSystem::feedAxis(std::string_view name, float value, InputSource source) { applyAxis(name, value, source); }
+
+void InputSystem::restore(const State& state) {
+    holders_.clear();
+    heldNow_.reset();
+    for (const Holder& holder : state.holders)
+        if (usable(holder.code)) {
+            holders_.push_back(holder);
+            heldNow_.set(bit(holder.code));
+        }
+    axisSays_ = state.axisSays;
+    wentDown_.reset();
+    wentUp_.reset();
+}
+
+void InputSystem::applyKey(KeyCode code, bool down, InputSource source) {
+    if (!down) {
+        bool wasHeld = heldNow_.test(bit(code));
+        std::erase_if(holders_, [&](const Holder& h) { return h.code == code && h.source == source; });
+        refreshHeld(code);
+        if (wasHeld && !heldNow_.test(bit(code))) wentUp_.set(bit(code));
+        return;
+    }
     bool alreadyHeld = heldNow_.test(bit(code));
     bool sourceHolds = std::any_of(holders_.begin(), holders_.end(),
                                    [&](const Holder& h) { return h.code == code && h.source == source; });
@@ -23,16 +65,8 @@ void InputSystem::keyDown(KeyCode code, InputSource source) {
     refreshHeld(code);
 }
 
-void InputSystem::keyUp(KeyCode code, InputSource source) {
-    if (!usable(code)) return;
-    if (observer_) observer_->keyEvent(code, false, source);
-    bool wasHeld = heldNow_.test(bit(code));
-    std::erase_if(holders_, [&](const Holder& h) { return h.code == code && h.source == source; });
-    refreshHeld(code);
-    if (wasHeld && !heldNow_.test(bit(code))) wentUp_.set(bit(code));
-}
-
 void InputSystem::releaseAll(InputSource source) {
+    if (heldBack_) return;
     std::vector<KeyCode> codes;
     for (const auto& holder : holders_)
         if (holder.source == source) codes.push_back(holder.code);
@@ -45,7 +79,12 @@ void InputSystem::refreshHeld(KeyCode code) {
 }
 
 void InputSystem::setAxis(std::string_view name, float value, InputSource source) {
-    if (observer_) observer_->axisEvent(name, value, source);
+    if (heldBack_) return;
+    for (InputObserver* observer : observers_) observer->axisEvent(name, value, source);
+    applyAxis(name, value, source);
+}
+
+void InputSystem::applyAxis(std::string_view name, float value, InputSource source) {
     for (auto& say : axisSays_)
         if (say.name == name && say.source == source) {
             say.value = value;
@@ -71,6 +110,12 @@ void InputSystem::sample() {
     }
     wentDown_.reset();
     wentUp_.reset();
+}
+
+const float* InputSystem::said(std::string_view name, InputSource source) const {
+    for (const auto& say : axisSays_)
+        if (say.name == name && say.source == source) return &say.value;
+    return nullptr;
 }
 
 bool InputSystem::rawHeld(KeyCode code) const { return usable(code) && heldNow_.test(bit(code)); }

@@ -40,24 +40,48 @@ public:
 
     bool rawHeld(KeyCode code) const;
 
-    // nullptr: none. A release of everything a source holds reaches it as one key up a key.
-    void setObserver(InputObserver* observer) { observer_ = observer; }
+    // Each observer sees every event from outside, in the order added. A release
+    // of everything a source holds reaches them as one key up a key.
+    void addObserver(InputObserver& observer);
+    void removeObserver(InputObserver& observer);
 
-private:
+    // While held back, the sources' events change nothing: only what is fed
+    // (a watched run's input) does. Fed events reach no observer.
+    void holdBackSources(bool heldBack) { heldBack_ = heldBack; }
+    bool sourcesHeldBack() const { return heldBack_; }
+    void feedKey(KeyCode code, bool down, InputSource source);
+    void feedAxis(std::string_view name, float value, InputSource source);
+
     struct Holder {
         KeyCode code;
         InputSource source;
     };
-    std::vector<Holder> holders_;
-    Input::KeyBits wentDown_, wentUp_, heldNow_;
     struct AxisSay {
         std::string name;
         InputSource source;
         float value;
     };
+    // What the sources hold and say, between frames; a run played from here
+    // starts from it (restoring it leaves nothing pressed or released this frame).
+    struct State {
+        std::vector<Holder> holders;
+        std::vector<AxisSay> axisSays;
+    };
+    State state() const { return {holders_, axisSays_}; }
+    // What the source says on the axis, if it has spoken.
+    const float* said(std::string_view name, InputSource source) const;
+    void restore(const State& state);
+
+private:
+    void applyKey(KeyCode code, bool down, InputSource source);
+    void applyAxis(std::string_view name, float value, InputSource source);
+
+    std::vector<Holder> holders_;
+    Input::KeyBits wentDown_, wentUp_, heldNow_;
     std::vector<AxisSay> axisSays_;  // in the order sources first spoke
     Input& snapshot_;
-    InputObserver* observer_ = nullptr;
+    std::vector<InputObserver*> observers_;
+    bool heldBack_ = false;
 
     void refreshHeld(KeyCode code);
 };

@@ -17,8 +17,10 @@ bool UiButton::click() {
         log().warning(where + receiver->className() + " has no operation \"" + operation + "\"");
         return false;
     }
+    World& world = worldOf(sceneObject());
+    if (!world.allowButtonCall(*receiver, operation, argument)) return false;
     // What the operation does is game code: a fault in it is logged like one in any hook.
-    worldOf(sceneObject()).guarded(*receiver, operation.c_str(), [&] { receiver->callOperation(operation, argument); });
+    world.guarded(*receiver, operation.c_str(), [&] { receiver->callOperation(operation, argument); });
     return true;
 }
 

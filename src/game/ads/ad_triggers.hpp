@@ -12,8 +12,8 @@ class ZELO_ADS_PLUGIN;
 
 // The running ad manager for a caller that is about to ask it for an ad; when
 // none has started (a scene opened on its own, without the menus), the caller
-// skips its ad and the log says which.
-ZELO_ADS_PLUGIN* adManagerFor(Log& log, std::string_view request);
+// skips its ad and the log says which. While a best run is watched, no ad is asked for.
+ZELO_ADS_PLUGIN* adManagerFor(const Component& asker, std::string_view request);
 
 // Asks for the first network's interstitial.
 class Adcalling : public Component {

@@ -1,5 +1,7 @@
 #include "flow/flow_classes.hpp"
 
+#include "flow/best_run_choice.hpp"
+#include "flow/best_run_watch.hpp"
 #include "flow/chosen_level_mark.hpp"
 #include "flow/coin_counter.hpp"
 #include "flow/completion_zones.hpp"
@@ -30,6 +32,8 @@ void registerFlowClasses(ClassRegistry& registry) {
     registry.add<Complt_Wth_LOad>("Complt_Wth_LOad");
     registry.add<StartPose>("StartPose");
     registry.add<ChosenLevelMark>("ChosenLevelMark");
+    registry.add<BestRunChoice>("BestRunChoice");
+    registry.add<BestRunWatch>("BestRunWatch");
 }
 
 }  // namespace outrigger

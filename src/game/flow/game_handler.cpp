@@ -6,6 +6,7 @@
 #include "controls/cntrl_on_off.hpp"
 #include "flow/level_handler.hpp"
 #include "flow/stored_keys.hpp"
+#include "flow/timerr.hpp"
 
 namespace outrigger {
 
@@ -99,6 +100,7 @@ void GameHandler::WinLevel() {
     audio().setGlobalVolume(0.0f);
     time().setTimeScale(0.0f);
     Cntrl_OnOff::_instance->Off_CF();
+    bestRuns().levelWon(Timerr::counting ? Timerr::counting->currentTime : 0.0f);
 }
 
 // The count scheme's step: a level above the levels passed raises them by one.

@@ -65,7 +65,7 @@ void Main::SelectLevel(std::int32_t level) {
 
 void Main::load() {
     loadingPanl->setActive(true);
-    if (auto* ads = adManagerFor(log(), "the video ad")) ads->ShowVideoAd();
+    if (auto* ads = adManagerFor(*this, "the video ad")) ads->ShowVideoAd();
     startRoutine("startScene");
 }
 

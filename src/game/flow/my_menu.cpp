@@ -30,7 +30,7 @@ void MyMenu::describe(ClassBuilder<MyMenu>& c) {
 
 void MyMenu::onStarted() {
     Update_Coins();
-    if (auto* ads = adManagerFor(log(), "the main menu's banner")) ads->ShowSmallBannerTL();
+    if (auto* ads = adManagerFor(*this, "the main menu's banner")) ads->ShowSmallBannerTL();
 }
 
 void MyMenu::Update_Coins() {
@@ -41,7 +41,7 @@ void MyMenu::Update_Coins() {
 
 // The interstitial shows over the level selection, which loads behind it.
 void MyMenu::PlayGame() {
-    if (auto* ads = adManagerFor(log(), "the interstitial")) ads->ShowAdmobInterstitial();
+    if (auto* ads = adManagerFor(*this, "the interstitial")) ads->ShowAdmobInterstitial();
     scenes().loadScene("LevelSelection");
 }
 

@@ -21,7 +21,10 @@ std::string Timerr::wholeSeconds(float seconds) {
     return digits;
 }
 
-void Timerr::onStarted() { _execOnce = false; }
+void Timerr::onStarted() {
+    _execOnce = false;
+    counting = this;
+}
 
 void Timerr::update() {
     currentTime -= time().deltaTime();

@@ -19,6 +19,9 @@ public:
 
     bool failReported() const { return _execOnce; }
 
+    // The countdown of the level in play: the one that started last, while it is there.
+    static inline Ref<Timerr> counting;
+
     static void describe(ClassBuilder<Timerr>& c);
 
 protected:

@@ -24,9 +24,9 @@ std::string panelWith(const std::string& trigger) {
 // The trigger's scene, "Triggers": a manager, then the panel.
 struct AdsTriggerWorld : AdsTestWorld {
     explicit AdsTriggerWorld(const std::string& trigger)
-        : AdsTestWorld(std::string(kSceneIds) + R"(, "memoryOk": true)", R"("memoryOk": true)",
-                       {{"Triggers", managerScene(std::string(kSceneIds) + R"(, "memoryOk": true)",
-                                                  panelWith(trigger))}}) {}
+        : AdsTestWorld(
+              std::string(kSceneIds) + R"(, "memoryOk": true)", R"("memoryOk": true)",
+              {{"Triggers", managerScene(std::string(kSceneIds) + R"(, "memoryOk": true)", panelWith(trigger))}}) {}
     void start() { AdsTestWorld::start("Triggers"); }
     void showPanel(bool shown) { object("Panel").setActive(shown); }
 };
@@ -96,6 +96,42 @@ TEST(AdTriggers, TheLevelStartMarkAsksForNothing) {
     t.seconds(2.0);
     EXPECT_THAT(t.lines(), IsEmpty());
     EXPECT_EQ(t.ads().history().size(), recordedBefore);
+}
+
+// What the triggers see while a level's best run is watched.
+class WatchingABestRun final : public BestRuns {
+public:
+    void levelStarted(std::int32_t, std::int32_t) override {}
+    void levelWon(float) override {}
+    bool watching() const override { return true; }
+    BestRunSummary bestRun(std::int32_t) override { return {}; }
+    void watch(std::int32_t) override {}
+    void stopWatching() override {}
+};
+
+// A watch plays the level as it was: every ad stays away, and the log says which was not asked for.
+TEST(AdTriggers, WhileABestRunIsWatchedNoTriggerAsksForAnything) {
+    struct Case {
+        const char* trigger;
+        const char* line;
+    };
+    for (const Case& c : {Case{"Adcalling", "A best run is being watched: the interstitial is not asked for."},
+                          Case{"MAds", "A best run is being watched: the interstitial is not asked for."},
+                          Case{"MAdsU", "A best run is being watched: the video ad is not asked for."}}) {
+        WatchingABestRun watching;  // outlives the world that reads it
+        AdsTriggerWorld t(c.trigger);
+        t.host->world().attachBestRuns(&watching);
+        t.start();
+        t.seconds(1.0);  // the networks up, every ad loaded: only the watch holds the trigger back
+        t.capture->clear();
+        const auto recordedBefore = t.ads().history().size();
+        t.showPanel(true);
+        t.seconds(2.0);
+        EXPECT_THAT(t.lines(), ElementsAre(c.line)) << c.trigger;
+        EXPECT_EQ(t.ads().history().size(), recordedBefore) << c.trigger;
+        EXPECT_EQ(t.timeScale(), 1.0f) << c.trigger;
+        t.host->world().attachBestRuns(nullptr);
+    }
 }
 
 // A scene opened on its own, with no manager in it or before it: the trigger skips its ad and says so.
