@@ -423,10 +423,11 @@ std::string replayBuildId(const ClassRegistry& classes, const std::string& scene
         for (const OperationInfo& operation : info->operations()) add(operation.name);
     }
     add(sceneListText);
-    char buffer[17];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, hash, 16);
-    (void)error;
-    return std::string(buffer, end);
+    // Always sixteen digits, leading zeros kept: ids are compared and shown as written.
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string id(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) id[static_cast<std::size_t>(i)] = kDigits[hash & 0xf];
+    return id;
 }
 
 std::string formatReplayHeader(const ReplayFacts& facts) {

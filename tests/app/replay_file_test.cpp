@@ -210,6 +210,19 @@ TEST(ReplayFile, TheBuildIdFollowsTheSceneList) {
     EXPECT_NE(replayBuildId(classes, "[\"MyMenu\"]"), replayBuildId(classes, "[\"MyMenu\",\"MyGame\"]"));
 }
 
+TEST(ReplayFile, TheBuildIdIsAlwaysSixteenHexDigits) {
+    // A hash with leading zero digits is still written in full: files and tests compare ids as text.
+    const ClassRegistry classes;
+    bool sawLeadingZero = false;
+    for (int i = 0; i < 400; ++i) {
+        const std::string id = replayBuildId(classes, "[\"Scene" + std::to_string(i) + "\"]");
+        ASSERT_EQ(id.size(), 16u) << id;
+        EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+        sawLeadingZero = sawLeadingZero || id.front() == '0';
+    }
+    EXPECT_TRUE(sawLeadingZero);
+}
+
 TEST(ReplayFile, BadFilesAreRefusedWithTheLineAtFault) {
     struct Case {
         std::string text;
