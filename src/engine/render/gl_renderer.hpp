@@ -159,6 +159,7 @@ private:
     void drawColored(const FramePlan& plan, const std::vector<ColoredVertex>& vertices, GLenum mode);
     void drawUi(const UiDrawList& ui, int width, int height);
     bool prepareUiAtlas(const UiDrawList& ui);
+    void uploadIntoAtlas(const UiTexture& image, const AtlasRect& rect);
     GLuint uiTexture(const UiTexture& texture);
 
     GlApi gl_;
@@ -207,7 +208,6 @@ private:
     GLuint uiAtlas_ = 0;
     int uiAtlasHeight_ = 0;
     std::unordered_map<const UiTexture*, AtlasEntry> atlasEntries_;
-    std::vector<std::uint8_t> atlasPixels_;
     struct UiVertex {
         float x, y, u, v;
         std::uint8_t rgba[4];
