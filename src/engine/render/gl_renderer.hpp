@@ -204,9 +204,9 @@ private:
         bool usable = false;  // false: too few pixels for its size, drawn in plain colour
         OpaqueBounds opaque;  // quads are trimmed to it: a dial's tick is a small part of a large image
     };
-    static constexpr int kUiAtlasWidth = 2048;
+    static constexpr int kUiAtlasMaxSide = 2048;
     GLuint uiAtlas_ = 0;
-    int uiAtlasHeight_ = 0;
+    int uiAtlasWidth_ = 0, uiAtlasHeight_ = 0;
     std::unordered_map<const UiTexture*, AtlasEntry> atlasEntries_;
     struct UiVertex {
         float x, y, u, v;
