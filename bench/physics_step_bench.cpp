@@ -16,8 +16,9 @@
 //   play scene fixed step                   65-77 us      33-35 us
 //   btRaycastVehicle peer                   53-64 us      48-52 us
 //   ratio (goal: at most 1.2)               1.20-1.24     0.66-0.70
-//   1,600 static boxes, added to a frame   233-274 us     9-10 us (16 under the heaviest load)
-// (callgrind, per frame: the boxes now add about 27,000 instructions and 2,400 L1 data misses)
+//   1,600 static boxes, added to a frame   233-274 us     9-10 us (16 under the heaviest load);
+//                                                         then, with moves reported by the transforms, about 0
+// (pinned to one core, five runs: 8.9-10.9 us when each box's change count was read every step, -1.0-0.6 us now)
 #include <benchmark/benchmark.h>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>

@@ -21,22 +21,22 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 position) {
         localPosition_ = position;
-        ++changes_;
+        changed();
     }
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat rotation) {
         localRotation_ = normalized(rotation);
-        ++changes_;
+        changed();
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 scale) {
         localScale_ = scale;
-        ++changes_;
+        changed();
     }
     Vec3 localEulerAngles() const { return toEuler(localRotation_); }
     void setLocalEulerAngles(Vec3 degrees) {
         localRotation_ = fromEuler(degrees);
-        ++changes_;
+        changed();
     }
 
     Vec3 position() const;
@@ -72,6 +72,16 @@ private:
     friend class EngineAccess;  // reads the change count
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
+    void changed() {
+        ++changes_;
+        if ((watch_ & (kWatchedBelow | kWatchListed)) == kWatchedBelow) listMove();
+    }
+    void listMove();  // with the engine's moved transforms
+
+    // What the engine watches here: a collider on this object, one on it or below it (set on every
+    // ancestor too, and kept), and whether it is listed as moved.
+    static constexpr unsigned char kWatchedHere = 1, kWatchedBelow = 2, kWatchListed = 4;
+
     SceneObject* owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
@@ -79,6 +89,7 @@ private:
     // Counts writes to the local values and changes of parent, so that the
     // engine can tell a pose it derived from them is still current.
     std::uint32_t changes_ = 0;
+    unsigned char watch_ = 0;
 };
 
 }  // namespace outrigger

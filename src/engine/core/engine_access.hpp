@@ -66,6 +66,25 @@ public:
     static std::uint32_t changes(const Transform& t) { return t.changes_; }
     // Where that count is kept, to be read again while the transform lives.
     static const std::uint32_t* changeCount(const Transform& t) { return &t.changes_; }
+    // Watched for moves (MovedTransforms): a collider here, at or below, listed as moved.
+    static constexpr unsigned char kWatchedHere = Transform::kWatchedHere;
+    static constexpr unsigned char kWatchedBelow = Transform::kWatchedBelow;
+    static constexpr unsigned char kWatchListed = Transform::kWatchListed;
+    static unsigned char& watch(Transform& t) { return t.watch_; }
+    static unsigned char watch(const Transform& t) { return t.watch_; }
+    // A collider on this object is watched from now on: it and every ancestor report their changes.
+    static void watchHere(Transform& t) {
+        t.watch_ |= kWatchedHere;
+        watchBelow(t);
+    }
+    // Something at or below this transform is watched.
+    static void watchBelow(Transform& t) {
+        for (SceneObject* object = &t.sceneObject(); object; object = object->parent_) {
+            Transform& node = object->transform_;
+            if (node.watch_ & kWatchedBelow) break;  // and so are its ancestors
+            node.watch_ |= kWatchedBelow;
+        }
+    }
 };
 
 }  // namespace outrigger

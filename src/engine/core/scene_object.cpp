@@ -9,7 +9,10 @@ namespace outrigger {
 SceneObject::SceneObject(EngineApi& engine, std::uint64_t id, std::string name)
     : engine_(&engine), id_(id), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    if (EngineAccess::watch(transform_) & EngineAccess::kWatchListed)
+        worldOf(*this).movedTransforms().forget(transform_);
+}
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
@@ -30,7 +33,10 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     if (oldParent) std::erase(oldParent->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    ++transform_.changes_;  // its world pose now derives from other ancestors
+    // What is watched here is watched through the new ancestors too.
+    if (parent_ && (EngineAccess::watch(transform_) & EngineAccess::kWatchedBelow))
+        EngineAccess::watchBelow(parent_->transform_);
+    transform_.changed();  // its world pose now derives from other ancestors
 
     if (keepWorldPose) {
         transform_.setPosition(worldPosition);

@@ -1,5 +1,6 @@
 #include "shared/core/transform.hpp"
 
+#include "engine/core/world.hpp"
 #include "shared/core/scene_object.hpp"
 
 namespace outrigger {
@@ -9,6 +10,11 @@ Vec3 divideSafely(Vec3 a, Vec3 b) {
     return {divide(a.x, b.x), divide(a.y, b.y), divide(a.z, b.z)};
 }
 }  // namespace
+
+void Transform::listMove() {
+    watch_ |= kWatchListed;
+    worldOf(*owner_).movedTransforms().add(*this);
+}
 
 std::weak_ptr<void> Transform::lifeToken() const { return owner_->lifeToken(); }
 
@@ -25,7 +31,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 position) {
     const Transform* above = parent();
     localPosition_ = above ? above->inverseTransformPoint(position) : position;
-    ++changes_;
+    changed();
 }
 
 Quat Transform::rotation() const {
@@ -36,7 +42,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat rotation) {
     const Transform* above = parent();
     localRotation_ = normalized(above ? inverse(above->rotation()) * rotation : rotation);
-    ++changes_;
+    changed();
 }
 
 Vec3 Transform::lossyScale() const {

@@ -12,6 +12,7 @@
 #include "engine/core/frame_clock.hpp"
 #include "engine/core/frame_events.hpp"
 #include "engine/core/invocation_scheduler.hpp"
+#include "engine/core/moved_transforms.hpp"
 #include "engine/core/physics_hooks.hpp"
 #include "engine/core/routine_scheduler.hpp"
 #include "engine/input/input_system.hpp"
@@ -128,6 +129,8 @@ public:
     }
     double fixedStepRemainder() const { return clock_.fixedStepRemainder(); }
     void setFixedStepRemainder(double seconds) { clock_.setFixedStepRemainder(seconds); }
+    // Transforms with watched colliders that changed, for the physics step.
+    MovedTransforms& movedTransforms() { return movedTransforms_; }
     const ClassRegistry& classes() const { return services_.classes; }
     RoutineScheduler& routines() { return routines_; }
     InvocationScheduler& invocations() { return invocations_; }
@@ -203,6 +206,8 @@ private:
     InvocationScheduler invocations_;
     SceneLibrary* library_ = nullptr;
 
+    // Before the objects, which take themselves off it as they go.
+    MovedTransforms movedTransforms_;
     std::vector<std::unique_ptr<SceneObject>> objects_;  // ownership only; order does not matter
     std::vector<SceneObject*> roots_;                    // scene order
     std::vector<Component*> components_;                 // scene order: the order of every phase

@@ -1,84 +1,44 @@
 #pragma once
 // The collision objects of static colliders and triggers, watched for moves:
-// their pose stamps copied into flat arrays, so that a step tells the parked
-// ones by one read of a change count per transform (no walk, no pose), and
-// pushes again only those that moved. Colliders next to each other (in the
-// order of shapes) under the same parents share one look at the parents.
-#include <cstdint>
+// their transforms and every ancestor list themselves with the world's moved
+// transforms when they change, so that a step visits only what moved (below
+// each listed transform, the watched colliders) and parked colliders cost it
+// nothing. Those found are pushed again if their pose stamps no longer hold.
+#include <algorithm>
 #include <vector>
 
-#include "engine/core/engine_access.hpp"
+#include "engine/core/moved_transforms.hpp"
 #include "engine/physics/physics_objects.hpp"
 
 namespace outrigger {
 
+class SceneObject;
+
 class ObjectPoseWatch {
 public:
-    // A shape gained or lost its object, or its stamp changed: the arrays are
-    // made again from the shapes' stamps before the next look.
-    void invalidate() { stale_ = true; }
+    // The shape's object has just taken its pose: a change of its transform, of a parent or of its
+    // parenting is reported from now on.
+    void watch(PhysicsShape& shape);
 
-    // Calls moved(shape) for each shape whose object's stamp no longer holds,
-    // in the order of shapes; moved retakes the stamp.
-    //
-    // A parent's count is read only once a collider's own count held: its
-    // parent is then still the one in its stamp, and so alive (and so on up).
-    template <class Shapes, class Moved>
-    void forEachMoved(const Shapes& shapes, Moved&& moved) {
-        if (stale_) rebuild(shapes);
-        for (Group& group : groups_) {
-            // The parents are looked at once, through the first collider whose own count held, before any
-            // collider of the group is pushed again (which takes the parents' counts anew).
-            bool parentsHeld = false;
-            for (std::uint32_t i = group.firstEntry; i < group.endEntry; ++i)
-                if (*entries_[i].changes == entries_[i].expected) {
-                    parentsHeld = holds(group);
-                    break;
-                }
-            for (std::uint32_t i = group.firstEntry; i < group.endEntry; ++i) {
-                Entry& entry = entries_[i];
-                if (parentsHeld && *entry.changes == entry.expected) continue;
-                moved(*entry.shape);
-                refresh(group, entry);
-            }
-        }
+    // Calls moved(shape) for each shape with an object whose pose stamp no longer holds, in the order
+    // of shapes (by serial); moved retakes the stamp.
+    template <class Moved>
+    void forEachMoved(Moved&& moved) {
+        if (!moved_ || moved_->empty()) return;
+        moved_->take([this](Transform& transform) { collect(transform.sceneObject()); });
+        std::sort(found_.begin(), found_.end(),
+                  [](const PhysicsShape* a, const PhysicsShape* b) { return a->serial < b->serial; });
+        found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
+        for (PhysicsShape* shape : found_)
+            if (!shape->objectStamp.current(shape->component->transform(), nullptr)) moved(*shape);
+        found_.clear();
     }
 
 private:
-    struct Link {
-        const std::uint32_t* changes;  // a transform's change count
-        std::uint32_t expected;
-    };
-    struct Entry : Link {
-        PhysicsShape* shape;
-    };
-    struct Group {
-        std::uint32_t firstEntry, endEntry;
-        std::uint32_t firstParent, endParent;  // among the parents' links
-    };
+    void collect(SceneObject& object);
 
-    bool holds(const Group& group) const {
-        for (std::uint32_t i = group.firstParent; i < group.endParent; ++i)
-            if (*parents_[i].changes != parents_[i].expected) return false;
-        return true;
-    }
-    template <class Shapes>
-    void rebuild(const Shapes& shapes) {
-        entries_.clear();
-        parents_.clear();
-        groups_.clear();
-        for (const auto& shape : shapes)
-            if (shape->object) add(*shape);
-        stale_ = false;
-    }
-    void add(PhysicsShape& shape);
-    void refresh(Group& group, Entry& entry);
-    bool sameParents(const Group& group, const PhysicsShape& shape) const;
-
-    std::vector<Entry> entries_;
-    std::vector<Link> parents_;
-    std::vector<Group> groups_;
-    bool stale_ = true;
+    MovedTransforms* moved_ = nullptr;  // the world's, once a shape is watched
+    std::vector<PhysicsShape*> found_;
 };
 
 }  // namespace outrigger

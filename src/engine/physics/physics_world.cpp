@@ -270,7 +270,6 @@ void PhysicsWorld::removeFromBullet(PhysicsShape& shape) {
     if (!shape.object) return;
     dynamics_->removeCollisionObject(shape.object.get());
     shape.object.reset();
-    objectWatch_.invalidate();
 }
 
 void PhysicsWorld::insertStatic(PhysicsShape& shape) {
@@ -295,7 +294,7 @@ void PhysicsWorld::insertStatic(PhysicsShape& shape) {
     // Bounds with Bullet's contact margin, as its step would make them: a static collider's are made
     // again only when it moves.
     dynamics_->updateSingleAabb(shape.object.get());
-    objectWatch_.invalidate();
+    objectWatch_.watch(shape);
 }
 
 void PhysicsWorld::updateObjectPose(PhysicsShape& shape) {
@@ -429,7 +428,7 @@ void PhysicsWorld::pushPoses() {
     }
     // Static colliders and triggers whose transforms (or parents) did not change keep their poses, and Bullet
     // their bounds: only those that moved are pushed again.
-    objectWatch_.forEachMoved(shapes_, [this](PhysicsShape& shape) {
+    objectWatch_.forEachMoved([this](PhysicsShape& shape) {
         updateObjectPose(shape);
         if (shape.object->isStaticObject()) dynamics_->updateSingleAabb(shape.object.get());
     });

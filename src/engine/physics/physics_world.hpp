@@ -6,11 +6,13 @@
 //
 // Per step: shapes whose owner changed are re-homed and their bodies rebuilt;
 // kinematic bodies take their transforms' poses, and so do static colliders
-// and triggers whose transforms (or parents) changed since (ObjectPoseWatch);
-// a dynamic body whose transform was moved by game code jumps there; wheels and constant forces push their forces; Bullet steps; dynamic
-// bodies write their poses back; trigger overlaps are diffed against the last
-// step's and reported to the trigger sink (the world, which dispatches them
-// after the step). Of the world it knows nothing else: the host attaches it.
+// and triggers whose transforms (or parents) reported a change since
+// (ObjectPoseWatch); a dynamic body whose transform was moved by game code
+// jumps there; wheels and constant forces push their forces; Bullet steps;
+// dynamic bodies write their poses back; trigger overlaps are diffed against
+// the last step's and reported to the trigger sink (the world, which
+// dispatches them after the step). Of the world it knows nothing else but
+// the transforms that moved: the host attaches it.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>

@@ -737,13 +737,25 @@ bool GlRenderer::prepareUiAtlas(const UiDrawList& ui) {
                 images.push_back(texture);
                 sizes.emplace_back(texture->width, texture->height);
             }
-        const std::optional<AtlasLayout> layout = packAtlas(sizes, kUiAtlasWidth, kUiAtlasWidth);
+        const std::optional<AtlasLayout> layout = packAtlasTightly(sizes, kUiAtlasMaxSide, kUiAtlasMaxSide);
         atlasEntries_.clear();
         if (!layout) return false;
+        uiAtlasWidth_ = std::max(layout->width, 1);
         uiAtlasHeight_ = std::max(layout->height, 1);
-        atlasPixels_.assign(static_cast<std::size_t>(kUiAtlasWidth) * static_cast<std::size_t>(uiAtlasHeight_) * 4, 0);
+        // No copy of the whole atlas on our side (RGBA, the fonts' alpha four times over): the texture is
+        // cleared a band at a time and each image goes up into its own rectangle.
+        if (!uiAtlas_) gl_.GenTextures(1, &uiAtlas_);
+        gl_.BindTexture(GL_TEXTURE_2D, uiAtlas_);
+        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, uiAtlasWidth_, uiAtlasHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       nullptr);
+        constexpr int kClearRows = 64;
+        const std::vector<std::uint8_t> clear(static_cast<std::size_t>(uiAtlasWidth_) * kClearRows * 4, 0);
+        for (int y = 0; y < uiAtlasHeight_; y += kClearRows)
+            gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, y, uiAtlasWidth_, std::min(kClearRows, uiAtlasHeight_ - y), GL_RGBA,
+                              GL_UNSIGNED_BYTE, clear.data());
         for (std::size_t i = 0; i < images.size(); ++i) {
-            copyIntoAtlas(*images[i], layout->rects[i], atlasPixels_, kUiAtlasWidth);
+            uploadIntoAtlas(*images[i], layout->rects[i]);
             atlasEntries_[images[i]] = {layout->rects[i],        images[i]->version,  images[i]->width,
                                         images[i]->height,       images[i]->channels, true,
                                         opaqueBounds(*images[i])};
@@ -752,32 +764,32 @@ bool GlRenderer::prepareUiAtlas(const UiDrawList& ui) {
             if (texture && !usable(*texture))
                 atlasEntries_[texture] = {
                     {}, texture->version, texture->width, texture->height, texture->channels, false, {}};
-        if (!uiAtlas_) gl_.GenTextures(1, &uiAtlas_);
-        gl_.BindTexture(GL_TEXTURE_2D, uiAtlas_);
-        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kUiAtlasWidth, uiAtlasHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                       atlasPixels_.data());
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         return true;
     }
-    // Same places: only the images whose pixels changed go up again, each as the band of rows it sits in.
+    // Same places: only the images whose pixels changed go up again, each into its rectangle.
     gl_.BindTexture(GL_TEXTURE_2D, uiAtlas_);
     for (const UiTexture* texture : ui.textures) {
         if (!texture) continue;
         AtlasEntry& entry = atlasEntries_[texture];
         if (!entry.usable || entry.version == texture->version) continue;
-        copyIntoAtlas(*texture, entry.rect, atlasPixels_, kUiAtlasWidth);
+        uploadIntoAtlas(*texture, entry.rect);
         entry.opaque = opaqueBounds(*texture);
-        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, entry.rect.y, kUiAtlasWidth, entry.rect.height, GL_RGBA,
-                          GL_UNSIGNED_BYTE,
-                          atlasPixels_.data() + static_cast<std::size_t>(entry.rect.y) * kUiAtlasWidth * 4);
         entry.version = texture->version;
     }
     return true;
+}
+
+// The image with its border, as it sits in the bound atlas.
+void GlRenderer::uploadIntoAtlas(const UiTexture& image, const AtlasRect& rect) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height) * 4);
+    copyIntoAtlas(image, {0, 0, rect.width, rect.height}, pixels, rect.width);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                      pixels.data());
 }
 
 void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
@@ -799,7 +811,7 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
         }
         // In the atlas every image is RGBA (alpha-only ones white); on their own, alpha-only ones are read as such.
         const std::uint8_t mode = texture ? (!atlas && texture->channels == 1 ? 2 : 1) : 0;
-        auto u = [&](float value) { return entry ? atlasU(entry->rect, value, kUiAtlasWidth) : value; };
+        auto u = [&](float value) { return entry ? atlasU(entry->rect, value, uiAtlasWidth_) : value; };
         auto v = [&](float value) { return entry ? atlasV(entry->rect, value, uiAtlasHeight_) : value; };
         const float cx = 0.5f * (quad.x0 + quad.x1), cy = 0.5f * (quad.y0 + quad.y1);
         // Clockwise on a screen whose y runs down is the usual turn of x towards y.

@@ -159,6 +159,7 @@ private:
     void drawColored(const FramePlan& plan, const std::vector<ColoredVertex>& vertices, GLenum mode);
     void drawUi(const UiDrawList& ui, int width, int height);
     bool prepareUiAtlas(const UiDrawList& ui);
+    void uploadIntoAtlas(const UiTexture& image, const AtlasRect& rect);
     GLuint uiTexture(const UiTexture& texture);
 
     GlApi gl_;
@@ -203,11 +204,10 @@ private:
         bool usable = false;  // false: too few pixels for its size, drawn in plain colour
         OpaqueBounds opaque;  // quads are trimmed to it: a dial's tick is a small part of a large image
     };
-    static constexpr int kUiAtlasWidth = 2048;
+    static constexpr int kUiAtlasMaxSide = 2048;
     GLuint uiAtlas_ = 0;
-    int uiAtlasHeight_ = 0;
+    int uiAtlasWidth_ = 0, uiAtlasHeight_ = 0;
     std::unordered_map<const UiTexture*, AtlasEntry> atlasEntries_;
-    std::vector<std::uint8_t> atlasPixels_;
     struct UiVertex {
         float x, y, u, v;
         std::uint8_t rgba[4];

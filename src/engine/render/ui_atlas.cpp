@@ -28,8 +28,21 @@ std::optional<AtlasLayout> packAtlas(const std::vector<std::pair<int, int>>& siz
         x += width;
         shelfHeight = std::max(shelfHeight, height);
     }
+    layout.width = atlasWidth;
     layout.height = shelfY + shelfHeight;
     return layout;
+}
+
+std::optional<AtlasLayout> packAtlasTightly(const std::vector<std::pair<int, int>>& sizes, int maxWidth,
+                                            int maxHeight) {
+    int narrowest = 1;
+    for (const auto& size : sizes) narrowest = std::max(narrowest, size.first + 2);
+    std::optional<AtlasLayout> best;
+    auto texels = [](const AtlasLayout& layout) { return static_cast<long long>(layout.width) * layout.height; };
+    for (int width = narrowest; width <= maxWidth; ++width)
+        if (std::optional<AtlasLayout> layout = packAtlas(sizes, width, maxHeight))
+            if (!best || texels(*layout) < texels(*best)) best = std::move(layout);
+    return best;
 }
 
 OpaqueBounds opaqueBounds(const UiTexture& image) {

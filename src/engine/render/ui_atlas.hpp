@@ -20,9 +20,12 @@ struct AtlasRect {
 // takes, or nothing when the images do not fit below maxHeight.
 struct AtlasLayout {
     std::vector<AtlasRect> rects;  // in the order of the sizes given
-    int height = 0;
+    int width = 0, height = 0;
 };
 std::optional<AtlasLayout> packAtlas(const std::vector<std::pair<int, int>>& sizes, int atlasWidth, int maxHeight);
+// The same at the width, up to maxWidth, whose layout takes the fewest texels (the narrowest of equals):
+// shelves of the full width can leave a third of the texture empty.
+std::optional<AtlasLayout> packAtlasTightly(const std::vector<std::pair<int, int>>& sizes, int maxWidth, int maxHeight);
 
 // Copies image into its rectangle of an RGBA atlas (rows top to bottom),
 // repeating its edge into the border; an alpha-only image becomes white with

@@ -3,12 +3,15 @@
 // next step, and one that did not move must stay where it is.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/core/scene_library.hpp"
 #include "engine/physics/physics_test_world.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace outrigger::testing {
 namespace {
@@ -96,6 +99,142 @@ INSTANTIATE_TEST_SUITE_P(
                                [](ParkedBox& p) { p.box->setParent(nullptr, false); },
                                {0, 0, 0}}),
     [](const ::testing::TestParamInfo<MoveCase>& param) { return std::string(param.param.name); });
+
+// The top of whatever static collider stands under a point, by a cast straight down; -1 for none.
+float topUnder(PhysicsWorld& physics, float x, float z) {
+    RaycastHit hit;
+    return physics.raycast({x, 20.0f, z}, {0, -1, 0}, 40.0f, hit) ? hit.point.y : -1.0f;
+}
+
+TEST_F(PhysicsTest, ARowHandedToANewParentFollowsThatParentsMovesFromThen) {
+    SceneObject& row = object("Row", {10, 0, 0});
+    object("Box", {0, 0, 0}, &row).addComponent<BoxCollider>();
+    SceneObject& yard = object("Yard", {0, 0, 0});
+    SceneObject& site = object("Site", {0, 0, 0});
+    yard.setParent(&site);
+    frames(2);
+    row.setParent(&yard);  // keeping its world pose
+    frames(1);
+    EXPECT_NEAR(topUnder(physics(), 10, 0), 0.5f, 1e-4f);
+
+    // The row's new parents had nothing watched below them before.
+    yard.transform().setLocalPosition({0, 0, 5});
+    frames(1);
+    EXPECT_NEAR(topUnder(physics(), 10, 5), 0.5f, 1e-4f);
+    EXPECT_EQ(topUnder(physics(), 10, 0), -1.0f);
+    site.transform().setLocalPosition({0, 3, 0});
+    frames(1);
+    EXPECT_NEAR(topUnder(physics(), 10, 5), 3.5f, 1e-4f);
+}
+
+// A parked collider taken out of the world, moved while out (itself and through its parent), and brought
+// back: Bullet has it only at its new place, at the next step.
+struct ComebackCase {
+    const char* name;
+    std::function<void(SceneObject& row, SceneObject& box, bool in)> set;
+};
+void PrintTo(const ComebackCase& comeback, std::ostream* out) { *out << comeback.name; }
+
+class StaticColliderComesBack : public PhysicsTest, public ::testing::WithParamInterface<ComebackCase> {};
+
+TEST_P(StaticColliderComesBack, AtItsNewPlace) {
+    SceneObject& row = object("Row", {10, 0, 0});
+    SceneObject& box = object("Box", {0, 0, 0}, &row);
+    box.addComponent<BoxCollider>();
+    frames(2);
+    GetParam().set(row, box, false);
+    frames(1);
+    EXPECT_EQ(topUnder(physics(), 10, 0), -1.0f) << "still in the world";
+    row.transform().setPosition({0, 0, 10});
+    box.transform().setLocalPosition({2, 0, 0});
+    frames(2);
+    EXPECT_EQ(topUnder(physics(), 2, 10), -1.0f) << "back before it was brought back";
+
+    GetParam().set(row, box, true);
+    frames(1);
+    EXPECT_NEAR(topUnder(physics(), 2, 10), 0.5f, 1e-4f);
+    EXPECT_EQ(topUnder(physics(), 10, 0), -1.0f);
+    // And it is watched again.
+    row.transform().setPosition({0, 0, -10});
+    frames(1);
+    EXPECT_NEAR(topUnder(physics(), 2, -10), 0.5f, 1e-4f);
+    EXPECT_EQ(topUnder(physics(), 2, 10), -1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWayOfTakingItOut, StaticColliderComesBack,
+    ::testing::Values(
+        ComebackCase{"ItsColliderDisabled",
+                     [](SceneObject&, SceneObject& box, bool in) { box.getComponent<BoxCollider>()->setEnabled(in); }},
+        ComebackCase{"ItsObjectDeactivated", [](SceneObject&, SceneObject& box, bool in) { box.setActive(in); }},
+        ComebackCase{"ItsParentDeactivated", [](SceneObject& row, SceneObject&, bool in) { row.setActive(in); }}),
+    [](const ::testing::TestParamInfo<ComebackCase>& param) { return std::string(param.param.name); });
+
+// An object destroyed after it moved and before the next step (a frame without one) leaves nothing behind
+// in the list of moved transforms; its neighbours go on being watched.
+TEST_F(PhysicsTest, ACollidersObjectDestroyedWhileItsMoveWaitsLeavesNothingBehind) {
+    const std::vector<std::pair<const char*, std::function<void(SceneObject & holder, SceneObject & box)>>> cases = {
+        {"the moved box", [this](SceneObject&, SceneObject& box) { world->destroy(box); }},
+        {"the moved box's holder", [this](SceneObject& holder, SceneObject&) { world->destroy(holder); }},
+    };
+    for (const auto& [what, destroy] : cases) {
+        SCOPED_TRACE(what);
+        SceneObject& row = object("Row", {0, 0, 0});
+        SceneObject& holder = object("Holder", {0, 0, 0}, &row);
+        object("Box", {0, 0, 0}, &holder).addComponent<BoxCollider>();
+        object("Neighbour", {4, 0, 0}, &row).addComponent<BoxCollider>();
+        frames(2);
+        SceneObject& moved = *holder.children().front();
+        moved.transform().setLocalPosition({0, 0, 2});
+        ASSERT_FALSE(world->movedTransforms().empty());
+        destroy(holder, moved);
+        world->runFrame(0.0f);  // the destroy is done, no step taken
+        EXPECT_TRUE(world->movedTransforms().empty());
+        frames(1);
+        EXPECT_EQ(topUnder(physics(), 0, 2), -1.0f);
+        EXPECT_EQ(topUnder(physics(), 0, 0), -1.0f);
+        EXPECT_NEAR(topUnder(physics(), 4, 0), 0.5f, 1e-4f);
+        row.transform().setPosition({0, 0, 8});
+        frames(1);
+        EXPECT_NEAR(topUnder(physics(), 4, 8), 0.5f, 1e-4f);
+        world->destroy(row);
+        frames(1);
+    }
+}
+
+// A scene load replaces the parked colliders: the old ones' pending moves go with them, the new ones are
+// found where the new scene puts them and watched from then on.
+TEST_F(PhysicsTest, AfterASceneLoadOnlyTheNewScenesCollidersAreThereAndWatched) {
+    ScratchFolder folder;
+    writeBytes(folder / "scenes.json", R"({"scenes": ["Yard", "Lot"]})");
+    const char* scene = R"({"objects": [{"name": "Row", "position": [%d, 0, 0],
+        "children": [{"name": "Box", "components": [{"type": "BoxCollider"}]}]}]})";
+    char text[256];
+    std::snprintf(text, sizeof text, scene, 10);
+    writeBytes(folder / "Yard.json", text);
+    std::snprintf(text, sizeof text, scene, -10);
+    writeBytes(folder / "Lot.json", text);
+    SceneLibrary library;
+    ASSERT_EQ(library.readList(folder / "scenes.json").error(), "");
+    world->setSceneLibrary(&library);
+
+    world->loadScene("Yard");
+    frames(3);
+    ASSERT_NEAR(topUnder(physics(), 10, 0), 0.5f, 1e-4f);
+    world->findPath("Row")->transform().setPosition({10, 0, 4});  // its move waits for a step
+    world->loadScene("Lot");
+    world->runFrame(0.0f);
+    EXPECT_TRUE(world->movedTransforms().empty());
+    frames(1);
+    EXPECT_NEAR(topUnder(physics(), -10, 0), 0.5f, 1e-4f);
+    EXPECT_EQ(topUnder(physics(), 10, 0), -1.0f);
+    EXPECT_EQ(topUnder(physics(), 10, 4), -1.0f);
+
+    world->findPath("Row")->transform().setPosition({-10, 0, 6});
+    frames(1);
+    EXPECT_NEAR(topUnder(physics(), -10, 6), 0.5f, 1e-4f);
+    EXPECT_EQ(topUnder(physics(), -10, 0), -1.0f);
+}
 
 TEST_F(PhysicsTest, BoxesOfOneRowAllFollowItsMoveWhenOneOfThemMovesToo) {
     SceneObject& row = object("Row", {0, 0, 0});

@@ -188,7 +188,7 @@ UiTexture markImage(int size, int channels, std::uint8_t shade) {
 }
 
 TEST_F(DrawEconomy, TheInterfaceInOneAtlasLooksAsDrawnImageByImage) {
-    const UiTexture tick = markImage(64, 4, 230), glyphs = markImage(32, 1, 0), needle = markImage(48, 4, 40);
+    UiTexture tick = markImage(64, 4, 230), glyphs = markImage(32, 1, 0), needle = markImage(48, 4, 40);
     UiDrawList ui;
     ui.textures = {&tick, &glyphs, &needle};
     for (int i = 0; i < 12; ++i) {  // a dial: the same tick turned round its centre
@@ -227,6 +227,18 @@ TEST_F(DrawEconomy, TheInterfaceInOneAtlasLooksAsDrawnImageByImage) {
     EXPECT_LT(mean, 0.05);
     EXPECT_LT(share, 0.0005);
     EXPECT_TRUE(draw(true).first == atlas) << "the same picture frame after frame";
+
+    // Images whose pixels change go up again in their places, their neighbours left as they were.
+    for (std::uint8_t& alpha : glyphs.pixels) alpha = static_cast<std::uint8_t>(255 - alpha);
+    ++glyphs.version;
+    needle.pixels = markImage(48, 4, 200).pixels;
+    ++needle.version;
+    const auto changedOneByOne = draw(false).first;
+    const auto changedAtlas = draw(true).first;
+    EXPECT_FALSE(changedAtlas == atlas);
+    const auto [changedMean, changedShare] = difference(changedOneByOne, changedAtlas);
+    EXPECT_LT(changedMean, 0.05);
+    EXPECT_LT(changedShare, 0.0005);
 }
 
 }  // namespace

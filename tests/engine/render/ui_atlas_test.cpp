@@ -10,27 +10,63 @@
 namespace outrigger::testing {
 namespace {
 
-TEST(UiAtlasPacking, EveryImageGetsItsOwnPlaceInside) {
-    const std::vector<std::pair<int, int>> sizes = {{512, 512}, {64, 64},   {256, 256}, {128, 128}, {96, 160},
-                                                    {256, 128}, {512, 512}, {128, 128}, {1, 1},     {2046, 3}};
-    const auto layout = packAtlas(sizes, 2048, 2048);
-    ASSERT_TRUE(layout);
-    ASSERT_EQ(layout->rects.size(), sizes.size());
+// Each image in a rectangle of its size and border, inside the layout, overlapping no other.
+void expectEachInAPlaceOfItsOwn(const std::vector<std::pair<int, int>>& sizes, const AtlasLayout& layout) {
+    ASSERT_EQ(layout.rects.size(), sizes.size());
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        const AtlasRect& a = layout->rects[i];
+        const AtlasRect& a = layout.rects[i];
         EXPECT_EQ(a.width, sizes[i].first + 2) << i;
         EXPECT_EQ(a.height, sizes[i].second + 2) << i;
         EXPECT_GE(a.x, 0);
         EXPECT_GE(a.y, 0);
-        EXPECT_LE(a.x + a.width, 2048) << i;
-        EXPECT_LE(a.y + a.height, layout->height) << i;
+        EXPECT_LE(a.x + a.width, layout.width) << i;
+        EXPECT_LE(a.y + a.height, layout.height) << i;
         for (std::size_t j = i + 1; j < sizes.size(); ++j) {
-            const AtlasRect& b = layout->rects[j];
+            const AtlasRect& b = layout.rects[j];
             const bool apart =
                 a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
             EXPECT_TRUE(apart) << i << " and " << j << " overlap";
         }
     }
+}
+
+TEST(UiAtlasPacking, EveryImageGetsItsOwnPlaceInside) {
+    const std::vector<std::pair<int, int>> sizes = {{512, 512}, {64, 64},   {256, 256}, {128, 128}, {96, 160},
+                                                    {256, 128}, {512, 512}, {128, 128}, {1, 1},     {2046, 3}};
+    const auto layout = packAtlas(sizes, 2048, 2048);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->width, 2048);
+    expectEachInAPlaceOfItsOwn(sizes, *layout);
+}
+
+TEST(UiAtlasPacking, TheTightWidthTakesFewerTexelsThanTheFullOne) {
+    // The main menu's: five font sizes' glyphs and the sprites.
+    const std::vector<std::pair<int, int>> menu = {{64, 64},     {256, 256}, {256, 256}, {256, 256}, {512, 512},
+                                                   {1024, 1024}, {128, 128}, {512, 512}, {256, 256}};
+    const auto full = packAtlas(menu, 2048, 2048);
+    const auto tight = packAtlasTightly(menu, 2048, 2048);
+    ASSERT_TRUE(full && tight);
+    expectEachInAPlaceOfItsOwn(menu, *tight);
+    EXPECT_EQ(full->height, 1540);
+    // The largest font alone, the two next beside each other, four of the smallest on one shelf.
+    EXPECT_EQ(tight->width, 1032);
+    EXPECT_EQ(tight->height, 1026 + 514 + 258 + 130);
+
+    const std::vector<std::vector<std::pair<int, int>>> others = {
+        {{10, 10}}, {{2046, 3}, {5, 700}}, {{300, 20}, {300, 20}, {300, 20}, {40, 900}}};
+    for (const auto& sizes : others) {
+        const auto wide = packAtlas(sizes, 2048, 2048);
+        const auto narrow = packAtlasTightly(sizes, 2048, 2048);
+        ASSERT_TRUE(wide && narrow);
+        expectEachInAPlaceOfItsOwn(sizes, *narrow);
+        EXPECT_LE(static_cast<long long>(narrow->width) * narrow->height,
+                  static_cast<long long>(wide->width) * wide->height);
+    }
+    const auto one = packAtlasTightly({{10, 10}}, 2048, 2048);
+    EXPECT_EQ(one->width, 12) << "the narrowest of equal layouts";
+    EXPECT_EQ(one->height, 12);
+    EXPECT_FALSE(packAtlasTightly({{1024, 1500}, {1024, 1500}}, 2048, 2048));
+    EXPECT_FALSE(packAtlasTightly({{2047, 8}}, 2048, 2048));
 }
 
 TEST(UiAtlasPacking, WhatDoesNotFitIsRefused) {
