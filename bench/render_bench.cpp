@@ -132,8 +132,11 @@ std::vector<PeerFigures> comparePeers(int repetitions, int framesEach) {
         return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
     };
     std::vector<PeerFigures> figures(levels);
+    // OUTRIGGER_BENCH_LEVEL=low (or medium, high): that level alone, for a profile of it.
+    const char* only = std::getenv("OUTRIGGER_BENCH_LEVEL");
     for (int repetition = 0; repetition < repetitions; ++repetition) {
         for (std::size_t level = 0; level < levels; ++level) {
+            if (only && parseGraphicsQuality(only) != kLevels[level]) continue;
             GlRenderer& renderer = *setup->renderer;
             renderer.setQuality(kLevels[level]);
             const UiDrawList ui = setup->ui->buildDrawList();
