@@ -372,6 +372,7 @@ void GlRenderer::buildBatches(const FramePlan& plan) {
         std::copy(draw.model.m.begin(), draw.model.m.end(), instance.model);
         std::copy(draw.normalMatrix.begin(), draw.normalMatrix.end(), instance.normal);
         instances_.push_back(instance);
+        const float farSide = distance(draw.centre, plan.eye) + draw.radius;
         if (batching_ && !batches.empty()) {
             Batch& last = batches.back();
             const bool joins = last.draw->mesh == draw.mesh && last.draw->mirrored == draw.mirrored &&
@@ -380,10 +381,11 @@ void GlRenderer::buildBatches(const FramePlan& plan) {
                                 (last.draw->lights == draw.lights && sameMaterial(last.draw->material, draw.material)));
             if (joins) {
                 ++last.count;
+                last.farthestNearEdge = std::min(last.farthestNearEdge, farSide);
                 return;
             }
         }
-        batches.push_back({&draw, static_cast<GLint>(instances_.size() - 1), 1});
+        batches.push_back({&draw, static_cast<GLint>(instances_.size() - 1), 1, farSide});
     };
     order_.clear();
     for (std::size_t i = 0; i < plan.opaqueCount; ++i)
@@ -393,6 +395,11 @@ void GlRenderer::buildBatches(const FramePlan& plan) {
                          [&](std::size_t a, std::size_t b) { return batchesBefore(plan.draws[a], plan.draws[b]); });
     for (std::size_t i : order_)
         if (plan.draws[i].inView) add(opaqueBatches_, plan.draws[i], true);
+    // Near to far, so that the depth test passes over hidden pixels before they are shaded; by the far side
+    // of the meshes, so that the ground and other large ones, behind most of what stands on them, come last.
+    if (batching_)
+        std::stable_sort(opaqueBatches_.begin(), opaqueBatches_.end(),
+                         [](const Batch& a, const Batch& b) { return a.farthestNearEdge < b.farthestNearEdge; });
     // See-through meshes keep their order, far to near; neighbours alike still share a call.
     for (std::size_t i = plan.opaqueCount; i < plan.draws.size(); ++i)
         if (plan.draws[i].inView && plan.draws[i].mesh) add(seeThroughBatches_, plan.draws[i], true);
@@ -597,6 +604,7 @@ bool GlRenderer::bindSceneTarget(int width, int height, int samples) {
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    target_.filter = GL_LINEAR;
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl_.GenFramebuffers(1, &target_.framebuffer);
@@ -644,6 +652,12 @@ void GlRenderer::presentSceneTarget(int width, int height) {
     gl_.Uniform1i(present_.scene, 0);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, target_.color);
+    const GLint filter = profile_.smoothUpscale ? GL_LINEAR : GL_NEAREST;
+    if (target_.filter != filter) {
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        target_.filter = filter;
+    }
     gl_.BindVertexArray(emptyVertexArray_);
     gl_.DrawArrays(GL_TRIANGLES, 0, 3);
     gl_.Enable(GL_DEPTH_TEST);

@@ -119,11 +119,13 @@ private:
         const PlannedDraw* draw = nullptr;
         GLint firstInstance = 0;
         GLsizei count = 0;
+        float farthestNearEdge = 0.0f;  // the least, over its meshes, of how far their far side is from the eye
     };
     // Where the scene is drawn when it is smaller than the screen or multisampled.
     struct SceneTarget {
         int width = 0, height = 0, samples = 0;
         GLuint framebuffer = 0, color = 0, depth = 0;        // single-sampled, sampled by the present pass
+        GLint filter = 0;                                    // the colour's, as last set
         GLuint msFramebuffer = 0, msColor = 0, msDepth = 0;  // multisampled, resolved into the above
     };
     struct UiProgram {
