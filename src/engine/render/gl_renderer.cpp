@@ -455,19 +455,39 @@ void GlRenderer::drawShadowMap(const FramePlan& plan) {
     gl_.Viewport(0, 0, size, size);
     gl_.DepthMask(GL_TRUE);
     gl_.Clear(GL_DEPTH_BUFFER_BIT);
-    // Both faces, pushed back a little: open shapes (planes) cast too, and lit faces do not shadow themselves.
-    gl_.Disable(GL_CULL_FACE);
+    // The faces turned away from the sun, pushed back a little: a closed shape's lit faces then lie in front
+    // of what it casts and do not shadow themselves, and half the triangles are left out. Open shapes (planes)
+    // cast with both faces.
     gl_.Enable(GL_POLYGON_OFFSET_FILL);
     gl_.PolygonOffset(1.5f, 2.0f);
     gl_.UseProgram(shadow_.id);
     gl_.UniformMatrix4fv(shadow_.lightViewProjection, 1, GL_FALSE, plan.shadowViewProjection.data());
+    gl_.CullFace(GL_FRONT);
+    bool culling = false, mirrored = false;
+    gl_.Disable(GL_CULL_FACE);
+    gl_.FrontFace(GL_CW);
     for (const Batch& batch : shadowBatches_) {
+        const bool closed = batch.draw->key.shape != MeshShape::Plane;
+        if (closed != culling) {
+            culling = closed;
+            if (culling)
+                gl_.Enable(GL_CULL_FACE);
+            else
+                gl_.Disable(GL_CULL_FACE);
+        }
+        if (batch.draw->mirrored != mirrored) {
+            mirrored = batch.draw->mirrored;
+            gl_.FrontFace(mirrored ? GL_CCW : GL_CW);
+        }
         bindInstances(*batch.draw->mesh, batch.firstInstance);
         gl_.DrawElementsInstanced(GL_TRIANGLES, batch.draw->mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
         ++stats_.shadowDraws;
         stats_.shadowCasters += static_cast<std::size_t>(batch.count);
     }
     gl_.Disable(GL_POLYGON_OFFSET_FILL);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.CullFace(GL_BACK);
+    gl_.FrontFace(GL_CW);
 }
 
 void GlRenderer::setLitUniforms(const LitProgram& program, const FramePlan& plan) {
