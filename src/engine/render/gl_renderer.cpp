@@ -141,6 +141,7 @@ Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
         {flat_.id, shaders::kFlatVertex, shaders::kFlatFragment, "flat"},
         {present_.id, shaders::kPresentVertex, shaders::kPresentFragment, "present"},
         {ui_.id, shaders::kUiVertex, shaders::kUiFragment, "ui"},
+        {uiAtlasProgram_.id, shaders::kUiVertex, shaders::kUiAtlasFragment, "ui atlas"},
     };
     for (const auto& program : programs) {
         Result<GLuint> built = buildProgram(program.vertex, program.fragment, program.name);
@@ -172,6 +173,8 @@ Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
     shadow_.lightViewProjection = at(shadow_.id, "uLightViewProjection");
     ui_.screen = at(ui_.id, "uScreen");
     ui_.texture = at(ui_.id, "uTexture");
+    uiAtlasProgram_.screen = at(uiAtlasProgram_.id, "uScreen");
+    uiAtlasProgram_.texture = at(uiAtlasProgram_.id, "uTexture");
 
     // Material textures, painted once; sampled as sRGB so that lighting runs in linear light.
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -252,7 +255,8 @@ GlRenderer::~GlRenderer() {
     for (GLuint* id : {&coloredBuffer_, &uiBuffer_, &instanceBuffer_})
         if (*id) gl_.DeleteBuffers(1, id);
     releaseSceneTarget();
-    for (GLuint id : {lit_.id, vertexLit_.id, sky_.id, skyGrid_.id, unlit_.id, shadow_.id, flat_.id, present_.id, ui_.id})
+    for (GLuint id : {lit_.id, vertexLit_.id, sky_.id, skyGrid_.id, unlit_.id, shadow_.id, flat_.id, present_.id,
+                      ui_.id, uiAtlasProgram_.id})
         if (id) gl_.DeleteProgram(id);
 }
 
@@ -732,8 +736,19 @@ GLuint GlRenderer::uiTexture(const UiTexture& texture) {
     if (!entry.id) gl_.GenTextures(1, &entry.id);
     gl_.BindTexture(GL_TEXTURE_2D, entry.id);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // RGBA premultiplied, as the interface blends; alpha-only images are white, premultiplied in the shader.
+    const std::uint8_t* pixels = texture.pixels.data();
+    std::vector<std::uint8_t> premultipliedPixels;
+    if (!alphaOnly) {
+        premultipliedPixels.assign(texture.pixels.begin(),
+                                   texture.pixels.begin() + static_cast<std::ptrdiff_t>(needed));
+        for (std::size_t i = 0; i < needed; i += 4)
+            for (std::size_t k = 0; k < 3; ++k)
+                premultipliedPixels[i + k] = premultiplied(premultipliedPixels[i + k], premultipliedPixels[i + 3]);
+        pixels = premultipliedPixels.data();
+    }
     gl_.TexImage2D(GL_TEXTURE_2D, 0, alphaOnly ? GL_R8 : GL_RGBA8, texture.width, texture.height, 0,
-                   alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texture.pixels.data());
+                   alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -764,8 +779,9 @@ bool GlRenderer::prepareUiAtlas(const UiDrawList& ui) {
         }
     }
     if (repack) {
-        std::vector<const UiTexture*> images;
-        std::vector<std::pair<int, int>> sizes;
+        // A white texel for the plain quads, so that they draw with the images in one draw.
+        std::vector<const UiTexture*> images{&uiWhite_};
+        std::vector<std::pair<int, int>> sizes{{uiWhite_.width, uiWhite_.height}};
         for (const UiTexture* texture : ui.textures)
             if (texture && usable(*texture) && std::find(images.begin(), images.end(), texture) == images.end()) {
                 images.push_back(texture);
@@ -778,6 +794,7 @@ bool GlRenderer::prepareUiAtlas(const UiDrawList& ui) {
         atlasPixels_.assign(static_cast<std::size_t>(kUiAtlasWidth) * static_cast<std::size_t>(uiAtlasHeight_) * 4, 0);
         for (std::size_t i = 0; i < images.size(); ++i) {
             copyIntoAtlas(*images[i], layout->rects[i], atlasPixels_, kUiAtlasWidth);
+            premultiplyAlpha(atlasPixels_, kUiAtlasWidth, layout->rects[i]);
             atlasEntries_[images[i]] = {layout->rects[i],        images[i]->version,  images[i]->width,
                                         images[i]->height,       images[i]->channels, true,
                                         opaqueBounds(*images[i])};
@@ -804,6 +821,7 @@ bool GlRenderer::prepareUiAtlas(const UiDrawList& ui) {
         AtlasEntry& entry = atlasEntries_[texture];
         if (!entry.usable || entry.version == texture->version) continue;
         copyIntoAtlas(*texture, entry.rect, atlasPixels_, kUiAtlasWidth);
+        premultiplyAlpha(atlasPixels_, kUiAtlasWidth, entry.rect);
         entry.opaque = opaqueBounds(*texture);
         gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, entry.rect.y, kUiAtlasWidth, entry.rect.height, GL_RGBA,
@@ -833,19 +851,26 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
         }
         // In the atlas every image is RGBA (alpha-only ones white); on their own, alpha-only ones are read as such.
         const std::uint8_t mode = texture ? (!atlas && texture->channels == 1 ? 2 : 1) : 0;
-        auto u = [&](float value) { return entry ? atlasU(entry->rect, value, kUiAtlasWidth) : value; };
-        auto v = [&](float value) { return entry ? atlasV(entry->rect, value, uiAtlasHeight_) : value; };
+        // A plain quad in the atlas reads the middle of its white texel.
+        const AtlasEntry* white = atlas && !entry ? &atlasEntries_[&uiWhite_] : nullptr;
+        auto u = [&](float value) {
+            return entry ? atlasU(entry->rect, value, kUiAtlasWidth)
+                         : (white ? atlasU(white->rect, 0.5f, kUiAtlasWidth) : value);
+        };
+        auto v = [&](float value) {
+            return entry ? atlasV(entry->rect, value, uiAtlasHeight_)
+                         : (white ? atlasV(white->rect, 0.5f, uiAtlasHeight_) : value);
+        };
+        const std::uint8_t alpha = quad.color.a;
+        const std::uint8_t red = premultiplied(quad.color.r, alpha), green = premultiplied(quad.color.g, alpha),
+                           blue = premultiplied(quad.color.b, alpha);
         const float cx = 0.5f * (quad.x0 + quad.x1), cy = 0.5f * (quad.y0 + quad.y1);
         // Clockwise on a screen whose y runs down is the usual turn of x towards y.
         const float c = std::cos(quad.rotationDegrees * kDeg2Rad), s = std::sin(quad.rotationDegrees * kDeg2Rad);
         auto corner = [&](float x, float y, float tu, float tv) {
             const float dx = x - cx, dy = y - cy;
-            uiVertices_.push_back({cx + dx * c - dy * s,
-                                   cy + dx * s + dy * c,
-                                   tu,
-                                   tv,
-                                   {quad.color.r, quad.color.g, quad.color.b, quad.color.a},
-                                   {mode, 0, 0, 0}});
+            uiVertices_.push_back(
+                {cx + dx * c - dy * s, cy + dx * s + dy * c, tu, tv, {red, green, blue, alpha}, {mode, 0, 0, 0}});
         };
         // Trimmed to the image's visible part: what is cut off would blend nothing in.
         float x0 = quad.x0, x1 = quad.x1, y0 = quad.y0, y1 = quad.y1;
@@ -877,10 +902,11 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_BLEND);
-    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl_.UseProgram(ui_.id);
-    gl_.Uniform2f(ui_.screen, static_cast<float>(width), static_cast<float>(height));
-    gl_.Uniform1i(ui_.texture, 0);
+    gl_.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
+    const UiProgram& program = atlas ? uiAtlasProgram_ : ui_;
+    gl_.UseProgram(program.id);
+    gl_.Uniform2f(program.screen, static_cast<float>(width), static_cast<float>(height));
+    gl_.Uniform1i(program.texture, 0);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindVertexArray(uiVertexArray_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, uiBuffer_);

@@ -172,7 +172,7 @@ private:
     SkyProgram sky_, skyGrid_;
     UnlitProgram unlit_;
     ShadowProgram shadow_;
-    UiProgram ui_;
+    UiProgram ui_, uiAtlasProgram_;
     FlatProgram flat_;
     PresentProgram present_;
     GraphicsQuality quality_ = GraphicsQuality::High;
@@ -206,6 +206,7 @@ private:
         OpaqueBounds opaque;  // quads are trimmed to it: a dial's tick is a small part of a large image
     };
     static constexpr int kUiAtlasWidth = 2048;
+    UiTexture uiWhite_{1, 1, 4, {255, 255, 255, 255}, 0};
     GLuint uiAtlas_ = 0;
     int uiAtlasHeight_ = 0;
     std::unordered_map<const UiTexture*, AtlasEntry> atlasEntries_;
