@@ -16,11 +16,11 @@
 //   after  low:    31 to 34 ms, 29 to 32 fps; floor 19 to 22 ms, clear 1.4 to 2.1 ms
 //   after  medium: 59 ms, 17 fps; floor 22 ms, clear 1.9 ms
 //   after  high:   300 to 470 ms, 2 to 3 fps (4x multisampling); floor 56 to 68 ms
-// Then (scene pixels repeated on the screen at low, opaque draws near to far, the
-// sun's box fitted to the view, casters' far faces only), medians of eight runs
-// of 15 repetitions alternating with the build before, load 15 to 25:
-//   low:    29.2 -> 24.9 ms, 34 -> 40 fps; floor 15 ms
-//   medium: 48.6 -> 45.8 ms, 21 -> 22 fps; floor 18 ms; 176 -> 164 shadow draws
+// Then (the interface premultiplied, scene pixels repeated on the screen at low,
+// opaque draws near to far, the sun's box fitted to the view, casters' far faces
+// only), medians of runs alternating with the build before, load 12 to 25:
+//   low:    26.8 -> 26.8 ms (12 runs each; 20 to 31 ms either way), 37 fps
+//   medium: 48.5 -> 45.3 ms (6 runs each), 21 -> 22 fps; 176 -> 164 shadow draws
 // Most of a frame is pixel work on llvmpipe's two threads (the interface's image
 // reads at full size, the lit scene, the scene put on the screen), not draw calls:
 // src/engine/render/README.md ("Cost") says where and what is left.
