@@ -16,7 +16,15 @@
 //   after  low:    31 to 34 ms, 29 to 32 fps; floor 19 to 22 ms, clear 1.4 to 2.1 ms
 //   after  medium: 59 ms, 17 fps; floor 22 ms, clear 1.9 ms
 //   after  high:   300 to 470 ms, 2 to 3 fps (4x multisampling); floor 56 to 68 ms
-// src/engine/render/README.md ("Cost") says what is left.
+// Then (the interface premultiplied, scene pixels repeated on the screen at low,
+// opaque draws near to far, the sun's box fitted to the view, casters' far faces
+// only), medians of runs alternating with the build before, load 12 to 25:
+//   low:    26.8 -> 26.8 ms (12 runs each; 20 to 31 ms either way), 37 fps
+//   medium: 48.5 -> 45.3 ms (6 runs each), 21 -> 22 fps; 176 -> 164 shadow draws
+// Most of a frame is pixel work on llvmpipe's two threads (the interface's image
+// reads at full size, the lit scene, the scene put on the screen), not draw calls:
+// src/engine/render/README.md ("Cost") says where and what is left.
+// OUTRIGGER_BENCH_LEVEL=low (medium, high) times one level alone, for a profile.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -132,8 +140,11 @@ std::vector<PeerFigures> comparePeers(int repetitions, int framesEach) {
         return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
     };
     std::vector<PeerFigures> figures(levels);
+    // OUTRIGGER_BENCH_LEVEL=low (or medium, high): that level alone, for a profile of it.
+    const char* only = std::getenv("OUTRIGGER_BENCH_LEVEL");
     for (int repetition = 0; repetition < repetitions; ++repetition) {
         for (std::size_t level = 0; level < levels; ++level) {
+            if (only && parseGraphicsQuality(only) != kLevels[level]) continue;
             GlRenderer& renderer = *setup->renderer;
             renderer.setQuality(kLevels[level]);
             const UiDrawList ui = setup->ui->buildDrawList();

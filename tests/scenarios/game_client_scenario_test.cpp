@@ -57,12 +57,12 @@ TEST(GameClient, KeepsItsBuiltShadersBesideTheSettings) {
     if (first.err.find("the driver offers no program binaries") != std::string::npos)
         GTEST_SKIP() << "this driver keeps no program binaries: " << first.err;
     const std::filesystem::path folder = scratch / "shader-cache";
-    EXPECT_NE(first.err.find("shader cache: 0 programs loaded, 9 stored in " + folder.string()), std::string::npos)
+    EXPECT_NE(first.err.find("shader cache: 0 programs loaded, 10 stored in " + folder.string()), std::string::npos)
         << first.err;
 
     const GameRun second = shot();
     ASSERT_EQ(second.exitCode, 0) << second.err;
-    EXPECT_NE(second.err.find("shader cache: 9 programs loaded, 0 stored"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("shader cache: 10 programs loaded, 0 stored"), std::string::npos) << second.err;
 
     // Damaged files: reported, rebuilt and stored again; the picture is still taken.
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -72,12 +72,12 @@ TEST(GameClient, KeepsItsBuiltShadersBesideTheSettings) {
     const GameRun damaged = shot();
     ASSERT_EQ(damaged.exitCode, 0) << damaged.err;
     EXPECT_NE(damaged.err.find("cut short; rebuilt from source"), std::string::npos) << damaged.err;
-    EXPECT_NE(damaged.err.find("shader cache: 0 programs loaded, 9 stored"), std::string::npos) << damaged.err;
+    EXPECT_NE(damaged.err.find("shader cache: 0 programs loaded, 10 stored"), std::string::npos) << damaged.err;
 
     // Elsewhere when asked.
     const GameRun moved = shot({"--shader-cache", (scratch / "elsewhere").string()});
     ASSERT_EQ(moved.exitCode, 0) << moved.err;
-    EXPECT_NE(moved.err.find("9 stored in " + (scratch / "elsewhere").string()), std::string::npos) << moved.err;
+    EXPECT_NE(moved.err.find("10 stored in " + (scratch / "elsewhere").string()), std::string::npos) << moved.err;
 }
 
 TEST(GameClient, MarksItsFirstFrameWhenAsked) {

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "engine/core/world.hpp"
 #include "engine/render/frame_plan.hpp"
@@ -164,32 +166,57 @@ PlannedLight planLight(const Light& light, const Mat4& frame) {
     return planned;
 }
 
-// An orthographic box along the sun that holds a sphere round the part of the
-// view within the shadow distance; the box moves in whole texels so that the
-// shadows' edges keep still while the camera turns.
-Mat4 shadowProjection(const FramePlan& plan, const Mat4& cameraView, float fov, float aspect, float nearPlane,
-                      float coveredDistance, int mapSize) {
+// The part of the view that the shadow map covers: the view's slice out to
+// the covered distance, cut to the heights where visible meshes are (the rest
+// of the slice is under the ground or in empty sky), as the corners of that
+// solid.
+std::vector<Vec3> coveredCorners(const Mat4& cameraView, float fov, float aspect, float nearPlane,
+                                 float coveredDistance, float lowest, float highest) {
     const Mat4 slice = inverse(Mat4::perspective(fov, aspect, nearPlane, coveredDistance) * cameraView);
     Vec3 corners[8];
-    Vec3 centre{};
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
         corners[i] = projectPoint(slice, {i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
-        centre += corners[i] * 0.125f;
-    }
-    float radius = 0.0f;
-    for (const Vec3& corner : corners) radius = std::max(radius, distance(corner, centre));
-    radius = std::ceil(radius);
+    std::vector<Vec3> out;
+    auto inside = [&](const Vec3& p) { return p.y >= lowest && p.y <= highest; };
+    for (const Vec3& corner : corners)
+        if (inside(corner)) out.push_back(corner);
+    // A convex solid cut by two level planes: its new corners lie on its edges.
+    for (int i = 0; i < 8; ++i)
+        for (int bit : {1, 2, 4}) {
+            if (i & bit) continue;
+            const Vec3 a = corners[i], b = corners[i | bit];
+            for (float level : {lowest, highest}) {
+                if ((a.y - level) * (b.y - level) >= 0.0f || a.y == b.y) continue;
+                const float t = (level - a.y) / (b.y - a.y);
+                out.push_back(a + (b - a) * t);
+            }
+        }
+    if (out.empty()) out.assign(std::begin(corners), std::end(corners));  // nothing visible: the whole slice
+    return out;
+}
+
+// An orthographic box along the sun round the covered part of the view, its
+// sides whole steps of 2 m and moved in whole texels, so that the shadows'
+// edges keep still while the camera moves a little. Says the size of a texel.
+Mat4 shadowProjection(const FramePlan& plan, const std::vector<Vec3>& covered, int mapSize, float& texelSize) {
     const Vec3 upHint = std::fabs(plan.towardSun.y) > 0.99f ? Vec3::forward() : Vec3::up();
     const Quat facing = lookRotation(-plan.towardSun, upHint);
     const Mat4 lightView = Mat4::view(Vec3::zero(), facing);
-    Vec3 centreInLight = transformPoint(lightView, centre);
-    const float texel = 2.0f * radius / static_cast<float>(mapSize);
-    centreInLight.x = std::floor(centreInLight.x / texel) * texel;
-    centreInLight.y = std::floor(centreInLight.y / texel) * texel;
+    Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+    for (const Vec3& corner : covered) {
+        const Vec3 p = transformPoint(lightView, corner);
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    constexpr float kStep = 2.0f;
+    const float side = std::max(kStep, std::ceil(std::max(high.x - low.x, high.y - low.y) / kStep) * kStep);
+    texelSize = side / static_cast<float>(mapSize);
+    // Centred on the covered part, then snapped to the texel grid.
+    const float left = std::floor((0.5f * (low.x + high.x - side)) / texelSize) * texelSize;
+    const float bottom = std::floor((0.5f * (low.y + high.y - side)) / texelSize) * texelSize;
     const float behind = 150.0f;  // casters between the sun and the covered area
-    return Mat4::orthographic(centreInLight.x - radius, centreInLight.x + radius, centreInLight.y - radius,
-                              centreInLight.y + radius, centreInLight.z - radius - behind,
-                              centreInLight.z + radius) *
+    return Mat4::orthographic(left, left + side + texelSize, bottom, bottom + side + texelSize, low.z - behind - 1.0f,
+                              high.z + 1.0f) *
            lightView;
 }
 
@@ -274,11 +301,27 @@ void FramePlanner::plan(World& world, int width, int height, const PlanOptions& 
     out.groundHazeColor = Vec3{0.34f, 0.44f, 0.58f} * daylight;
     out.fogDensity = 1.0f / 190.0f;
     out.shadowTexel = 1.0f / static_cast<float>(std::max(options.shadowMapSize, 1));
+    const auto viewPlanes = frustumPlanes(out.viewProjection);
     if (out.shadows) {
         const float covered = std::min(options.shadowDistance, farPlane);
-        out.shadowViewProjection =
-            shadowProjection(out, out.view, fov, aspect, nearPlane, covered, options.shadowMapSize);
-        out.shadowNormalOffset = 2.5f * covered / static_cast<float>(std::max(options.shadowMapSize, 1));
+        // The heights of the visible meshes within the covered distance: where shadows can be seen.
+        float lowest = 1e30f, highest = -1e30f;
+        for (const auto& [mesh, frame] : found.meshes) {
+            const Mat4 model = frame * Mat4::translation(mesh->offset);
+            const Vec3 centre = column(model, 3);
+            const float radius = 0.5f * length(mesh->size) * largestAxisScale(model);
+            if (distance(centre, out.eye) - radius > covered || !sphereInside(viewPlanes, centre, radius)) continue;
+            const Vec3 half = mesh->size * 0.5f;
+            const float reach = std::fabs(model.at(1, 0)) * half.x + std::fabs(model.at(1, 1)) * half.y +
+                                std::fabs(model.at(1, 2)) * half.z;
+            lowest = std::min(lowest, centre.y - reach);
+            highest = std::max(highest, centre.y + reach);
+        }
+        const int mapSize = std::max(options.shadowMapSize, 1);
+        float texel = 1.0f;
+        out.shadowViewProjection = shadowProjection(
+            out, coveredCorners(out.view, fov, aspect, nearPlane, covered, lowest, highest), mapSize, texel);
+        out.shadowNormalOffset = 1.25f * texel;
     }
 
     // Spot and point lights: the ones that reach nearest the eye.
@@ -291,7 +334,6 @@ void FramePlanner::plan(World& world, int width, int height, const PlanOptions& 
     if (out.lights.size() > static_cast<std::size_t>(shaders::kMaxLights)) out.lights.resize(shaders::kMaxLights);
 
     // Meshes.
-    const auto viewPlanes = frustumPlanes(out.viewProjection);
     const auto shadowPlanes = frustumPlanes(out.shadowViewProjection);
     const auto& textureNames = proceduralTextureNames();
     std::vector<PlannedDraw> seeThrough;

@@ -141,6 +141,7 @@ Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
         {flat_.id, shaders::kFlatVertex, shaders::kFlatFragment, "flat"},
         {present_.id, shaders::kPresentVertex, shaders::kPresentFragment, "present"},
         {ui_.id, shaders::kUiVertex, shaders::kUiFragment, "ui"},
+        {uiAtlasProgram_.id, shaders::kUiVertex, shaders::kUiAtlasFragment, "ui atlas"},
     };
     for (const auto& program : programs) {
         Result<GLuint> built = buildProgram(program.vertex, program.fragment, program.name);
@@ -172,6 +173,8 @@ Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
     shadow_.lightViewProjection = at(shadow_.id, "uLightViewProjection");
     ui_.screen = at(ui_.id, "uScreen");
     ui_.texture = at(ui_.id, "uTexture");
+    uiAtlasProgram_.screen = at(uiAtlasProgram_.id, "uScreen");
+    uiAtlasProgram_.texture = at(uiAtlasProgram_.id, "uTexture");
 
     // Material textures, painted once; sampled as sRGB so that lighting runs in linear light.
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -252,7 +255,8 @@ GlRenderer::~GlRenderer() {
     for (GLuint* id : {&coloredBuffer_, &uiBuffer_, &instanceBuffer_})
         if (*id) gl_.DeleteBuffers(1, id);
     releaseSceneTarget();
-    for (GLuint id : {lit_.id, vertexLit_.id, sky_.id, skyGrid_.id, unlit_.id, shadow_.id, flat_.id, present_.id, ui_.id})
+    for (GLuint id : {lit_.id, vertexLit_.id, sky_.id, skyGrid_.id, unlit_.id, shadow_.id, flat_.id, present_.id,
+                      ui_.id, uiAtlasProgram_.id})
         if (id) gl_.DeleteProgram(id);
 }
 
@@ -372,6 +376,7 @@ void GlRenderer::buildBatches(const FramePlan& plan) {
         std::copy(draw.model.m.begin(), draw.model.m.end(), instance.model);
         std::copy(draw.normalMatrix.begin(), draw.normalMatrix.end(), instance.normal);
         instances_.push_back(instance);
+        const float farSide = distance(draw.centre, plan.eye) + draw.radius;
         if (batching_ && !batches.empty()) {
             Batch& last = batches.back();
             const bool joins = last.draw->mesh == draw.mesh && last.draw->mirrored == draw.mirrored &&
@@ -380,10 +385,11 @@ void GlRenderer::buildBatches(const FramePlan& plan) {
                                 (last.draw->lights == draw.lights && sameMaterial(last.draw->material, draw.material)));
             if (joins) {
                 ++last.count;
+                last.farthestNearEdge = std::min(last.farthestNearEdge, farSide);
                 return;
             }
         }
-        batches.push_back({&draw, static_cast<GLint>(instances_.size() - 1), 1});
+        batches.push_back({&draw, static_cast<GLint>(instances_.size() - 1), 1, farSide});
     };
     order_.clear();
     for (std::size_t i = 0; i < plan.opaqueCount; ++i)
@@ -393,6 +399,11 @@ void GlRenderer::buildBatches(const FramePlan& plan) {
                          [&](std::size_t a, std::size_t b) { return batchesBefore(plan.draws[a], plan.draws[b]); });
     for (std::size_t i : order_)
         if (plan.draws[i].inView) add(opaqueBatches_, plan.draws[i], true);
+    // Near to far, so that the depth test passes over hidden pixels before they are shaded; by the far side
+    // of the meshes, so that the ground and other large ones, behind most of what stands on them, come last.
+    if (batching_)
+        std::stable_sort(opaqueBatches_.begin(), opaqueBatches_.end(),
+                         [](const Batch& a, const Batch& b) { return a.farthestNearEdge < b.farthestNearEdge; });
     // See-through meshes keep their order, far to near; neighbours alike still share a call.
     for (std::size_t i = plan.opaqueCount; i < plan.draws.size(); ++i)
         if (plan.draws[i].inView && plan.draws[i].mesh) add(seeThroughBatches_, plan.draws[i], true);
@@ -448,19 +459,39 @@ void GlRenderer::drawShadowMap(const FramePlan& plan) {
     gl_.Viewport(0, 0, size, size);
     gl_.DepthMask(GL_TRUE);
     gl_.Clear(GL_DEPTH_BUFFER_BIT);
-    // Both faces, pushed back a little: open shapes (planes) cast too, and lit faces do not shadow themselves.
-    gl_.Disable(GL_CULL_FACE);
+    // The faces turned away from the sun, pushed back a little: a closed shape's lit faces then lie in front
+    // of what it casts and do not shadow themselves, and half the triangles are left out. Open shapes (planes)
+    // cast with both faces.
     gl_.Enable(GL_POLYGON_OFFSET_FILL);
     gl_.PolygonOffset(1.5f, 2.0f);
     gl_.UseProgram(shadow_.id);
     gl_.UniformMatrix4fv(shadow_.lightViewProjection, 1, GL_FALSE, plan.shadowViewProjection.data());
+    gl_.CullFace(GL_FRONT);
+    bool culling = false, mirrored = false;
+    gl_.Disable(GL_CULL_FACE);
+    gl_.FrontFace(GL_CW);
     for (const Batch& batch : shadowBatches_) {
+        const bool closed = batch.draw->key.shape != MeshShape::Plane;
+        if (closed != culling) {
+            culling = closed;
+            if (culling)
+                gl_.Enable(GL_CULL_FACE);
+            else
+                gl_.Disable(GL_CULL_FACE);
+        }
+        if (batch.draw->mirrored != mirrored) {
+            mirrored = batch.draw->mirrored;
+            gl_.FrontFace(mirrored ? GL_CCW : GL_CW);
+        }
         bindInstances(*batch.draw->mesh, batch.firstInstance);
         gl_.DrawElementsInstanced(GL_TRIANGLES, batch.draw->mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
         ++stats_.shadowDraws;
         stats_.shadowCasters += static_cast<std::size_t>(batch.count);
     }
     gl_.Disable(GL_POLYGON_OFFSET_FILL);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.CullFace(GL_BACK);
+    gl_.FrontFace(GL_CW);
 }
 
 void GlRenderer::setLitUniforms(const LitProgram& program, const FramePlan& plan) {
@@ -597,6 +628,7 @@ bool GlRenderer::bindSceneTarget(int width, int height, int samples) {
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    target_.filter = GL_LINEAR;
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl_.GenFramebuffers(1, &target_.framebuffer);
@@ -644,6 +676,12 @@ void GlRenderer::presentSceneTarget(int width, int height) {
     gl_.Uniform1i(present_.scene, 0);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, target_.color);
+    const GLint filter = profile_.smoothUpscale ? GL_LINEAR : GL_NEAREST;
+    if (target_.filter != filter) {
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        target_.filter = filter;
+    }
     gl_.BindVertexArray(emptyVertexArray_);
     gl_.DrawArrays(GL_TRIANGLES, 0, 3);
     gl_.Enable(GL_DEPTH_TEST);
@@ -698,8 +736,19 @@ GLuint GlRenderer::uiTexture(const UiTexture& texture) {
     if (!entry.id) gl_.GenTextures(1, &entry.id);
     gl_.BindTexture(GL_TEXTURE_2D, entry.id);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // RGBA premultiplied, as the interface blends; alpha-only images are white, premultiplied in the shader.
+    const std::uint8_t* pixels = texture.pixels.data();
+    std::vector<std::uint8_t> premultipliedPixels;
+    if (!alphaOnly) {
+        premultipliedPixels.assign(texture.pixels.begin(),
+                                   texture.pixels.begin() + static_cast<std::ptrdiff_t>(needed));
+        for (std::size_t i = 0; i < needed; i += 4)
+            for (std::size_t k = 0; k < 3; ++k)
+                premultipliedPixels[i + k] = premultiplied(premultipliedPixels[i + k], premultipliedPixels[i + 3]);
+        pixels = premultipliedPixels.data();
+    }
     gl_.TexImage2D(GL_TEXTURE_2D, 0, alphaOnly ? GL_R8 : GL_RGBA8, texture.width, texture.height, 0,
-                   alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texture.pixels.data());
+                   alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -730,8 +779,9 @@ bool GlRenderer::prepareUiAtlas(const UiDrawList& ui) {
         }
     }
     if (repack) {
-        std::vector<const UiTexture*> images;
-        std::vector<std::pair<int, int>> sizes;
+        // A white texel for the plain quads, so that they draw with the images in one draw.
+        std::vector<const UiTexture*> images{&uiWhite_};
+        std::vector<std::pair<int, int>> sizes{{uiWhite_.width, uiWhite_.height}};
         for (const UiTexture* texture : ui.textures)
             if (texture && usable(*texture) && std::find(images.begin(), images.end(), texture) == images.end()) {
                 images.push_back(texture);
@@ -787,6 +837,7 @@ bool GlRenderer::prepareUiAtlas(const UiDrawList& ui) {
 void GlRenderer::uploadIntoAtlas(const UiTexture& image, const AtlasRect& rect) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height) * 4);
     copyIntoAtlas(image, {0, 0, rect.width, rect.height}, pixels, rect.width);
+    premultiplyAlpha(pixels, rect.width, {0, 0, rect.width, rect.height});
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl_.TexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE,
                       pixels.data());
@@ -811,19 +862,26 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
         }
         // In the atlas every image is RGBA (alpha-only ones white); on their own, alpha-only ones are read as such.
         const std::uint8_t mode = texture ? (!atlas && texture->channels == 1 ? 2 : 1) : 0;
-        auto u = [&](float value) { return entry ? atlasU(entry->rect, value, uiAtlasWidth_) : value; };
-        auto v = [&](float value) { return entry ? atlasV(entry->rect, value, uiAtlasHeight_) : value; };
+        // A plain quad in the atlas reads the middle of its white texel.
+        const AtlasEntry* white = atlas && !entry ? &atlasEntries_[&uiWhite_] : nullptr;
+        auto u = [&](float value) {
+            return entry ? atlasU(entry->rect, value, uiAtlasWidth_)
+                         : (white ? atlasU(white->rect, 0.5f, uiAtlasWidth_) : value);
+        };
+        auto v = [&](float value) {
+            return entry ? atlasV(entry->rect, value, uiAtlasHeight_)
+                         : (white ? atlasV(white->rect, 0.5f, uiAtlasHeight_) : value);
+        };
+        const std::uint8_t alpha = quad.color.a;
+        const std::uint8_t red = premultiplied(quad.color.r, alpha), green = premultiplied(quad.color.g, alpha),
+                           blue = premultiplied(quad.color.b, alpha);
         const float cx = 0.5f * (quad.x0 + quad.x1), cy = 0.5f * (quad.y0 + quad.y1);
         // Clockwise on a screen whose y runs down is the usual turn of x towards y.
         const float c = std::cos(quad.rotationDegrees * kDeg2Rad), s = std::sin(quad.rotationDegrees * kDeg2Rad);
         auto corner = [&](float x, float y, float tu, float tv) {
             const float dx = x - cx, dy = y - cy;
-            uiVertices_.push_back({cx + dx * c - dy * s,
-                                   cy + dx * s + dy * c,
-                                   tu,
-                                   tv,
-                                   {quad.color.r, quad.color.g, quad.color.b, quad.color.a},
-                                   {mode, 0, 0, 0}});
+            uiVertices_.push_back(
+                {cx + dx * c - dy * s, cy + dx * s + dy * c, tu, tv, {red, green, blue, alpha}, {mode, 0, 0, 0}});
         };
         // Trimmed to the image's visible part: what is cut off would blend nothing in.
         float x0 = quad.x0, x1 = quad.x1, y0 = quad.y0, y1 = quad.y1;
@@ -855,10 +913,11 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_BLEND);
-    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl_.UseProgram(ui_.id);
-    gl_.Uniform2f(ui_.screen, static_cast<float>(width), static_cast<float>(height));
-    gl_.Uniform1i(ui_.texture, 0);
+    gl_.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
+    const UiProgram& program = atlas ? uiAtlasProgram_ : ui_;
+    gl_.UseProgram(program.id);
+    gl_.Uniform2f(program.screen, static_cast<float>(width), static_cast<float>(height));
+    gl_.Uniform1i(program.texture, 0);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindVertexArray(uiVertexArray_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, uiBuffer_);

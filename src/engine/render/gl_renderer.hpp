@@ -119,11 +119,13 @@ private:
         const PlannedDraw* draw = nullptr;
         GLint firstInstance = 0;
         GLsizei count = 0;
+        float farthestNearEdge = 0.0f;  // the least, over its meshes, of how far their far side is from the eye
     };
     // Where the scene is drawn when it is smaller than the screen or multisampled.
     struct SceneTarget {
         int width = 0, height = 0, samples = 0;
         GLuint framebuffer = 0, color = 0, depth = 0;        // single-sampled, sampled by the present pass
+        GLint filter = 0;                                    // the colour's, as last set
         GLuint msFramebuffer = 0, msColor = 0, msDepth = 0;  // multisampled, resolved into the above
     };
     struct UiProgram {
@@ -171,7 +173,7 @@ private:
     SkyProgram sky_, skyGrid_;
     UnlitProgram unlit_;
     ShadowProgram shadow_;
-    UiProgram ui_;
+    UiProgram ui_, uiAtlasProgram_;
     FlatProgram flat_;
     PresentProgram present_;
     GraphicsQuality quality_ = GraphicsQuality::High;
@@ -205,6 +207,7 @@ private:
         OpaqueBounds opaque;  // quads are trimmed to it: a dial's tick is a small part of a large image
     };
     static constexpr int kUiAtlasMaxSide = 2048;
+    UiTexture uiWhite_{1, 1, 4, {255, 255, 255, 255}, 0};
     GLuint uiAtlas_ = 0;
     int uiAtlasWidth_ = 0, uiAtlasHeight_ = 0;
     std::unordered_map<const UiTexture*, AtlasEntry> atlasEntries_;

@@ -50,6 +50,9 @@ QualityProfile qualityProfile(GraphicsQuality quality) {
     switch (quality) {
         case GraphicsQuality::Low:
             profile.renderScale = 0.5f;
+            // Each scene pixel a 2x2 block: one texel read a screen pixel instead of four blended, a quarter of
+            // a software rasteriser's frame at 1280x720.
+            profile.smoothUpscale = false;
             profile.shadows = false;
             profile.shadowMapSize = 0;
             profile.perPixelLighting = false;

@@ -34,6 +34,7 @@ GraphicsQuality chooseGraphicsQuality(Settings& settings, std::optional<Graphics
 // What a level turns on.
 struct QualityProfile {
     float renderScale = 1.0f;  // of the drawable's size, for the scene (the interface is always full size)
+    bool smoothUpscale = true;  // a smaller scene blended between its pixels on the screen, else each one repeated
     int samples = 0;           // multisampling of the scene
     bool shadows = true;
     int shadowMapSize = 2048;

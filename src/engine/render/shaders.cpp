@@ -381,9 +381,20 @@ out vec4 fragColor;
 uniform sampler2D uTexture;
 void main() {
     vec4 texel = vMode == 0 ? vec4(1.0) : texture(uTexture, vUv);
-    if (vMode == 2) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    if (vMode == 2) texel = vec4(texel.r);  // white, premultiplied
     fragColor = vColor * texel;
 }
+)";
+
+// The interface from its atlas, premultiplied (plain quads read a white texel): the colour times
+// the image and nothing else, which a software rasteriser draws on a path of its own for 2D work.
+const char* const kUiAtlasFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
 }  // namespace outrigger::shaders

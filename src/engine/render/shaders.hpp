@@ -21,6 +21,7 @@ extern const char* const kPresentVertex;
 extern const char* const kPresentFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiAtlasFragment;
 
 inline constexpr int kMaxLights = 8;  // spot and point lights lit in one pass
 // Put before a lit shader's body: lighting per vertex (ambient, sun and lamps, no shadows or highlights).

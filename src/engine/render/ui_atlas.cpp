@@ -85,4 +85,17 @@ void copyIntoAtlas(const UiTexture& image, const AtlasRect& rect, std::vector<st
     }
 }
 
+std::uint8_t premultiplied(std::uint8_t channel, std::uint8_t alpha) {
+    return static_cast<std::uint8_t>((static_cast<unsigned>(channel) * alpha + 127u) / 255u);
+}
+
+void premultiplyAlpha(std::vector<std::uint8_t>& atlas, int atlasWidth, const AtlasRect& rect) {
+    for (int y = rect.y; y < rect.y + rect.height; ++y)
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            std::uint8_t* p =
+                atlas.data() + (static_cast<std::size_t>(y) * atlasWidth + static_cast<std::size_t>(x)) * 4;
+            for (int k = 0; k < 3; ++k) p[k] = premultiplied(p[k], p[3]);
+        }
+}
+
 }  // namespace outrigger

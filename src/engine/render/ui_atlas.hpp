@@ -32,6 +32,12 @@ std::optional<AtlasLayout> packAtlasTightly(const std::vector<std::pair<int, int
 // that alpha, as the interface's shader reads it.
 void copyIntoAtlas(const UiTexture& image, const AtlasRect& rect, std::vector<std::uint8_t>& atlas, int atlasWidth);
 
+// Colours times their alpha, rounded, over a rectangle of an RGBA atlas (border included): the
+// interface blends images premultiplied, which also keeps the colour of transparent texels out
+// of what filtering reads at an image's edge.
+void premultiplyAlpha(std::vector<std::uint8_t>& atlas, int atlasWidth, const AtlasRect& rect);
+std::uint8_t premultiplied(std::uint8_t channel, std::uint8_t alpha);
+
 // The part of an image that is not fully transparent, grown by a texel so that
 // filtering reads nothing else outside it, in the image's texture coordinates
 // (0 to 1); empty (u0 >= u1) for an image with nothing to show.

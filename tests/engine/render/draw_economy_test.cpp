@@ -162,6 +162,34 @@ TEST_F(DrawEconomy, EveryQualityLevelShowsTheSameScene) {
     }
 }
 
+TEST_F(DrawEconomy, LowPutsEachScenePixelOnTheScreenAsABlockAndMediumBlendsThem) {
+    mesh("Ground", {0, -0.05f, 5}).size = {40, 0.1f, 40};
+    for (int i = 0; i < 6; ++i) {  // edges across the picture, where blending would show between pixels
+        MeshRenderer& block = mesh("Block", {-5.0f + 2.1f * static_cast<float>(i), 1, 2.0f + 0.7f * i});
+        block.color = Color32{static_cast<std::uint8_t>(40 * i + 30), 200, 90, 255};
+    }
+    // The share of 2x2 blocks, at even places, whose four pixels are not all alike.
+    auto mixedBlocks = [&](const std::vector<std::uint8_t>& rgba) {
+        std::size_t mixed = 0, blocks = 0;
+        for (int y = 0; y + 1 < kHeight; y += 2)
+            for (int x = 0; x + 1 < kWidth; x += 2, ++blocks) {
+                auto at = [&](int px, int py) {
+                    const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(py) * kWidth + px) * 4;
+                    return static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+                };
+                const std::uint32_t first = at(x, y);
+                if (at(x + 1, y) != first || at(x, y + 1) != first || at(x + 1, y + 1) != first) ++mixed;
+            }
+        return static_cast<double>(mixed) / static_cast<double>(blocks);
+    };
+    renderer->setQuality(GraphicsQuality::Low);
+    const std::vector<std::uint8_t> low = render();
+    ASSERT_EQ(low.size(), static_cast<std::size_t>(kWidth * kHeight * 4));
+    EXPECT_EQ(mixedBlocks(low), 0.0);
+    renderer->setQuality(GraphicsQuality::Medium);
+    EXPECT_GT(mixedBlocks(render()), 0.01) << "blended between the scene's pixels";
+}
+
 }  // namespace
 }  // namespace outrigger::testing
 

@@ -3,7 +3,9 @@
 // ribbons, the collider outlines, and the default view with no camera.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "app/game_host.hpp"
 #include "engine/render/frame_plan.hpp"
@@ -221,6 +223,62 @@ TEST_F(FramePlanning, MeshesOutsideTheViewAreNotDrawnUnlessTheyShadowIt) {
     out = plan();
     ASSERT_EQ(out.draws.size(), 1u) << "without shadows only what is in view is drawn";
     EXPECT_TRUE(out.draws[0].inView);
+}
+
+// The shadow map's box: every visible mesh within the covered distance inside it (so its shadows and the
+// shadows on it are drawn), and no larger than the visible heights need.
+TEST_F(FramePlanning, TheShadowBoxHoldsEveryVisibleMeshItCoversAndFitsTheirHeights) {
+    SceneObject& sunObject = game.world().createObject("Sun");
+    sunObject.transform().setRotation(fromEuler(50.0f, -30.0f, 0.0f));
+    auto& sun = sunObject.addComponent<Light>();
+    sun.type = Light::Directional;
+    sun.shadows = true;
+    mesh("Ground", {0, -0.1f, 0}).size = {200, 0.2f, 200};
+    for (int x = -30; x <= 30; x += 6)
+        for (int z = -30; z <= 60; z += 6) mesh("Crate", {static_cast<float>(x), 0.5f, static_cast<float>(z)});
+    mesh("Tower", {6, 6, 12}).size = {2, 12, 2};
+    auto sideOf = [](const Mat4& box) {  // metres across the box, from its x row: 2 / side
+        return 2.0f / length(Vec3{box.at(0, 0), box.at(0, 1), box.at(0, 2)});
+    };
+    const struct {
+        const char* view;
+        Vec3 eye, target;
+    } views[] = {
+        {"level", {0, 3, -10}, {0, 1, 10}}, {"down", {0, 20, 0}, {0, 0, 0.5f}}, {"aside", {25, 8, 5}, {0, 0, 20}}};
+    const float covered = PlanOptions{}.shadowDistance;
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.view);
+        SceneObject& eye = game.world().createObject("Eye");
+        eye.transform().setPosition(view.eye);
+        eye.transform().lookAt(view.target);
+        eye.addComponent<Camera>();
+        const FramePlan out = plan();
+        ASSERT_TRUE(out.shadows);
+        std::size_t checked = 0;
+        for (const PlannedDraw& draw : out.draws) {
+            if (!draw.inView || distance(draw.centre, out.eye) + draw.radius > covered || draw.radius > 50) continue;
+            ++checked;
+            EXPECT_TRUE(draw.castsShadow);
+            for (int i = 0; i < 8; ++i) {
+                const Vec3 corner{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f};
+                const Vec3 p =
+                    projectPoint(out.shadowViewProjection,
+                                 transformPoint(draw.model, Vec3{corner.x * draw.key.size.x, corner.y * draw.key.size.y,
+                                                                 corner.z * draw.key.size.z}));
+                EXPECT_TRUE(std::fabs(p.x) <= 1 && std::fabs(p.y) <= 1 && std::fabs(p.z) <= 1)
+                    << "a corner of a visible mesh at " << draw.centre.x << ", " << draw.centre.z
+                    << " is outside the shadow box";
+            }
+        }
+        EXPECT_GT(checked, 5u);
+        if (std::string(view.view) == "down") {
+            // Straight down from 20 m the ground seen is about 37 m by 23 m; a box round the whole slice of
+            // the view out to the covered distance would be more than 60 m across.
+            EXPECT_LT(sideOf(out.shadowViewProjection), 50.0f);
+        }
+        game.world().destroy(eye);
+        game.world().runFrame(0.0f);
+    }
 }
 
 TEST_F(FramePlanning, EachMeshListsOnlyTheLampsWhoseRangeReachesIt) {

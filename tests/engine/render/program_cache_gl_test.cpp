@@ -20,7 +20,8 @@
 namespace outrigger::testing {
 namespace {
 
-constexpr int kPrograms = 9;  // lit and vertex-lit, sky and its grid, unlit, shadow, flat, present, interface
+constexpr int kPrograms =
+    10;  // lit and vertex-lit, sky and its grid, unlit, shadow, flat, present, interface and its atlas
 
 class ProgramCacheOnTheDriver : public ::testing::Test {
 protected:

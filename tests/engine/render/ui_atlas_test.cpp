@@ -3,6 +3,8 @@
 // become white with their alpha.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "engine/render/ui_atlas.hpp"
@@ -134,6 +136,30 @@ TEST(UiAtlasOpaqueBounds, HoldTheVisibleTexelsAndATexelMore) {
     EXPECT_FLOAT_EQ(all.u0, 0.0f);
     EXPECT_FLOAT_EQ(all.v1, 1.0f);
     EXPECT_FLOAT_EQ(all.u1, 1.0f) << "clamped to the image";
+}
+
+TEST(UiAtlasPremultiply, ColoursTimesAlphaRoundedInsideTheRectAlone) {
+    constexpr int kWidth = 4;
+    // Two rows of four texels; the rectangle is the middle two of the second row.
+    std::vector<std::uint8_t> atlas(kWidth * 2 * 4, 200);
+    const std::uint8_t cases[][5] = {// r, g, b, alpha, then what r becomes
+                                     {255, 10, 0, 128, 128},
+                                     {200, 200, 200, 0, 0},
+                                     {77, 1, 254, 255, 77},
+                                     {100, 3, 9, 51, 20}};
+    for (int i = 0; i < 2; ++i) {
+        std::uint8_t* p = atlas.data() + (kWidth + 1 + i) * 4;
+        std::copy_n(cases[i * 2 + 0], 4, p);
+    }
+    premultiplyAlpha(atlas, kWidth, AtlasRect{1, 1, 2, 1});
+    EXPECT_EQ(atlas[(kWidth + 1) * 4 + 0], 128);
+    EXPECT_EQ(atlas[(kWidth + 1) * 4 + 1], 5);
+    EXPECT_EQ(atlas[(kWidth + 1) * 4 + 3], 128) << "alpha stays";
+    EXPECT_EQ(atlas[(kWidth + 2) * 4 + 0], 77);
+    EXPECT_EQ(atlas[(kWidth + 2) * 4 + 2], 254) << "opaque texels keep their colour";
+    for (int texel : {0, 1, 2, 3, kWidth, kWidth + 3})
+        EXPECT_EQ(atlas[static_cast<std::size_t>(texel) * 4], 200) << "outside the rectangle, texel " << texel;
+    for (const auto& c : cases) EXPECT_EQ(premultiplied(c[0], c[3]), c[4]);
 }
 
 }  // namespace
