@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/scenario_script.hpp"
+#include "app/script_motion.hpp"
 #include "engine/core/bounded_file.hpp"
 #include "shared/core/reflect.hpp"
 
@@ -305,6 +306,30 @@ Result<ReplayEvent> parseEvent(const std::vector<std::string>& words, ParseState
         REPLAY_TRY(level);
         event.kind = ReplayEventKind::Battery;
         event.value = *level;
+    } else if (kind == "accelerometer") {
+        REPLAY_TRY(read.count(2, "accelerometer on|off"));
+        if (words[1] != "on" && words[1] != "off") return fail("\"" + words[1] + "\" is neither on nor off");
+        event.kind = ReplayEventKind::Accelerometer;
+        event.down = words[1] == "on";
+    } else if (kind == "tilt") {
+        event.kind = ReplayEventKind::Acceleration;
+        if (words.size() != 2 || words[1] != "none") {
+            REPLAY_TRY(read.count(4, "tilt X Y Z|none"));
+            float* axes[] = {&event.x, &event.y, &event.z};
+            for (std::size_t i = 0; i < 3; ++i) {
+                const Result<float> value = read.finite(i + 1, "the acceleration", kMaximumAcceleration);
+                REPLAY_TRY(value);
+                *axes[i] = *value;
+            }
+            event.down = true;  // reporting
+        }
+    } else if (kind == "orientation") {
+        REPLAY_TRY(read.count(2, "orientation NAME"));
+        const std::optional<ScreenOrientation> orientation = orientationNamed(words[1]);
+        if (!orientation)
+            return fail("\"" + words[1] + "\" is not an orientation (landscape, flipped, portrait, upsidedown, unknown)");
+        event.kind = ReplayEventKind::Orientation;
+        event.orientation = *orientation;
     } else if (kind == "memory") {
         REPLAY_TRY(read.count(2, "memory MEGABYTES"));
         const auto megabytes = read.whole(1, "the memory", 0, 1'000'000'000);
@@ -487,6 +512,11 @@ std::string formatReplayEvent(const ReplayEvent& event) {
         case ReplayEventKind::Reachability: return std::string("reachability ") + reachabilityWord(event.reachability);
         case ReplayEventKind::Battery: return "battery " + number(event.value);
         case ReplayEventKind::Memory: return "memory " + std::to_string(event.memory);
+        case ReplayEventKind::Accelerometer: return std::string("accelerometer ") + (event.down ? "on" : "off");
+        case ReplayEventKind::Acceleration:
+            if (!event.down) return "tilt none";
+            return "tilt " + number(event.x) + " " + number(event.y) + " " + number(event.z);
+        case ReplayEventKind::Orientation: return std::string("orientation ") + orientationWord(event.orientation);
         case ReplayEventKind::Frame: return "frame " + number(event.value);
     }
     return "";

@@ -28,6 +28,7 @@ inline constexpr float kMaximumFrameSeconds = 1.0f;
 inline constexpr float kMaximumAxisValue = 1.0e6f;
 inline constexpr float kMaximumMouseTravel = 1.0e6f;
 inline constexpr float kMaximumWheelSteps = 1.0e4f;
+inline constexpr float kMaximumAcceleration = 1000.0f;  // m/s^2: past 100 g no phone reads anything
 
 // The sources of key and axis events a recording keeps: those no replayed
 // pointer event gives again. A level's run replays no pointers, so it keeps
@@ -52,6 +53,10 @@ enum class ReplayEventKind {
     Reachability,
     Battery,
     Memory,
+    // The motion sensing: whether there is an accelerometer, its reading, the display's way round.
+    Accelerometer,
+    Acceleration,
+    Orientation,
     Frame,
     // A level's run only: an operation a button of the interface called, and the time scale the frame starts with.
     Operation,
@@ -64,6 +69,7 @@ struct ReplayEvent {
     // Screen: width, height, dpi. Key: code, down, source. Axis: name, value, source.
     // MouseButton: button, down, x, y. MouseMove: x, y, travelX, travelY. Wheel: value.
     // Finger: finger, id, x, y. Focus: down (focused). Reachability, Battery, Memory: the condition.
+    // Accelerometer: down (present). Acceleration: down (reporting), x, y, z. Orientation: orientation.
     // Frame: value (seconds). Operation: name (the object's path), className, operation, argument.
     // TimeScale: value.
     int width = 0, height = 0;
@@ -76,7 +82,8 @@ struct ReplayEvent {
     MouseButton button = MouseButton::Left;
     PointerObserver::FingerEvent finger = PointerObserver::FingerEvent::Down;
     std::int64_t id = 0;
-    float x = 0.0f, y = 0.0f, travelX = 0.0f, travelY = 0.0f;
+    float x = 0.0f, y = 0.0f, travelX = 0.0f, travelY = 0.0f, z = 0.0f;
+    ScreenOrientation orientation = ScreenOrientation::Landscape;
     Reachability reachability = Reachability::ViaLocalAreaNetwork;
     int memory = 0;
     std::string className, operation;

@@ -103,6 +103,12 @@ void ReplayPlayer::apply(const ReplayEvent& event, ReplayTargets& targets) const
         case ReplayEventKind::Reachability: targets.platform.setReachability(event.reachability); break;
         case ReplayEventKind::Battery: targets.platform.setBatteryLevel(event.value); break;
         case ReplayEventKind::Memory: targets.platform.setSystemMemoryMegabytes(event.memory); break;
+        case ReplayEventKind::Accelerometer: targets.platform.setAccelerometer(event.down); break;
+        case ReplayEventKind::Acceleration:
+            targets.platform.setAcceleration(event.down ? std::optional<Vec3>(Vec3{event.x, event.y, event.z})
+                                                        : std::nullopt);
+            break;
+        case ReplayEventKind::Orientation: targets.platform.setScreenOrientation(event.orientation); break;
         // A level's run only: its watch applies them (the reader refuses them in a whole run).
         case ReplayEventKind::Operation:
         case ReplayEventKind::TimeScale:

@@ -23,7 +23,10 @@ bool same(const ReplayEvent& a, const ReplayEvent& b) {
     return a.width == b.width && a.height == b.height &&
            std::bit_cast<std::uint32_t>(a.dpi) == std::bit_cast<std::uint32_t>(b.dpi) &&
            a.reachability == b.reachability &&
-           std::bit_cast<std::uint32_t>(a.value) == std::bit_cast<std::uint32_t>(b.value) && a.memory == b.memory;
+           std::bit_cast<std::uint32_t>(a.value) == std::bit_cast<std::uint32_t>(b.value) && a.memory == b.memory &&
+           a.down == b.down && std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z) && a.orientation == b.orientation;
 }
 
 }  // namespace
@@ -171,6 +174,24 @@ void ReplayRecorder::conditions(const Platform& platform) {
     memory.kind = ReplayEventKind::Memory;
     memory.memory = platform.systemMemoryMegabytes();
     changed(memory_, memory);
+    // Tilt steering reads these; a device without an accelerometer writes its "off" once.
+    ReplayEvent accelerometer;
+    accelerometer.kind = ReplayEventKind::Accelerometer;
+    accelerometer.down = platform.hasAccelerometer();
+    changed(accelerometer_, accelerometer);
+    if (accelerometer.down) {
+        ReplayEvent acceleration;
+        acceleration.kind = ReplayEventKind::Acceleration;
+        if (const std::optional<Vec3> reading = platform.acceleration()) {
+            acceleration.down = true;
+            acceleration.x = reading->x, acceleration.y = reading->y, acceleration.z = reading->z;
+        }
+        changed(acceleration_, acceleration);
+        ReplayEvent orientation;
+        orientation.kind = ReplayEventKind::Orientation;
+        orientation.orientation = platform.screenOrientation();
+        changed(orientation_, orientation);
+    }
 }
 
 void ReplayRecorder::frame(float seconds) {

@@ -52,7 +52,7 @@ private:
     PointerInput* pointers_ = nullptr;
     long frames_ = 0;
     bool finished_ = false;
-    std::optional<ReplayEvent> screen_, reachability_, battery_, memory_;
+    std::optional<ReplayEvent> screen_, reachability_, battery_, memory_, accelerometer_, acceleration_, orientation_;
     struct AxisSaid {
         std::string name;
         RecordedSource source;

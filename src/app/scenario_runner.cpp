@@ -223,7 +223,10 @@ private:
             case ActionKind::Quit:
             case ActionKind::Reachability:
             case ActionKind::Battery:
-            case ActionKind::Memory: return true;
+            case ActionKind::Memory:
+            case ActionKind::Accelerometer:
+            case ActionKind::Tilt:
+            case ActionKind::Orientation: return true;
             default: return false;
         }
     }

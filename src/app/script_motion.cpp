@@ -20,7 +20,9 @@ constexpr OrientationName kOrientations[] = {{"landscape", ScreenOrientation::La
                                              {"upsidedown", ScreenOrientation::PortraitFlipped},
                                              {"unknown", ScreenOrientation::Unknown}};
 
-std::optional<float> reading(const std::string& word) {
+}  // namespace
+
+std::optional<float> accelerationWord(const std::string& word) {
     float value = 0;
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     // Past 100 g no phone reads anything.
@@ -28,6 +30,20 @@ std::optional<float> reading(const std::string& word) {
         return std::nullopt;
     return value;
 }
+
+const char* orientationWord(ScreenOrientation orientation) {
+    for (const auto& known : kOrientations)
+        if (known.orientation == orientation) return known.name;
+    return "unknown";
+}
+
+std::optional<ScreenOrientation> orientationNamed(const std::string& word) {
+    for (const auto& known : kOrientations)
+        if (word == known.name) return known.orientation;
+    return std::nullopt;
+}
+
+namespace {
 
 std::string shown(float value) {
     std::ostringstream out;
@@ -50,7 +66,7 @@ Status checkMotionWords(ActionKind kind, const std::vector<std::string>& words) 
     if (words.size() == 1 && words[0] == "none") return Status::success();
     if (words.size() != 3) return fail("expected \"tilt X Y Z\" or \"tilt none\"");
     for (const std::string& word : words)
-        if (!reading(word)) return fail("\"" + word + "\" is not an acceleration (m/s^2, within 1000)");
+        if (!accelerationWord(word)) return fail("\"" + word + "\" is not an acceleration (m/s^2, within 1000)");
     return Status::success();
 }
 
@@ -66,7 +82,7 @@ Status performMotionAction(const ScriptAction& action, HeadlessPlatform& platfor
             if (words[0] == "none")
                 platform.setAcceleration(std::nullopt);
             else
-                platform.setAcceleration(Vec3{*reading(words[0]), *reading(words[1]), *reading(words[2])});
+                platform.setAcceleration(Vec3{*accelerationWord(words[0]), *accelerationWord(words[1]), *accelerationWord(words[2])});
             break;
     }
     return Status::success();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/scenario_script.hpp"
+#include "shared/platform/platform.hpp"
 #include "shared/core/result.hpp"
 
 namespace outrigger {
@@ -21,5 +22,11 @@ Status checkMotionWords(ActionKind kind, const std::vector<std::string>& words);
 Status performMotionAction(const ScriptAction& action, HeadlessPlatform& platform);
 // $platform.accelerometer, $platform.tilt, $platform.orientation; none for other names.
 std::optional<std::string> motionValue(const std::string& name, const Platform& platform);
+
+// The words for orientations and readings, as scripts and recordings write them.
+const char* orientationWord(ScreenOrientation orientation);
+std::optional<ScreenOrientation> orientationNamed(const std::string& word);
+// A reading in m/s^2 as a word: finite and within 1000 (past 100 g no phone reads anything).
+std::optional<float> accelerationWord(const std::string& word);
 
 }  // namespace outrigger

@@ -78,6 +78,19 @@ std::vector<ReplayEvent> everyKind() {
     ReplayEvent memory = make(ReplayEventKind::Memory);
     memory.memory = 1536;
     events.push_back(memory);
+    ReplayEvent accelerometer = make(ReplayEventKind::Accelerometer);
+    accelerometer.down = true;
+    events.push_back(accelerometer);
+    ReplayEvent tilt = make(ReplayEventKind::Acceleration);
+    tilt.down = true;
+    tilt.x = 9.218f;
+    tilt.y = -3.355f;
+    tilt.z = -1e-7f;
+    events.push_back(tilt);
+    events.push_back(make(ReplayEventKind::Acceleration));  // stopped reporting
+    ReplayEvent orientation = make(ReplayEventKind::Orientation);
+    orientation.orientation = ScreenOrientation::LandscapeFlipped;
+    events.push_back(orientation);
     ReplayEvent frame = make(ReplayEventKind::Frame);
     frame.value = 1.0f / 60.0f;
     events.push_back(frame);
@@ -127,6 +140,8 @@ TEST(ReplayFile, EveryEventReadsBackBitForBit) {
         EXPECT_EQ(bits(a.travelY), bits(b.travelY));
         EXPECT_EQ(a.reachability, b.reachability);
         EXPECT_EQ(a.memory, b.memory);
+        EXPECT_EQ(bits(a.z), bits(b.z));
+        EXPECT_EQ(a.orientation, b.orientation);
         EXPECT_EQ(b.line, static_cast<int>(i) + 5);  // after the header and three facts
     }
 }
@@ -279,6 +294,12 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheLineAtFault) {
         {start + "battery 2\nend 0\n", "run.replay:4: the battery level 2 is out of range (at most 1)"},
         {start + "reachability wifi\nend 0\n", R"(run.replay:4: "wifi" is not a reachability (none, carrier, lan))"},
         {start + "focus maybe\nend 0\n", R"(run.replay:4: "maybe" is neither true nor false)"},
+        {start + "accelerometer yes\nend 0\n", R"(run.replay:4: "yes" is neither on nor off)"},
+        {start + "tilt 1 2\nend 0\n", R"(run.replay:4: expected "tilt X Y Z|none")"},
+        {start + "tilt 1 nan 2\nend 0\n", R"(run.replay:4: the acceleration "nan" is not a finite number)"},
+        {start + "tilt 1 2 1e30\nend 0\n", "run.replay:4: the acceleration 1e30 is out of range (at most 1000)"},
+        {start + "orientation sideways\nend 0\n",
+         R"(run.replay:4: "sideways" is not an orientation (landscape, flipped, portrait, upsidedown, unknown))"},
         {start + std::string("quit\0\nend 0\n", 12), "run.replay:4: a line holds a NUL byte"},
         // What only a level's run holds is refused in a whole one, and the other way round.
         {start + "key down 32 finger-1\nend 0\n",

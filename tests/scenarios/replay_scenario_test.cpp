@@ -91,7 +91,8 @@ TEST_P(ReplayScenario, TheReplayPrintsWhatTheRecordedRunPrinted) {
 
 INSTANTIATE_TEST_SUITE_P(Play, ReplayScenario,
                          ::testing::Values(Case{"touch-drive", "touch_drive.script", "\nfinger down "},
-                                           Case{"crane-work", "crane_work.script", "\nkey down "}),
+                                           Case{"crane-work", "crane_work.script", "\nkey down "},
+                                           Case{"tilt-drive", "tilt_drive.script", "\ntilt 9.218 3.355 0\n"}),
                          [](const auto& param) {
                              std::string name = param.param.name;
                              std::erase(name, '-');
