@@ -327,7 +327,8 @@ Result<ReplayEvent> parseEvent(const std::vector<std::string>& words, ParseState
         REPLAY_TRY(read.count(2, "orientation NAME"));
         const std::optional<ScreenOrientation> orientation = orientationNamed(words[1]);
         if (!orientation)
-            return fail("\"" + words[1] + "\" is not an orientation (landscape, flipped, portrait, upsidedown, unknown)");
+            return fail("\"" + words[1] +
+                        "\" is not an orientation (landscape, flipped, portrait, upsidedown, unknown)");
         event.kind = ReplayEventKind::Orientation;
         event.orientation = *orientation;
     } else if (kind == "memory") {
