@@ -63,6 +63,8 @@ bool aButtonCalls(const World& world, const Component& receiver, const std::stri
 
 }  // namespace
 
+BestRunKeeper::Watch::Watch() = default;
+
 BestRunKeeper::BestRunKeeper(World& world, BestRunStore store) : world_(world), store_(std::move(store)) {
     world_.attachBestRuns(this);
     world_.inputSystem().addObserver(*this);

@@ -74,6 +74,7 @@ private:
     };
     enum class WatchStage { Loading, Playing, Outcome, Leaving };
     struct Watch {
+        Watch();  // out of line: clang 14 cannot default it here, inside the class it is nested in
         Replay run;
         WatchStage stage = WatchStage::Loading;
         std::size_t next = 0;
