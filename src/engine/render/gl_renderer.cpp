@@ -19,6 +19,16 @@ float encodeSrgb(float linear) { return std::pow(std::clamp(linear, 0.0f, 1.0f),
 
 void setVec3(const GlApi& gl, GLint location, Vec3 v) { gl.Uniform3f(location, v.x, v.y, v.z); }
 
+// The eye, the sun and the sky's colours: what the sky, and the fog of everything drawn under it, read.
+template <typename Program>
+void setSkyUniforms(const GlApi& gl, const Program& program, const FramePlan& plan) {
+    setVec3(gl, program.eye, plan.eye);
+    setVec3(gl, program.sunDirection, plan.towardSun);
+    setVec3(gl, program.zenithColor, plan.zenithColor);
+    setVec3(gl, program.horizonColor, plan.horizonColor);
+    setVec3(gl, program.groundHazeColor, plan.groundHazeColor);
+}
+
 std::string shaderLog(const GlApi& gl, GLuint shader) {
     GLint size = 0;
     gl.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &size);
@@ -507,12 +517,8 @@ void GlRenderer::setLitUniforms(const LitProgram& program, const FramePlan& plan
     setVec3(gl_, program.sunColor, plan.sunColor);
     setVec3(gl_, program.skyAmbient, plan.skyAmbient);
     setVec3(gl_, program.groundAmbient, plan.groundAmbient);
-    setVec3(gl_, program.eye, plan.eye);
     gl_.Uniform1f(program.fogDensity, plan.fogDensity);
-    setVec3(gl_, program.sunDirection, plan.towardSun);
-    setVec3(gl_, program.zenithColor, plan.zenithColor);
-    setVec3(gl_, program.horizonColor, plan.horizonColor);
-    setVec3(gl_, program.groundHazeColor, plan.groundHazeColor);
+    setSkyUniforms(gl_, program, plan);
 }
 
 void GlRenderer::setLitLights(const LitProgram& program, const FramePlan& plan, std::uint8_t mask) {
@@ -694,11 +700,7 @@ void GlRenderer::drawSky(const FramePlan& plan) {
     const SkyProgram& sky = profile_.gridSky ? skyGrid_ : sky_;
     gl_.UseProgram(sky.id);
     gl_.UniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, plan.inverseViewProjection.data());
-    setVec3(gl_, sky.eye, plan.eye);
-    setVec3(gl_, sky.sunDirection, plan.towardSun);
-    setVec3(gl_, sky.zenithColor, plan.zenithColor);
-    setVec3(gl_, sky.horizonColor, plan.horizonColor);
-    setVec3(gl_, sky.groundHazeColor, plan.groundHazeColor);
+    setSkyUniforms(gl_, sky, plan);
     gl_.BindVertexArray(emptyVertexArray_);
     gl_.DrawArrays(GL_TRIANGLES, 0, profile_.gridSky ? shaders::kSkyGridVertices : 3);
     gl_.DepthMask(GL_TRUE);
@@ -710,12 +712,8 @@ void GlRenderer::drawColored(const FramePlan& plan, const std::vector<ColoredVer
     if (vertices.empty()) return;
     gl_.UseProgram(unlit_.id);
     gl_.UniformMatrix4fv(unlit_.viewProjection, 1, GL_FALSE, plan.viewProjection.data());
-    setVec3(gl_, unlit_.eye, plan.eye);
     gl_.Uniform1f(unlit_.fogDensity, plan.fogDensity);
-    setVec3(gl_, unlit_.sunDirection, plan.towardSun);
-    setVec3(gl_, unlit_.zenithColor, plan.zenithColor);
-    setVec3(gl_, unlit_.horizonColor, plan.horizonColor);
-    setVec3(gl_, unlit_.groundHazeColor, plan.groundHazeColor);
+    setSkyUniforms(gl_, unlit_, plan);
     gl_.BindVertexArray(coloredVertexArray_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, coloredBuffer_);
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ColoredVertex)), vertices.data(),
