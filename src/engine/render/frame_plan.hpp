@@ -14,7 +14,7 @@
 namespace outrigger {
 
 class World;
-struct GpuMesh;
+struct CachedMesh;
 
 struct MeshKey {
     MeshShape shape = MeshShape::Box;
@@ -35,7 +35,7 @@ struct MaterialParams {
 
 struct PlannedDraw {
     MeshKey key;
-    const GpuMesh* mesh = nullptr;  // filled by the renderer from key
+    const CachedMesh* mesh = nullptr;  // filled by the renderer from key
     Mat4 model;
     std::array<float, 9> normalMatrix{};
     MaterialParams material;

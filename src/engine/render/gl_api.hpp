@@ -50,6 +50,7 @@ namespace outrigger {
     X(PFNGLENABLEPROC, Enable)                                      \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)    \
     X(PFNGLFINISHPROC, Finish)                                      \
+    X(PFNGLFLUSHPROC, Flush)                                        \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)          \
     X(PFNGLFRONTFACEPROC, FrontFace)                                \

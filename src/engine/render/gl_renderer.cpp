@@ -110,9 +110,7 @@ void GlRenderer::locateLit(LitProgram& p) {
     p.viewProjection = at("uViewProjection");
     p.shadowMatrix = at("uShadowMatrix");
     p.shadowNormalOffset = at("uShadowNormalOffset");
-    p.color = at("uColor");
-    p.emission = at("uEmission");
-    p.material = at("uMaterial");
+    p.textureKind = at("uTextureKind");
     p.texture = at("uTexture");
     p.sunColor = at("uSunColor");
     p.skyAmbient = at("uSkyAmbient");
@@ -178,7 +176,6 @@ Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
     unlit_.horizonColor = at(unlit_.id, "uHorizonColor");
     unlit_.groundHazeColor = at(unlit_.id, "uGroundHazeColor");
     flat_.viewProjection = at(flat_.id, "uViewProjection");
-    flat_.color = at(flat_.id, "uColor");
     present_.scene = at(present_.id, "uScene");
     shadow_.lightViewProjection = at(shadow_.id, "uLightViewProjection");
     ui_.screen = at(ui_.id, "uScreen");
@@ -239,8 +236,44 @@ Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
                             reinterpret_cast<const void*>(offsetof(UiVertex, mode)));
     gl_.BindVertexArray(0);
 
+    // The merged meshes, refilled each frame: SceneVertex for the lit and flat programs, positions for the map.
+    gl_.GenVertexArrays(1, &sceneVertexArray_);
+    gl_.GenBuffers(1, &sceneVertexBuffer_);
+    gl_.GenBuffers(1, &sceneIndexBuffer_);
+    gl_.BindVertexArray(sceneVertexArray_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, sceneVertexBuffer_);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneIndexBuffer_);
+    constexpr GLsizei kSceneStride = sizeof(SceneVertex);
+    const struct {
+        GLint size;
+        GLenum type;
+        GLboolean normalised;
+        std::size_t offset;
+    } sceneAttributes[] = {
+        {3, GL_FLOAT, GL_FALSE, offsetof(SceneVertex, position)},
+        {4, GL_INT_2_10_10_10_REV, GL_TRUE, offsetof(SceneVertex, normal)},
+        {2, GL_FLOAT, GL_FALSE, offsetof(SceneVertex, uv)},
+        {4, GL_UNSIGNED_SHORT, GL_TRUE, offsetof(SceneVertex, color)},
+        {3, GL_FLOAT, GL_FALSE, offsetof(SceneVertex, emission)},
+        {2, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(SceneVertex, surface)},
+    };
+    for (GLuint location = 0; location < std::size(sceneAttributes); ++location) {
+        const auto& a = sceneAttributes[location];
+        gl_.EnableVertexAttribArray(location);
+        gl_.VertexAttribPointer(location, a.size, a.type, a.normalised, kSceneStride,
+                                reinterpret_cast<const void*>(a.offset));
+    }
+    gl_.GenVertexArrays(1, &shadowVertexArray_);
+    gl_.GenBuffers(1, &shadowVertexBuffer_);
+    gl_.GenBuffers(1, &shadowIndexBuffer_);
+    gl_.BindVertexArray(shadowVertexArray_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, shadowVertexBuffer_);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIndexBuffer_);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    gl_.BindVertexArray(0);
+
     gl_.GenFramebuffers(1, &shadowFramebuffer_);
-    gl_.GenBuffers(1, &instanceBuffer_);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.GetIntegerv(GL_SAMPLES, &defaultSamples_);
     setQuality(quality_);
@@ -250,19 +283,15 @@ Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
 }
 
 GlRenderer::~GlRenderer() {
-    for (auto& [key, mesh] : meshes_) {
-        gl_.DeleteVertexArrays(1, &mesh->vertexArray);
-        gl_.DeleteBuffers(1, &mesh->vertexBuffer);
-        gl_.DeleteBuffers(1, &mesh->indexBuffer);
-    }
     for (auto& [texture, entry] : uiTextures_) gl_.DeleteTextures(1, &entry.id);
     if (!textures_.empty()) gl_.DeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
     for (GLuint* id : {&whiteTexture_, &shadowMap_, &uiAtlas_})
         if (*id) gl_.DeleteTextures(1, id);
     if (shadowFramebuffer_) gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
-    for (GLuint* id : {&emptyVertexArray_, &coloredVertexArray_, &uiVertexArray_})
+    for (GLuint* id : {&emptyVertexArray_, &coloredVertexArray_, &uiVertexArray_, &sceneVertexArray_, &shadowVertexArray_})
         if (*id) gl_.DeleteVertexArrays(1, id);
-    for (GLuint* id : {&coloredBuffer_, &uiBuffer_, &instanceBuffer_})
+    for (GLuint* id : {&coloredBuffer_, &uiBuffer_, &sceneVertexBuffer_, &sceneIndexBuffer_, &shadowVertexBuffer_,
+                       &shadowIndexBuffer_})
         if (*id) gl_.DeleteBuffers(1, id);
     releaseSceneTarget();
     for (GLuint id : {lit_.id, vertexLit_.id, sky_.id, skyGrid_.id, unlit_.id, shadow_.id, flat_.id, present_.id,
@@ -270,39 +299,14 @@ GlRenderer::~GlRenderer() {
         if (id) gl_.DeleteProgram(id);
 }
 
-const GpuMesh* GlRenderer::meshFor(const MeshKey& key) {
+const CachedMesh* GlRenderer::meshFor(const MeshKey& key) {
     if (auto found = meshes_.find(key); found != meshes_.end()) {
         found->second->lastUsedFrame = frame_;
         return found->second.get();
     }
-    const MeshData data = buildMesh(key.shape, key.size, key.smooth, key.coarse);
-    auto mesh = std::make_unique<GpuMesh>();
+    auto mesh = std::make_unique<CachedMesh>();
+    mesh->data = buildMesh(key.shape, key.size, key.smooth, key.coarse);
     mesh->serial = ++meshesMade_;
-    gl_.GenVertexArrays(1, &mesh->vertexArray);
-    gl_.GenBuffers(1, &mesh->vertexBuffer);
-    gl_.GenBuffers(1, &mesh->indexBuffer);
-    gl_.BindVertexArray(mesh->vertexArray);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, mesh->vertexBuffer);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                   data.vertices.data(), GL_STATIC_DRAW);
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indexBuffer);
-    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                   data.indices.data(), GL_STATIC_DRAW);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-    gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
-    // Locations 3 to 9: the instance's matrices, pointed into the instance buffer at each draw.
-    for (GLuint location = 3; location <= 9; ++location) {
-        gl_.EnableVertexAttribArray(location);
-        gl_.VertexAttribDivisor(location, 1);
-    }
-    gl_.BindVertexArray(0);
-    mesh->indexCount = static_cast<GLsizei>(data.indices.size());
     mesh->lastUsedFrame = frame_;
     return meshes_.emplace(key, std::move(mesh)).first->second.get();
 }
@@ -312,11 +316,7 @@ void GlRenderer::resolveMeshes(FramePlan& plan) {
     // Sizes that changed (a stretched cable, a resized box) leave meshes nothing draws any more.
     if (frame_ % kMeshSweepFrames != 0) return;
     for (auto entry = meshes_.begin(); entry != meshes_.end();) {
-        GpuMesh& mesh = *entry->second;
-        if (frame_ - mesh.lastUsedFrame > kMeshSweepFrames) {
-            gl_.DeleteVertexArrays(1, &mesh.vertexArray);
-            gl_.DeleteBuffers(1, &mesh.vertexBuffer);
-            gl_.DeleteBuffers(1, &mesh.indexBuffer);
+        if (frame_ - entry->second->lastUsedFrame > kMeshSweepFrames) {
             entry = meshes_.erase(entry);
         } else {
             ++entry;
@@ -344,104 +344,32 @@ void GlRenderer::render(World& world, const UiDrawList& ui, int width, int heigh
     drawPlan(plan_, ui);
 }
 
-namespace {
-
-bool sameMaterial(const MaterialParams& a, const MaterialParams& b) {
-    return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
-           a.emission == b.emission && a.texture == b.texture && a.textureScale == b.textureScale &&
-           a.metallic == b.metallic && a.smoothness == b.smoothness;
+void GlRenderer::uploadMerged() {
+    gl_.BindVertexArray(0);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, sceneVertexBuffer_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged_.vertices.size() * sizeof(SceneVertex)),
+                   merged_.vertices.data(), GL_STREAM_DRAW);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, shadowVertexBuffer_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged_.shadowPositions.size() * sizeof(Vec3)),
+                   merged_.shadowPositions.data(), GL_STREAM_DRAW);
+    // Index buffers belong to a vertex array: each is filled with its own bound.
+    gl_.BindVertexArray(sceneVertexArray_);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged_.indices.size() * sizeof(std::uint32_t)),
+                   merged_.indices.data(), GL_STREAM_DRAW);
+    gl_.BindVertexArray(shadowVertexArray_);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(merged_.shadowIndices.size() * sizeof(std::uint32_t)),
+                   merged_.shadowIndices.data(), GL_STREAM_DRAW);
+    gl_.BindVertexArray(0);
 }
 
-// An order that puts draws which can share an instanced call next to each other.
-bool batchesBefore(const PlannedDraw& a, const PlannedDraw& b) {
-    if (a.mesh != b.mesh) return a.mesh->serial < b.mesh->serial;
-    if (a.mirrored != b.mirrored) return b.mirrored;
-    if (a.lights != b.lights) return a.lights < b.lights;
-    const MaterialParams &x = a.material, &y = b.material;
-    auto fields = [](const MaterialParams& m) {
-        return std::array<float, 11>{static_cast<float>(m.texture),
-                                     m.textureScale,
-                                     m.color.r,
-                                     m.color.g,
-                                     m.color.b,
-                                     m.color.a,
-                                     m.emission.x,
-                                     m.emission.y,
-                                     m.emission.z,
-                                     m.metallic,
-                                     m.smoothness};
-    };
-    return fields(x) < fields(y);
+namespace {
+
+const void* indexOffset(std::uint32_t firstIndex) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t));
 }
 
 }  // namespace
-
-void GlRenderer::buildBatches(const FramePlan& plan) {
-    instances_.clear();
-    opaqueBatches_.clear();
-    seeThroughBatches_.clear();
-    shadowBatches_.clear();
-    auto add = [&](std::vector<Batch>& batches, const PlannedDraw& draw, bool joinsMaterial) {
-        InstanceData instance;
-        std::copy(draw.model.m.begin(), draw.model.m.end(), instance.model);
-        std::copy(draw.normalMatrix.begin(), draw.normalMatrix.end(), instance.normal);
-        instances_.push_back(instance);
-        const float farSide = distance(draw.centre, plan.eye) + draw.radius;
-        if (batching_ && !batches.empty()) {
-            Batch& last = batches.back();
-            const bool joins = last.draw->mesh == draw.mesh && last.draw->mirrored == draw.mirrored &&
-                               last.firstInstance + last.count == static_cast<GLint>(instances_.size() - 1) &&
-                               (!joinsMaterial ||
-                                (last.draw->lights == draw.lights && sameMaterial(last.draw->material, draw.material)));
-            if (joins) {
-                ++last.count;
-                last.farthestNearEdge = std::min(last.farthestNearEdge, farSide);
-                return;
-            }
-        }
-        batches.push_back({&draw, static_cast<GLint>(instances_.size() - 1), 1, farSide});
-    };
-    order_.clear();
-    for (std::size_t i = 0; i < plan.opaqueCount; ++i)
-        if (plan.draws[i].mesh) order_.push_back(i);
-    if (batching_)
-        std::stable_sort(order_.begin(), order_.end(),
-                         [&](std::size_t a, std::size_t b) { return batchesBefore(plan.draws[a], plan.draws[b]); });
-    for (std::size_t i : order_)
-        if (plan.draws[i].inView) add(opaqueBatches_, plan.draws[i], true);
-    // Near to far, so that the depth test passes over hidden pixels before they are shaded; by the far side
-    // of the meshes, so that the ground and other large ones, behind most of what stands on them, come last.
-    if (batching_)
-        std::stable_sort(opaqueBatches_.begin(), opaqueBatches_.end(),
-                         [](const Batch& a, const Batch& b) { return a.farthestNearEdge < b.farthestNearEdge; });
-    // See-through meshes keep their order, far to near; neighbours alike still share a call.
-    for (std::size_t i = plan.opaqueCount; i < plan.draws.size(); ++i)
-        if (plan.draws[i].inView && plan.draws[i].mesh) add(seeThroughBatches_, plan.draws[i], true);
-    if (plan.shadows) {
-        for (std::size_t i : order_)
-            if (plan.draws[i].castsShadow) add(shadowBatches_, plan.draws[i], false);
-        for (std::size_t i = plan.opaqueCount; i < plan.draws.size(); ++i)
-            if (plan.draws[i].castsShadow && plan.draws[i].mesh) add(shadowBatches_, plan.draws[i], false);
-    }
-    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
-                   instances_.data(), GL_STREAM_DRAW);
-}
-
-void GlRenderer::bindInstances(const GpuMesh& mesh, GLint firstInstance) {
-    gl_.BindVertexArray(mesh.vertexArray);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const auto base = static_cast<std::size_t>(firstInstance) * sizeof(InstanceData);
-    constexpr GLsizei kStride = sizeof(InstanceData);
-    for (GLuint column = 0; column < 4; ++column)
-        gl_.VertexAttribPointer(
-            3 + column, 4, GL_FLOAT, GL_FALSE, kStride,
-            reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + column * 4 * sizeof(float)));
-    for (GLuint column = 0; column < 3; ++column)
-        gl_.VertexAttribPointer(
-            7 + column, 3, GL_FLOAT, GL_FALSE, kStride,
-            reinterpret_cast<const void*>(base + offsetof(InstanceData, normal) + column * 3 * sizeof(float)));
-}
 
 void GlRenderer::drawShadowMap(const FramePlan& plan) {
     const int size = std::max(planOptions_.shadowMapSize, 16);
@@ -477,26 +405,17 @@ void GlRenderer::drawShadowMap(const FramePlan& plan) {
     gl_.UseProgram(shadow_.id);
     gl_.UniformMatrix4fv(shadow_.lightViewProjection, 1, GL_FALSE, plan.shadowViewProjection.data());
     gl_.CullFace(GL_FRONT);
-    bool culling = false, mirrored = false;
-    gl_.Disable(GL_CULL_FACE);
     gl_.FrontFace(GL_CW);
-    for (const Batch& batch : shadowBatches_) {
-        const bool closed = batch.draw->key.shape != MeshShape::Plane;
-        if (closed != culling) {
-            culling = closed;
-            if (culling)
-                gl_.Enable(GL_CULL_FACE);
-            else
-                gl_.Disable(GL_CULL_FACE);
-        }
-        if (batch.draw->mirrored != mirrored) {
-            mirrored = batch.draw->mirrored;
-            gl_.FrontFace(mirrored ? GL_CCW : GL_CW);
-        }
-        bindInstances(*batch.draw->mesh, batch.firstInstance);
-        gl_.DrawElementsInstanced(GL_TRIANGLES, batch.draw->mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+    gl_.BindVertexArray(shadowVertexArray_);
+    for (const ShadowRun& run : merged_.shadow) {
+        if (run.closed)
+            gl_.Enable(GL_CULL_FACE);
+        else
+            gl_.Disable(GL_CULL_FACE);
+        gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                         indexOffset(run.firstIndex));
         ++stats_.shadowDraws;
-        stats_.shadowCasters += static_cast<std::size_t>(batch.count);
+        stats_.shadowCasters += run.meshes;
     }
     gl_.Disable(GL_POLYGON_OFFSET_FILL);
     gl_.Disable(GL_CULL_FACE);
@@ -545,66 +464,62 @@ void GlRenderer::setLitLights(const LitProgram& program, const FramePlan& plan, 
     }
 }
 
-void GlRenderer::drawLit(const FramePlan& plan, const std::vector<Batch>& batches) {
+namespace {
+
+// A software rasteriser starts on the triangles it has been given when told to flush, while the rest
+// are shaded and set up on this thread; one flush at the end of the pass would leave its threads idle
+// until then. A GPU's driver takes the flushes in its stride.
+constexpr std::uint32_t kIndicesBetweenFlushes = 6000;
+
+}  // namespace
+
+void GlRenderer::drawLit(const FramePlan& plan, const std::vector<MergedRun>& runs, bool flushInPieces) {
     const LitProgram& program = profile_.perPixelLighting ? lit_ : vertexLit_;
     setLitUniforms(program, plan);
     gl_.ActiveTexture(GL_TEXTURE1);
     gl_.BindTexture(GL_TEXTURE_2D, plan.shadows ? shadowMap_ : 0);
     gl_.ActiveTexture(GL_TEXTURE0);
-    GLuint boundTexture = 0;
-    bool mirrored = false;
+    gl_.BindVertexArray(sceneVertexArray_);
     int uploadedLights = -1;
-    for (const Batch& batch : batches) {
-        const PlannedDraw& draw = *batch.draw;
-        if (draw.lights != uploadedLights) {
-            setLitLights(program, plan, draw.lights);
-            uploadedLights = draw.lights;
+    std::uint32_t sinceFlush = 0;
+    for (const MergedRun& run : runs) {
+        if (run.lights != uploadedLights) {
+            setLitLights(program, plan, run.lights);
+            uploadedLights = run.lights;
         }
-        if (draw.mirrored != mirrored) {
-            mirrored = draw.mirrored;
-            gl_.FrontFace(mirrored ? GL_CCW : GL_CW);
-        }
-        const GLuint texture =
-            draw.material.texture >= 0 ? textures_[static_cast<std::size_t>(draw.material.texture)] : whiteTexture_;
-        if (texture != boundTexture) {
-            gl_.BindTexture(GL_TEXTURE_2D, texture);
-            boundTexture = texture;
-        }
-        const MaterialParams& m = draw.material;
-        gl_.Uniform4f(program.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        setVec3(gl_, program.emission, m.emission);
+        const auto texture = static_cast<std::size_t>(run.texture);
+        gl_.BindTexture(GL_TEXTURE_2D, run.texture >= 0 ? textures_[texture] : whiteTexture_);
         // 0 plain, 1 a texture with its large repeat, 2 an image at its own repeat alone (a pattern, or no detail).
-        const bool detail =
-            profile_.detailTexture && m.texture >= 0 && !texturePatterns_[static_cast<std::size_t>(m.texture)];
-        const float textureKind = m.texture < 0 ? 0.0f : (detail ? 1.0f : 2.0f);
-        gl_.Uniform4f(program.material, m.textureScale, m.metallic, m.smoothness, textureKind);
-        bindInstances(*draw.mesh, batch.firstInstance);
-        gl_.DrawElementsInstanced(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+        const bool detail = profile_.detailTexture && run.texture >= 0 && !texturePatterns_[texture];
+        gl_.Uniform1f(program.textureKind, run.texture < 0 ? 0.0f : (detail ? 1.0f : 2.0f));
+        for (std::uint32_t done = 0; done < run.indexCount;) {
+            const std::uint32_t piece = flushInPieces ? std::min(run.indexCount - done, kIndicesBetweenFlushes - sinceFlush)
+                                                      : run.indexCount;
+            gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(piece), GL_UNSIGNED_INT,
+                             indexOffset(run.firstIndex + done));
+            done += piece;
+            sinceFlush += piece;
+            if (flushInPieces && sinceFlush >= kIndicesBetweenFlushes) {
+                gl_.Flush();
+                sinceFlush = 0;
+            }
+        }
         ++stats_.meshDraws;
-        stats_.meshesDrawn += static_cast<std::size_t>(batch.count);
+        stats_.meshesDrawn += run.meshes;
     }
-    if (mirrored) gl_.FrontFace(GL_CW);
 }
 
 void GlRenderer::drawFlat(const FramePlan& plan) {
     gl_.UseProgram(flat_.id);
     gl_.UniformMatrix4fv(flat_.viewProjection, 1, GL_FALSE, plan.viewProjection.data());
-    bool mirrored = false;
-    for (const std::vector<Batch>* batches : {&opaqueBatches_, &seeThroughBatches_})
-        for (const Batch& batch : *batches) {
-            const PlannedDraw& draw = *batch.draw;
-            if (draw.mirrored != mirrored) {
-                mirrored = draw.mirrored;
-                gl_.FrontFace(mirrored ? GL_CCW : GL_CW);
-            }
-            const LinearColor& c = draw.material.color;
-            gl_.Uniform4f(flat_.color, encodeSrgb(c.r), encodeSrgb(c.g), encodeSrgb(c.b), 1.0f);
-            bindInstances(*draw.mesh, batch.firstInstance);
-            gl_.DrawElementsInstanced(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+    gl_.BindVertexArray(sceneVertexArray_);
+    for (const std::vector<MergedRun>* runs : {&merged_.opaque, &merged_.seeThrough})
+        for (const MergedRun& run : *runs) {
+            gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                             indexOffset(run.firstIndex));
             ++stats_.meshDraws;
-            stats_.meshesDrawn += static_cast<std::size_t>(batch.count);
+            stats_.meshesDrawn += run.meshes;
         }
-    if (mirrored) gl_.FrontFace(GL_CW);
 }
 
 void GlRenderer::releaseSceneTarget() {
@@ -689,7 +604,7 @@ void GlRenderer::presentSceneTarget(int width, int height) {
         target_.filter = filter;
     }
     gl_.BindVertexArray(emptyVertexArray_);
-    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 6);
     gl_.Enable(GL_DEPTH_TEST);
 }
 
@@ -961,7 +876,10 @@ void GlRenderer::drawPlan(const FramePlan& plan, const UiDrawList& ui, PlanDrawi
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);
     gl_.Disable(GL_BLEND);
-    if (drawing != PlanDrawing::ClearOnly) buildBatches(plan);
+    if (drawing != PlanDrawing::ClearOnly) {
+        mergeDraws(plan, batching_, merged_);
+        uploadMerged();
+    }
     const bool lit = drawing == PlanDrawing::Lit;
     if (lit && plan.shadows) drawShadowMap(plan);
 
@@ -986,13 +904,13 @@ void GlRenderer::drawPlan(const FramePlan& plan, const UiDrawList& ui, PlanDrawi
     if (drawing == PlanDrawing::Flat) {
         drawFlat(plan);
     } else if (lit) {
-        drawLit(plan, opaqueBatches_);
+        drawLit(plan, merged_.opaque, true);
         if (plan.sky) drawSky(plan);
-        if (!seeThroughBatches_.empty() || !plan.ribbons.empty()) {
+        if (!merged_.seeThrough.empty() || !plan.ribbons.empty()) {
             gl_.Enable(GL_BLEND);
             gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             gl_.DepthMask(GL_FALSE);
-            drawLit(plan, seeThroughBatches_);
+            drawLit(plan, merged_.seeThrough, false);
             gl_.Disable(GL_CULL_FACE);
             drawColored(plan, plan.ribbons, GL_TRIANGLES);
             gl_.DepthMask(GL_TRUE);

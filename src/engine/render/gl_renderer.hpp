@@ -13,6 +13,7 @@
 #include "engine/render/frame_plan.hpp"
 #include "engine/render/gl_api.hpp"
 #include "engine/render/graphics_quality.hpp"
+#include "engine/render/merged_draws.hpp"
 #include "engine/render/procedural_textures.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/ui_atlas.hpp"
@@ -22,18 +23,9 @@ namespace outrigger {
 
 class ProgramCache;
 
-struct GpuMesh {
-    GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
-    GLsizei indexCount = 0;
-    std::uint64_t lastUsedFrame = 0;
-    // In the order the renderer made them: draws sorted by it come in the same order in every run,
-    // as draws sorted by their address would not.
-    std::uint64_t serial = 0;
-};
-
 // What the last frame drew: GL draw calls and the meshes they covered.
 struct RenderStats {
-    std::size_t meshDraws = 0;      // draw calls of lit meshes (a batch is one)
+    std::size_t meshDraws = 0;      // merged runs of lit meshes drawn (a long one goes in pieces)
     std::size_t meshesDrawn = 0;    // meshes they drew; the culled ones are not among them
     std::size_t shadowDraws = 0;    // draw calls into the shadow map
     std::size_t shadowCasters = 0;  // meshes drawn into it
@@ -71,7 +63,7 @@ public:
     void setQuality(GraphicsQuality quality);
     GraphicsQuality quality() const { return quality_; }
     const QualityProfile& profile() const { return profile_; }
-    // Repeated meshes with one material in one instanced draw (on by default).
+    // Meshes of one texture and set of lamps merged into one draw (on by default); else a draw each.
     void setBatching(bool on) { batching_ = on; }
     // The interface's images in one atlas, quads trimmed to what they show (on by default); else one by one.
     void setUiAtlas(bool on) { uiAtlasOn_ = on; }
@@ -84,7 +76,7 @@ private:
     struct LitProgram {
         GLuint id = 0;
         GLint viewProjection, shadowMatrix, shadowNormalOffset;
-        GLint color, emission, material, texture, sunColor, skyAmbient, groundAmbient;
+        GLint textureKind, texture, sunColor, skyAmbient, groundAmbient;
         GLint shadowsOn, shadowMap, shadowTexel, shadowTaps, lightCount, lightPositionRange, lightColorKind,
             lightDirectionCone;
         GLint eye, fogDensity, sunDirection, zenithColor, horizonColor, groundHazeColor;
@@ -103,23 +95,11 @@ private:
     };
     struct FlatProgram {
         GLuint id = 0;
-        GLint viewProjection, color;
+        GLint viewProjection;
     };
     struct PresentProgram {
         GLuint id = 0;
         GLint scene;
-    };
-    // Per instance: the model matrix's columns and the normal matrix's.
-    struct InstanceData {
-        float model[16];
-        float normal[9];
-    };
-    // Consecutive instances of one mesh with one material.
-    struct Batch {
-        const PlannedDraw* draw = nullptr;
-        GLint firstInstance = 0;
-        GLsizei count = 0;
-        float farthestNearEdge = 0.0f;  // the least, over its meshes, of how far their far side is from the eye
     };
     // Where the scene is drawn when it is smaller than the screen or multisampled.
     struct SceneTarget {
@@ -144,15 +124,15 @@ private:
     explicit GlRenderer(const GlApi& gl) : gl_(gl) {}
     Status initialise(std::vector<std::vector<TextureImage>> painted);
     Result<GLuint> buildProgram(const char* vertex, const char* fragment, const char* name);
-    const GpuMesh* meshFor(const MeshKey& key);
+    const CachedMesh* meshFor(const MeshKey& key);
     void resolveMeshes(FramePlan& plan);
     void locateLit(LitProgram& program);
-    void buildBatches(const FramePlan& plan);
-    void bindInstances(const GpuMesh& mesh, GLint firstInstance);
+    void uploadMerged();
     void drawShadowMap(const FramePlan& plan);
     void setLitUniforms(const LitProgram& program, const FramePlan& plan);
     void setLitLights(const LitProgram& program, const FramePlan& plan, std::uint8_t mask);
-    void drawLit(const FramePlan& plan, const std::vector<Batch>& batches);
+    // flushInPieces: hands the rasteriser the runs a few thousand triangles at a time (the opaque pass).
+    void drawLit(const FramePlan& plan, const std::vector<MergedRun>& runs, bool flushInPieces);
     void drawFlat(const FramePlan& plan);
     bool bindSceneTarget(int width, int height, int samples);
     void presentSceneTarget(int width, int height);
@@ -181,13 +161,12 @@ private:
     bool batching_ = true;
     bool uiAtlasOn_ = true;
     RenderStats stats_;
-    std::vector<InstanceData> instances_;
-    std::vector<std::size_t> order_;
-    std::vector<Batch> opaqueBatches_, seeThroughBatches_, shadowBatches_;
-    GLuint instanceBuffer_ = 0;
+    MergedDraws merged_;
+    GLuint sceneVertexArray_ = 0, sceneVertexBuffer_ = 0, sceneIndexBuffer_ = 0;
+    GLuint shadowVertexArray_ = 0, shadowVertexBuffer_ = 0, shadowIndexBuffer_ = 0;
     SceneTarget target_;
     int defaultSamples_ = 0;  // of the window's own framebuffer
-    std::unordered_map<MeshKey, std::unique_ptr<GpuMesh>, MeshKeyHash> meshes_;
+    std::unordered_map<MeshKey, std::unique_ptr<CachedMesh>, MeshKeyHash> meshes_;
     std::uint64_t meshesMade_ = 0;
     std::vector<GLuint> textures_;       // by index in proceduralTextureNames()
     std::vector<bool> texturePatterns_;  // the same, for proceduralTextureIsPattern

@@ -1,5 +1,6 @@
 #include "engine/render/render_math.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -135,6 +136,13 @@ float determinant3x3(const Mat4& m) {
     return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
            m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
            m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+float displayCurve(float linear) {
+    const float x = std::max(linear, 0.0f);
+    const float mapped = std::clamp((x * (2.51f * x + 0.03f)) / (x * (2.43f * x + 0.59f) + 0.14f), 0.0f, 1.0f);
+    const float s = std::sqrt(mapped);
+    return s * (1.3645889f + 3.3681182f * s) / (1.0f + 3.7327071f * s);
 }
 
 std::array<float, 9> normalMatrix(const Mat4& m) {

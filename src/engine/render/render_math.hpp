@@ -42,6 +42,10 @@ float determinant3x3(const Mat4& m);
 // The inverse transpose of the upper 3x3, as 9 floats column-major: turns normals under non-uniform scale.
 std::array<float, 9> normalMatrix(const Mat4& m);
 
+// What the shaders show for linear light: the filmic curve, then the display's 1/2.2 power as they
+// work it out (a rational function of the square root).
+float displayCurve(float linear);
+
 // sRGB channel 0..255 to linear light 0..1.
 float srgbToLinear(std::uint8_t channel);
 struct LinearColor {

@@ -20,50 +20,61 @@ namespace {
     "    return sky;\n"                                                                     \
     "}\n"
 
-// Exposure, a filmic curve (a fit of the ACES one) and the sRGB encoding.
+// Exposure, a filmic curve (a fit of the ACES one) and the display's 1/2.2 power, this last as a
+// rational function of the square root (within half a level of 255 of the power, 1 at 1): pow costs a
+// software rasteriser a logarithm and an exponential at every pixel. displayCurve() in render_math
+// is the same on the CPU.
 #define OUTRIGGER_DISPLAY_FUNCTIONS                                                         \
     "vec3 toDisplay(vec3 linear) {\n"                                                       \
     "    vec3 x = linear * 1.0;\n"                                                          \
     "    vec3 mapped = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n" \
-    "    return pow(mapped, vec3(1.0 / 2.2));\n"                                            \
+    "    vec3 s = sqrt(mapped);\n"                                                          \
+    "    return s * (1.3645889 + 3.3681182 * s) / (1.0 + 3.7327071 * s);\n"                 \
+    "}\n"
+
+// The haze takes the horizon's colour, warmer towards the sun. Reads uEye, uSunDirection, uHorizonColor.
+#define OUTRIGGER_HAZE_FUNCTION                                                             \
+    "vec3 hazeColor(vec3 worldPosition) {\n"                                                \
+    "    vec3 toPoint = worldPosition - uEye;\n"                                            \
+    "    float towardSun = max(dot(toPoint, uSunDirection), 0.0) / max(length(toPoint), 1e-4);\n" \
+    "    return uHorizonColor + vec3(0.25, 0.21, 0.15) * (towardSun * towardSun * towardSun);\n" \
     "}\n"
 
 #define OUTRIGGER_FOG_FUNCTIONS                                                             \
     "uniform vec3 uEye;\n"                                                                  \
     "uniform float uFogDensity;\n"                                                          \
-    "vec3 withFog(vec3 color, vec3 worldPosition) {\n"                                      \
-    "    vec3 toPoint = worldPosition - uEye;\n"                                            \
-    "    float distance = length(toPoint);\n"                                               \
-    "    float thickness = distance * uFogDensity;\n"                                      \
+    OUTRIGGER_HAZE_FUNCTION                                                                 \
+    "vec3 withFog(vec3 color, vec3 worldPosition, vec3 haze) {\n"                           \
+    "    float thickness = length(worldPosition - uEye) * uFogDensity;\n"                   \
     "    float fog = 1.0 - exp(-thickness * thickness);\n" /* clear near, thick far */      \
-    /* The haze takes the horizon's colour, warmer towards the sun. */                      \
-    "    float towardSun = max(dot(toPoint / max(distance, 1e-4), uSunDirection), 0.0);\n"  \
-    "    vec3 haze = uHorizonColor + vec3(0.25, 0.21, 0.15) * (towardSun * towardSun * towardSun);\n" \
     "    return mix(color, haze, fog);\n"                                                   \
-    "}\n"
+    "}\n"                                                                                   \
+    "vec3 withFog(vec3 color, vec3 worldPosition) { return withFog(color, worldPosition, hazeColor(worldPosition)); }\n"
 
 }  // namespace
 
-const char* const kLitVertex = R"(
+const char* const kLitVertex = "#ifdef VERTEX_LIGHTING\n"
+                                "uniform vec3 uEye;\n"
+                                "uniform vec3 uSunDirection;\n"
+                                "uniform vec3 uHorizonColor;\n"
+                                OUTRIGGER_HAZE_FUNCTION
+                                "#endif\n"
+                                R"(
+// The merged meshes: world space, each vertex carrying its mesh's material.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aModel0;  // the model matrix's columns, one set an instance
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec3 aNormal0;  // and its normal matrix's
-layout(location = 8) in vec3 aNormal1;
-layout(location = 9) in vec3 aNormal2;
+layout(location = 2) in vec2 aUv;        // times the material's repeat
+layout(location = 3) in vec4 aColor;     // linear
+layout(location = 4) in vec3 aEmission;  // linear, zero while the switch is off
+layout(location = 5) in vec2 aSurface;   // metallic, smoothness
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
 out vec3 vWorldPosition;
-out vec3 vNormal;
 out vec2 vUv;
 #ifdef VERTEX_LIGHTING
-// Ambient, sun and lamps per vertex: what a flat face shows alike all over, at a fraction of the cost.
-uniform vec3 uSunDirection;
+// Ambient, sun and lamps per vertex: what a flat face shows alike all over, at a fraction of the cost;
+// the haze's colour too, which changes slowly across the view (how thick the fog is stays per pixel).
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
@@ -71,21 +82,24 @@ uniform mediump int uLightCount;  // as the fragment stage declares it
 uniform vec4 uLightPositionRange[8];
 uniform vec4 uLightColorKind[8];
 uniform vec4 uLightDirectionCone[8];
-out vec3 vLight;
+out vec3 vLitColor;              // the material's colour lit, before its texture
+flat out vec4 vEmissionAlpha;
+out vec3 vHaze;
 #else
+out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+flat out vec2 vSurface;
 out vec4 vShadowPosition;
 #endif
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vWorldPosition = aPosition;
     vUv = aUv;
 #ifdef VERTEX_LIGHTING
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(aNormal);
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * max(dot(n, uSunDirection), 0.0);
     for (int i = 0; i < uLightCount; ++i) {
-        vec3 toLight = uLightPositionRange[i].xyz - world.xyz;
+        vec3 toLight = uLightPositionRange[i].xyz - aPosition;
         float distance = length(toLight);
         vec3 l = toLight / max(distance, 1e-4);
         float reach = clamp(1.0 - pow(distance / uLightPositionRange[i].w, 2.0), 0.0, 1.0);
@@ -96,23 +110,35 @@ void main() {
         }
         light += uLightColorKind[i].rgb * (strength * max(dot(n, l), 0.0));
     }
-    vLight = light;
+    // No reflections here: metal keeps half its colour as diffuse rather than going black.
+    vLitColor = aColor.rgb * (1.0 - 0.5 * aSurface.x) * light;
+    vEmissionAlpha = vec4(aEmission, aColor.a);
+    vHaze = hazeColor(aPosition);
 #else
+    vNormal = aNormal;
+    vColor = aColor;
+    vEmission = aEmission;
+    vSurface = aSurface;
     // Pushed out along the normal so that a surface does not shadow itself.
-    vShadowPosition = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0);
+    vShadowPosition = uShadowMatrix * vec4(aPosition + normalize(aNormal) * uShadowNormalOffset, 1.0);
 #endif
-    gl_Position = uViewProjection * world;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 const char* const kLitFragment = "precision highp float;\n"
                                  "precision mediump sampler2DShadow;\n"
                                  "in vec3 vWorldPosition;\n"
-                                 "in vec3 vNormal;\n"
                                  "in vec2 vUv;\n"
                                  "#ifdef VERTEX_LIGHTING\n"
-                                 "in vec3 vLight;\n"
+                                 "in vec3 vLitColor;\n"
+                                 "flat in vec4 vEmissionAlpha;\n"
+                                 "in vec3 vHaze;\n"
                                  "#else\n"
+                                 "in vec3 vNormal;\n"
+                                 "flat in vec4 vColor;\n"
+                                 "flat in vec3 vEmission;\n"
+                                 "flat in vec2 vSurface;\n"
                                  "in vec4 vShadowPosition;\n"
                                  "#endif\n"
                                  "out vec4 fragColor;\n"
@@ -120,9 +146,7 @@ const char* const kLitFragment = "precision highp float;\n"
                                  OUTRIGGER_DISPLAY_FUNCTIONS
                                  OUTRIGGER_FOG_FUNCTIONS
                                  R"(
-uniform vec4 uColor;         // linear
-uniform vec3 uEmission;      // linear, zero while the switch is off
-uniform vec4 uMaterial;      // texture repeats a metre, metallic, smoothness, 1 with a texture (2: a pattern)
+uniform float uTextureKind;  // 0 none, 1 a texture with its large repeat, 2 an image at its own repeat alone
 uniform sampler2D uTexture;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
@@ -138,11 +162,10 @@ uniform vec4 uLightDirectionCone[8]; // spot: direction, cosine of the cone's ha
 
 #ifdef VERTEX_LIGHTING
 void main() {
-    vec3 albedo = uColor.rgb;
-    if (uMaterial.w > 0.5) albedo *= texture(uTexture, vUv * uMaterial.x).rgb;
-    // No reflections here: metal keeps half its colour as diffuse rather than going black.
-    vec3 color = albedo * (1.0 - 0.5 * uMaterial.y) * vLight + uEmission;
-    fragColor = vec4(toDisplay(withFog(color, vWorldPosition)), uColor.a);
+    vec3 color = vLitColor;
+    if (uTextureKind > 0.5) color *= texture(uTexture, vUv).rgb;
+    color += vEmissionAlpha.rgb;
+    fragColor = vec4(toDisplay(withFog(color, vWorldPosition, vHaze)), vEmissionAlpha.a);
 }
 #else
 float sunVisibility() {
@@ -172,16 +195,15 @@ vec3 specular(vec3 n, vec3 l, vec3 v, vec3 f0, float shininess) {
 void main() {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uEye - vWorldPosition);
-    vec3 albedo = uColor.rgb;
-    if (uMaterial.w > 0.5) {
-        vec2 uv = vUv * uMaterial.x;
+    vec3 albedo = vColor.rgb;
+    if (uTextureKind > 0.5) {
         // A second, much larger repeat of the same image breaks up the tiling.
-        vec3 texel = texture(uTexture, uv).rgb;
-        if (uMaterial.w < 1.5) texel *= mix(vec3(1.0), texture(uTexture, uv * 0.071 + 0.37).rgb * 1.2, 0.55);
+        vec3 texel = texture(uTexture, vUv).rgb;
+        if (uTextureKind < 1.5) texel *= mix(vec3(1.0), texture(uTexture, vUv * 0.071 + 0.37).rgb * 1.2, 0.55);
         albedo *= texel;
     }
-    float metallic = uMaterial.y;
-    float smoothness = uMaterial.z;
+    float metallic = vSurface.x;
+    float smoothness = vSurface.y;
     float shininess = exp2(10.0 * smoothness + 1.0);
     vec3 f0 = mix(vec3(0.04), albedo, metallic);
     vec3 diffuse = albedo * (1.0 - metallic);
@@ -219,47 +241,47 @@ void main() {
         vec3 fresnel = f0 + (1.0 - f0) * (facingView2 * facingView2 * facingView);
         color += skyColor(reflected, false) * fresnel * (smoothness * smoothness) * 0.8;
     }
-    color += uEmission;
-    fragColor = vec4(toDisplay(withFog(color, vWorldPosition)), uColor.a);
+    color += vEmission;
+    fragColor = vec4(toDisplay(withFog(color, vWorldPosition)), vColor.a);
 }
 #endif
 )";
 
 const char* const kShadowVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
+layout(location = 0) in vec3 aPosition;  // world
 uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)); }
+void main() { gl_Position = uLightViewProjection * vec4(aPosition, 1.0); }
 )";
 
-// The floor of the benchmark: the same triangles in one flat colour, nothing lit.
+// The floor of the benchmark: the same triangles, each mesh in its own colour, nothing lit.
 const char* const kFlatVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
+layout(location = 0) in vec3 aPosition;  // world
+layout(location = 3) in vec4 aColor;     // linear
 uniform mat4 uViewProjection;
-void main() { gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)); }
+flat out vec4 vColor;
+void main() {
+    vColor = vec4(pow(aColor.rgb, vec3(1.0 / 2.2)), 1.0);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
 )";
 
 const char* const kFlatFragment = R"(
 precision mediump float;
-uniform vec4 uColor;
+flat in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = uColor; }
+void main() { fragColor = vColor; }
 )";
 
-// The scene drawn smaller (or multisampled) onto the screen: one triangle over it.
+// The scene drawn smaller (or multisampled) onto the screen: two triangles over it, an upright
+// rectangle, which a software rasteriser fills without testing the triangles' edges.
 const char* const kPresentVertex = R"(
 out vec2 vUv;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    // Corners 0 1 2, 0 2 3 of the screen, counted from its bottom left.
+    int corner = gl_VertexID < 3 ? gl_VertexID : (gl_VertexID == 3 ? 0 : gl_VertexID - 2);
+    vec2 at = vec2(corner == 2 || corner == 3 ? 1.0 : 0.0, corner == 1 || corner == 2 ? 1.0 : 0.0);
+    vUv = at;
+    gl_Position = vec4(at * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 

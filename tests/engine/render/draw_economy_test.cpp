@@ -1,7 +1,7 @@
 // What the renderer leaves out and what it merges, on small scenes drawn
 // offscreen through GL: meshes outside the view are not drawn, casters
-// outside the sun's box are not drawn into its map, repeated meshes share
-// one instanced draw with the same picture as one draw each, and every
+// outside the sun's box are not drawn into its map, meshes of one texture
+// share one merged draw with the same picture as one draw each, and every
 // quality level shows the same scene.
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ TEST_F(DrawEconomy, ACasterOutsideTheSunsBoxIsNotDrawnIntoItsMap) {
     EXPECT_EQ(renderer->lastStats().shadowCasters, 0u);
 }
 
-TEST_F(DrawEconomy, RepeatedMeshesShareADrawAndLookTheSameAsDrawnOneByOne) {
+TEST_F(DrawEconomy, MeshesOfOneTextureShareADrawAndLookTheSameAsDrawnOneByOne) {
     renderer->setQuality(GraphicsQuality::Medium);  // shadows, no multisampling to blur a difference away
     mesh("Ground", {0, -0.05f, 5}).size = {40, 0.1f, 40};
     for (int i = 0; i < 12; ++i) {
@@ -135,7 +135,7 @@ TEST_F(DrawEconomy, RepeatedMeshesShareADrawAndLookTheSameAsDrawnOneByOne) {
 
     EXPECT_EQ(merged.meshesDrawn, unbatched.meshesDrawn);
     EXPECT_EQ(unbatched.meshDraws, unbatched.meshesDrawn);
-    EXPECT_EQ(merged.meshDraws, 4u) << "ground, crates, posts, the odd one";
+    EXPECT_EQ(merged.meshDraws, 2u) << "the crates' texture; the ground, the posts and the odd one plain";
     EXPECT_LT(merged.shadowDraws, unbatched.shadowDraws);
     const auto [mean, share] = difference(oneByOne, batched);
     EXPECT_LT(mean, 0.5);

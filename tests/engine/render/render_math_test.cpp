@@ -1,9 +1,15 @@
 // The drawing matrices in this left-handed frame: where the camera's
 // projection puts points, that the view undoes the camera's pose, and that
-// normals stay perpendicular to surfaces under uneven scale.
+// normals stay perpendicular to surfaces under uneven scale, and the display
+// curve the shaders share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/render/render_math.hpp"
+#include "engine/render/shaders.hpp"
 
 namespace outrigger::testing {
 namespace {
@@ -62,6 +68,27 @@ TEST(RenderMath, SrgbDecoding) {
     EXPECT_FLOAT_EQ(srgbToLinear(255), 1.0f);
     EXPECT_NEAR(srgbToLinear(128), 0.2158f, 1e-4f);
     EXPECT_NEAR(srgbToLinear(10), 10.0f / 255.0f / 12.92f, 1e-6f);  // the straight part near black
+}
+
+TEST(RenderMath, TheDisplayCurveKeepsWithinHalfALevelOfThePowerItStandsFor) {
+    // The filmic curve then the 1/2.2 power, as pow would give them.
+    auto reference = [](double x) {
+        const double mapped = std::clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+        return std::pow(mapped, 1.0 / 2.2);
+    };
+    double worst = 0.0;
+    for (int i = 0; i <= 20000; ++i) {
+        const double x = 16.0 * std::pow(i / 20000.0, 3.0);  // dense in the darks
+        worst = std::max(worst, std::fabs(displayCurve(static_cast<float>(x)) - reference(x)));
+    }
+    EXPECT_LT(worst * 255.0, 0.5);
+    EXPECT_FLOAT_EQ(displayCurve(0.0f), 0.0f);
+    EXPECT_NEAR(displayCurve(1000.0f), 1.0f, 1e-6f) << "white stays white";
+    EXPECT_FLOAT_EQ(displayCurve(-1.0f), 0.0f);
+    // The shaders work it out with the same numbers.
+    const std::string lit = shaders::kLitFragment;
+    for (const char* number : {"1.3645889", "3.3681182", "3.7327071"})
+        EXPECT_NE(lit.find(number), std::string::npos) << number;
 }
 
 }  // namespace
