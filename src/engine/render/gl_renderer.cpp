@@ -344,18 +344,23 @@ void GlRenderer::render(World& world, const UiDrawList& ui, int width, int heigh
     drawPlan(plan_, ui);
 }
 
-void GlRenderer::uploadMerged() {
+void GlRenderer::uploadSceneDraws() {
     gl_.BindVertexArray(0);
     gl_.BindBuffer(GL_ARRAY_BUFFER, sceneVertexBuffer_);
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged_.vertices.size() * sizeof(SceneVertex)),
                    merged_.vertices.data(), GL_STREAM_DRAW);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, shadowVertexBuffer_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged_.shadowPositions.size() * sizeof(Vec3)),
-                   merged_.shadowPositions.data(), GL_STREAM_DRAW);
-    // Index buffers belong to a vertex array: each is filled with its own bound.
+    // An index buffer belongs to its vertex array: it is filled with that one bound.
     gl_.BindVertexArray(sceneVertexArray_);
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged_.indices.size() * sizeof(std::uint32_t)),
                    merged_.indices.data(), GL_STREAM_DRAW);
+    gl_.BindVertexArray(0);
+}
+
+void GlRenderer::uploadShadowCasters() {
+    gl_.BindVertexArray(0);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, shadowVertexBuffer_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged_.shadowPositions.size() * sizeof(Vec3)),
+                   merged_.shadowPositions.data(), GL_STREAM_DRAW);
     gl_.BindVertexArray(shadowVertexArray_);
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
                    static_cast<GLsizeiptr>(merged_.shadowIndices.size() * sizeof(std::uint32_t)),
@@ -876,12 +881,18 @@ void GlRenderer::drawPlan(const FramePlan& plan, const UiDrawList& ui, PlanDrawi
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);
     gl_.Disable(GL_BLEND);
-    if (drawing != PlanDrawing::ClearOnly) {
-        mergeDraws(plan, batching_, merged_);
-        uploadMerged();
-    }
     const bool lit = drawing == PlanDrawing::Lit;
-    if (lit && plan.shadows) drawShadowMap(plan);
+    if (lit && plan.shadows) {
+        // The map first, handed to the rasteriser before the scene's meshes are merged on this thread.
+        mergeShadowCasters(plan, batching_, merged_);
+        uploadShadowCasters();
+        drawShadowMap(plan);
+        gl_.Flush();
+    }
+    if (drawing != PlanDrawing::ClearOnly) {
+        mergeSceneDraws(plan, batching_, merged_);
+        uploadSceneDraws();
+    }
 
     // The scene at the level's share of the screen, or multisampled where the screen is not.
     const float scale = std::clamp(profile_.renderScale, 0.25f, 1.0f);

@@ -127,7 +127,8 @@ private:
     const CachedMesh* meshFor(const MeshKey& key);
     void resolveMeshes(FramePlan& plan);
     void locateLit(LitProgram& program);
-    void uploadMerged();
+    void uploadSceneDraws();
+    void uploadShadowCasters();
     void drawShadowMap(const FramePlan& plan);
     void setLitUniforms(const LitProgram& program, const FramePlan& plan);
     void setLitLights(const LitProgram& program, const FramePlan& plan, std::uint8_t mask);

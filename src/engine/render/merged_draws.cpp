@@ -92,13 +92,15 @@ Vec3 unpackNormal(std::uint32_t packed) {
 }
 
 void mergeDraws(const FramePlan& plan, bool merge, MergedDraws& out) {
+    mergeShadowCasters(plan, merge, out);
+    mergeSceneDraws(plan, merge, out);
+}
+
+void mergeSceneDraws(const FramePlan& plan, bool merge, MergedDraws& out) {
     out.vertices.clear();
     out.indices.clear();
     out.opaque.clear();
     out.seeThrough.clear();
-    out.shadowPositions.clear();
-    out.shadowIndices.clear();
-    out.shadow.clear();
     auto drawnAt = [&](std::size_t i) { return plan.draws[i].mesh != nullptr; };
 
     // Opaque: nearest first; each texture and set of lamps a run, the runs in the order of their nearest mesh.
@@ -155,6 +157,13 @@ void mergeDraws(const FramePlan& plan, bool merge, MergedDraws& out) {
         run.indexCount = static_cast<std::uint32_t>(out.indices.size()) - run.firstIndex;
     }
 
+}
+
+void mergeShadowCasters(const FramePlan& plan, bool merge, MergedDraws& out) {
+    out.shadowPositions.clear();
+    out.shadowIndices.clear();
+    out.shadow.clear();
+    auto drawnAt = [&](std::size_t i) { return plan.draws[i].mesh != nullptr; };
     if (!plan.shadows) return;
     // Casters: the closed shapes in one run, the open ones in another (or one run each without merging).
     for (bool closed : {true, false}) {

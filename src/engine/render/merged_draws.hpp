@@ -67,6 +67,10 @@ struct MergedDraws {
 // pictures must not change, only the number of draws). Triangles of a mirrored mesh are turned
 // round, so every triangle winds as an unmirrored one does. The buffers keep their capacity.
 void mergeDraws(const FramePlan& plan, bool merge, MergedDraws& out);
+// Its two halves, for a renderer that draws the shadow map while it merges the rest: the vertices,
+// indices and runs of the scene; the shadow map's.
+void mergeSceneDraws(const FramePlan& plan, bool merge, MergedDraws& out);
+void mergeShadowCasters(const FramePlan& plan, bool merge, MergedDraws& out);
 
 // The packing of SceneVertex, for tests: components in -1..1, 511 steps each side.
 std::uint32_t packNormal(Vec3 unit);

@@ -12,10 +12,14 @@ namespace {
     "uniform vec3 uGroundHazeColor;\n"                                                      \
     "vec3 skyColor(vec3 direction, bool withSun) {\n"                                       \
     "    float up = direction.y;\n"                                                         \
-    "    vec3 sky = up >= 0.0 ? mix(uHorizonColor, uZenithColor, pow(up, 0.55))\n"         \
+    /* up to the power 0.55, within 0.0014, without pow's logarithm and exponential */      \
+    "    float root = sqrt(max(up, 0.0));\n"                                                \
+    "    float rise = root * (0.7250453 + 2.3922472 * root) / (1.0 + 2.1172925 * root);\n"  \
+    "    vec3 sky = up >= 0.0 ? mix(uHorizonColor, uZenithColor, rise)\n"                   \
     "                         : mix(uHorizonColor, uGroundHazeColor, min(1.0, -up * 6.0));\n" \
     "    float towardSun = max(dot(direction, uSunDirection), 0.0);\n"                      \
-    "    sky += vec3(1.0, 0.85, 0.6) * (0.25 * pow(towardSun, 12.0));\n"                     \
+    "    float towardSun4 = towardSun * towardSun * towardSun * towardSun;\n"              \
+    "    sky += vec3(1.0, 0.85, 0.6) * (0.25 * towardSun4 * towardSun4 * towardSun4);\n"     \
     "    if (withSun) sky += vec3(1.0, 0.95, 0.85) * (30.0 * smoothstep(0.9994, 0.9998, towardSun));\n" \
     "    return sky;\n"                                                                     \
     "}\n"
@@ -53,12 +57,10 @@ namespace {
 
 }  // namespace
 
-const char* const kLitVertex = "#ifdef VERTEX_LIGHTING\n"
-                                "uniform vec3 uEye;\n"
+const char* const kLitVertex = "uniform vec3 uEye;\n"
                                 "uniform vec3 uSunDirection;\n"
                                 "uniform vec3 uHorizonColor;\n"
                                 OUTRIGGER_HAZE_FUNCTION
-                                "#endif\n"
                                 R"(
 // The merged meshes: world space, each vertex carrying its mesh's material.
 layout(location = 0) in vec3 aPosition;
@@ -72,9 +74,10 @@ uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
 out vec3 vWorldPosition;
 out vec2 vUv;
+// The haze's colour, which changes slowly across the view (how thick the fog is stays per pixel).
+out vec3 vHaze;
 #ifdef VERTEX_LIGHTING
-// Ambient, sun and lamps per vertex: what a flat face shows alike all over, at a fraction of the cost;
-// the haze's colour too, which changes slowly across the view (how thick the fog is stays per pixel).
+// Ambient, sun and lamps per vertex: what a flat face shows alike all over, at a fraction of the cost.
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
@@ -84,7 +87,6 @@ uniform vec4 uLightColorKind[8];
 uniform vec4 uLightDirectionCone[8];
 out vec3 vLitColor;              // the material's colour lit, before its texture
 flat out vec4 vEmissionAlpha;
-out vec3 vHaze;
 #else
 out vec3 vNormal;
 flat out vec4 vColor;
@@ -95,6 +97,7 @@ out vec4 vShadowPosition;
 void main() {
     vWorldPosition = aPosition;
     vUv = aUv;
+    vHaze = hazeColor(aPosition);
 #ifdef VERTEX_LIGHTING
     vec3 n = normalize(aNormal);
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * max(dot(n, uSunDirection), 0.0);
@@ -113,7 +116,6 @@ void main() {
     // No reflections here: metal keeps half its colour as diffuse rather than going black.
     vLitColor = aColor.rgb * (1.0 - 0.5 * aSurface.x) * light;
     vEmissionAlpha = vec4(aEmission, aColor.a);
-    vHaze = hazeColor(aPosition);
 #else
     vNormal = aNormal;
     vColor = aColor;
@@ -130,10 +132,10 @@ const char* const kLitFragment = "precision highp float;\n"
                                  "precision mediump sampler2DShadow;\n"
                                  "in vec3 vWorldPosition;\n"
                                  "in vec2 vUv;\n"
+                                 "in vec3 vHaze;\n"
                                  "#ifdef VERTEX_LIGHTING\n"
                                  "in vec3 vLitColor;\n"
                                  "flat in vec4 vEmissionAlpha;\n"
-                                 "in vec3 vHaze;\n"
                                  "#else\n"
                                  "in vec3 vNormal;\n"
                                  "flat in vec4 vColor;\n"
@@ -188,7 +190,9 @@ float sunVisibility() {
 vec3 specular(vec3 n, vec3 l, vec3 v, vec3 f0, float shininess) {
     vec3 h = normalize(l + v);
     float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 8.0;
-    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+    float away = 1.0 - max(dot(h, v), 0.0);
+    float away2 = away * away;
+    vec3 fresnel = f0 + (1.0 - f0) * (away2 * away2 * away);
     return fresnel * highlight;
 }
 
@@ -242,7 +246,7 @@ void main() {
         color += skyColor(reflected, false) * fresnel * (smoothness * smoothness) * 0.8;
     }
     color += vEmission;
-    fragColor = vec4(toDisplay(withFog(color, vWorldPosition)), vColor.a);
+    fragColor = vec4(toDisplay(withFog(color, vWorldPosition, vHaze)), vColor.a);
 }
 #endif
 )";
