@@ -376,6 +376,30 @@ const void* indexOffset(std::uint32_t firstIndex) {
 
 }  // namespace
 
+namespace {
+
+// A software rasteriser starts on the triangles it has been given when told to flush, while the rest
+// are shaded and set up on this thread; one flush at the end of the pass would leave its threads idle
+// until then. A GPU's driver takes the flushes in its stride.
+constexpr std::uint32_t kIndicesBetweenFlushes = 6000;
+
+}  // namespace
+
+void GlRenderer::drawInPieces(std::uint32_t firstIndex, std::uint32_t indexCount, bool flushInPieces,
+                              std::uint32_t& sinceFlush) {
+    for (std::uint32_t done = 0; done < indexCount;) {
+        const std::uint32_t piece =
+            flushInPieces ? std::min(indexCount - done, kIndicesBetweenFlushes - sinceFlush) : indexCount;
+        gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(piece), GL_UNSIGNED_INT, indexOffset(firstIndex + done));
+        done += piece;
+        sinceFlush += piece;
+        if (flushInPieces && sinceFlush >= kIndicesBetweenFlushes) {
+            gl_.Flush();
+            sinceFlush = 0;
+        }
+    }
+}
+
 void GlRenderer::drawShadowMap(const FramePlan& plan) {
     const int size = std::max(planOptions_.shadowMapSize, 16);
     if (size != shadowMapSize_) {
@@ -412,13 +436,13 @@ void GlRenderer::drawShadowMap(const FramePlan& plan) {
     gl_.CullFace(GL_FRONT);
     gl_.FrontFace(GL_CW);
     gl_.BindVertexArray(shadowVertexArray_);
+    std::uint32_t sinceFlush = 0;
     for (const ShadowRun& run : merged_.shadow) {
         if (run.closed)
             gl_.Enable(GL_CULL_FACE);
         else
             gl_.Disable(GL_CULL_FACE);
-        gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
-                         indexOffset(run.firstIndex));
+        drawInPieces(run.firstIndex, run.indexCount, true, sinceFlush);
         ++stats_.shadowDraws;
         stats_.shadowCasters += run.meshes;
     }
@@ -469,15 +493,6 @@ void GlRenderer::setLitLights(const LitProgram& program, const FramePlan& plan, 
     }
 }
 
-namespace {
-
-// A software rasteriser starts on the triangles it has been given when told to flush, while the rest
-// are shaded and set up on this thread; one flush at the end of the pass would leave its threads idle
-// until then. A GPU's driver takes the flushes in its stride.
-constexpr std::uint32_t kIndicesBetweenFlushes = 6000;
-
-}  // namespace
-
 void GlRenderer::drawLit(const FramePlan& plan, const std::vector<MergedRun>& runs, bool flushInPieces) {
     const LitProgram& program = profile_.perPixelLighting ? lit_ : vertexLit_;
     setLitUniforms(program, plan);
@@ -497,18 +512,7 @@ void GlRenderer::drawLit(const FramePlan& plan, const std::vector<MergedRun>& ru
         // 0 plain, 1 a texture with its large repeat, 2 an image at its own repeat alone (a pattern, or no detail).
         const bool detail = profile_.detailTexture && run.texture >= 0 && !texturePatterns_[texture];
         gl_.Uniform1f(program.textureKind, run.texture < 0 ? 0.0f : (detail ? 1.0f : 2.0f));
-        for (std::uint32_t done = 0; done < run.indexCount;) {
-            const std::uint32_t piece = flushInPieces ? std::min(run.indexCount - done, kIndicesBetweenFlushes - sinceFlush)
-                                                      : run.indexCount;
-            gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(piece), GL_UNSIGNED_INT,
-                             indexOffset(run.firstIndex + done));
-            done += piece;
-            sinceFlush += piece;
-            if (flushInPieces && sinceFlush >= kIndicesBetweenFlushes) {
-                gl_.Flush();
-                sinceFlush = 0;
-            }
-        }
+        drawInPieces(run.firstIndex, run.indexCount, flushInPieces, sinceFlush);
         ++stats_.meshDraws;
         stats_.meshesDrawn += run.meshes;
     }

@@ -130,6 +130,9 @@ private:
     void uploadSceneDraws();
     void uploadShadowCasters();
     void drawShadowMap(const FramePlan& plan);
+    // Triangles of the bound vertex array, flushed every few thousand when asked (sinceFlush carries over).
+    void drawInPieces(std::uint32_t firstIndex, std::uint32_t indexCount, bool flushInPieces,
+                      std::uint32_t& sinceFlush);
     void setLitUniforms(const LitProgram& program, const FramePlan& plan);
     void setLitLights(const LitProgram& program, const FramePlan& plan, std::uint8_t mask);
     // flushInPieces: hands the rasteriser the runs a few thousand triangles at a time (the opaque pass).

@@ -62,7 +62,7 @@ QualityProfile qualityProfile(GraphicsQuality quality) {
             break;
         case GraphicsQuality::Medium:
             profile.renderScale = 0.5f;
-            profile.shadowMapSize = 1024;
+            profile.shadowMapSize = 768;
             profile.shadowDistance = 40.0f;
             profile.shadowTaps = 1;
             profile.detailTexture = false;

@@ -172,7 +172,7 @@ void main() {
 #else
 float sunVisibility() {
     if (uShadowsOn == 0) return 1.0;
-    vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
+    vec3 p = vShadowPosition.xyz * 0.5 + 0.5;  // the sun's projection is orthographic: w is 1
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     // Fades out towards the edge of the covered area instead of ending in a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
