@@ -1,29 +1,24 @@
 // Frames of the play scene drawn offscreen at 1280x720 with both vehicles
 // driving and the on-screen controls over them, at each graphics quality,
 // against two peers drawn in the same run: a floor that draws the same
-// triangles (the same culled, batched meshes and the interface) in one flat
-// colour with no shadow pass and no sky, and a frame that only clears the
+// triangles (the same culled, merged meshes and the interface) each mesh in a
+// flat colour with no shadow pass and no sky, and a frame that only clears the
 // screen and presents it. The peers take turns, a few frames each, and each
 // figure is the median of the repetitions, so that a busy machine slows all
 // of them alike. Every frame ends in glFinish so that the software
 // rasteriser's work is inside the time. scripts/bench runs it as the goals
 // are judged: llvmpipe with LP_NUM_THREADS=2, on two cores.
 //
-// On llvmpipe, 2 threads, two cores, on a machine loaded 30 to 40 on 15 cores
-// (ms a frame, medians; fps; both inflated by that load alike):
-//   before (one level, shadows 2048, per-pixel light, 666 meshes in 532 draws,
-//           91 interface draws): BM_PlaySceneRender 130 to 180 ms, 6 to 8 fps
-//   after  low:    31 to 34 ms, 29 to 32 fps; floor 19 to 22 ms, clear 1.4 to 2.1 ms
-//   after  medium: 59 ms, 17 fps; floor 22 ms, clear 1.9 ms
-//   after  high:   300 to 470 ms, 2 to 3 fps (4x multisampling); floor 56 to 68 ms
-// Then (the interface premultiplied, scene pixels repeated on the screen at low,
-// opaque draws near to far, the sun's box fitted to the view, casters' far faces
-// only), medians of runs alternating with the build before, load 12 to 25:
-//   low:    26.8 -> 26.8 ms (12 runs each; 20 to 31 ms either way), 37 fps
-//   medium: 48.5 -> 45.3 ms (6 runs each), 21 -> 22 fps; 176 -> 164 shadow draws
-// Most of a frame is pixel work on llvmpipe's two threads (the interface's image
-// reads at full size, the lit scene, the scene put on the screen), not draw calls:
-// src/engine/render/README.md ("Cost") says where and what is left.
+// On llvmpipe, 2 threads, two cores, on a quiet machine (load about 2), five runs
+// of each level, ms a frame (medians of 9 turns):
+//   before the quality levels (one level, shadows 2048, per-pixel light, 532 draws):
+//           10 to 14 fps (6 to 8 on a machine loaded 30 to 40)
+//   before the merged draws: low 21.4 to 21.9 ms (46 fps), medium 46.6 to 53.4 ms (19 to 21 fps)
+//   now:  low 13.3 to 14.3 ms (70 to 75 fps), floor 9 to 14, clear 0.7 to 0.9
+//         medium 30.1 to 32.4 ms (31 to 33 fps), floor 12 to 15
+//         high 201 ms (5 fps, 4x multisampling), floor 39
+// A busy machine slows every figure alike (by half at a load of 12 to 25 on 15 cores).
+// src/engine/render/README.md ("Cost") says where a frame goes and what each change took off.
 // OUTRIGGER_BENCH_LEVEL=low (medium, high) times one level alone, for a profile.
 #include <benchmark/benchmark.h>
 
