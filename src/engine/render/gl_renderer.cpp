@@ -237,12 +237,16 @@ Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
     gl_.BindVertexArray(0);
 
     // The merged meshes, refilled each frame: SceneVertex for the lit and flat programs, positions for the map.
-    gl_.GenVertexArrays(1, &sceneVertexArray_);
-    gl_.GenBuffers(1, &sceneVertexBuffer_);
-    gl_.GenBuffers(1, &sceneIndexBuffer_);
-    gl_.BindVertexArray(sceneVertexArray_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, sceneVertexBuffer_);
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneIndexBuffer_);
+    // A vertex array with a vertex and an index buffer of its own, left bound.
+    auto indexedVertexArray = [this](GLuint& array, GLuint& vertices, GLuint& indices) {
+        gl_.GenVertexArrays(1, &array);
+        gl_.GenBuffers(1, &vertices);
+        gl_.GenBuffers(1, &indices);
+        gl_.BindVertexArray(array);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, vertices);
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    };
+    indexedVertexArray(sceneVertexArray_, sceneVertexBuffer_, sceneIndexBuffer_);
     constexpr GLsizei kSceneStride = sizeof(SceneVertex);
     const struct {
         GLint size;
@@ -263,12 +267,7 @@ Status GlRenderer::initialise(std::vector<std::vector<TextureImage>> painted) {
         gl_.VertexAttribPointer(location, a.size, a.type, a.normalised, kSceneStride,
                                 reinterpret_cast<const void*>(a.offset));
     }
-    gl_.GenVertexArrays(1, &shadowVertexArray_);
-    gl_.GenBuffers(1, &shadowVertexBuffer_);
-    gl_.GenBuffers(1, &shadowIndexBuffer_);
-    gl_.BindVertexArray(shadowVertexArray_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, shadowVertexBuffer_);
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIndexBuffer_);
+    indexedVertexArray(shadowVertexArray_, shadowVertexBuffer_, shadowIndexBuffer_);
     gl_.EnableVertexAttribArray(0);
     gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
     gl_.BindVertexArray(0);
@@ -306,7 +305,6 @@ const CachedMesh* GlRenderer::meshFor(const MeshKey& key) {
     }
     auto mesh = std::make_unique<CachedMesh>();
     mesh->data = buildMesh(key.shape, key.size, key.smooth, key.coarse);
-    mesh->serial = ++meshesMade_;
     mesh->lastUsedFrame = frame_;
     return meshes_.emplace(key, std::move(mesh)).first->second.get();
 }
@@ -344,27 +342,15 @@ void GlRenderer::render(World& world, const UiDrawList& ui, int width, int heigh
     drawPlan(plan_, ui);
 }
 
-void GlRenderer::uploadSceneDraws() {
+void GlRenderer::uploadGeometry(GLuint vertexArray, GLuint vertexBuffer, const void* vertices, std::size_t vertexBytes,
+                                const std::vector<std::uint32_t>& indices) {
     gl_.BindVertexArray(0);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, sceneVertexBuffer_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged_.vertices.size() * sizeof(SceneVertex)),
-                   merged_.vertices.data(), GL_STREAM_DRAW);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), vertices, GL_STREAM_DRAW);
     // An index buffer belongs to its vertex array: it is filled with that one bound.
-    gl_.BindVertexArray(sceneVertexArray_);
-    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged_.indices.size() * sizeof(std::uint32_t)),
-                   merged_.indices.data(), GL_STREAM_DRAW);
-    gl_.BindVertexArray(0);
-}
-
-void GlRenderer::uploadShadowCasters() {
-    gl_.BindVertexArray(0);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, shadowVertexBuffer_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged_.shadowPositions.size() * sizeof(Vec3)),
-                   merged_.shadowPositions.data(), GL_STREAM_DRAW);
-    gl_.BindVertexArray(shadowVertexArray_);
-    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(merged_.shadowIndices.size() * sizeof(std::uint32_t)),
-                   merged_.shadowIndices.data(), GL_STREAM_DRAW);
+    gl_.BindVertexArray(vertexArray);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                   indices.data(), GL_STREAM_DRAW);
     gl_.BindVertexArray(0);
 }
 
@@ -373,10 +359,6 @@ namespace {
 const void* indexOffset(std::uint32_t firstIndex) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t));
 }
-
-}  // namespace
-
-namespace {
 
 // A software rasteriser starts on the triangles it has been given when told to flush, while the rest
 // are shaded and set up on this thread; one flush at the end of the pass would leave its threads idle
@@ -889,13 +871,15 @@ void GlRenderer::drawPlan(const FramePlan& plan, const UiDrawList& ui, PlanDrawi
     if (lit && plan.shadows) {
         // The map first, handed to the rasteriser before the scene's meshes are merged on this thread.
         mergeShadowCasters(plan, batching_, merged_);
-        uploadShadowCasters();
+        uploadGeometry(shadowVertexArray_, shadowVertexBuffer_, merged_.shadowPositions.data(),
+                       merged_.shadowPositions.size() * sizeof(Vec3), merged_.shadowIndices);
         drawShadowMap(plan);
         gl_.Flush();
     }
     if (drawing != PlanDrawing::ClearOnly) {
         mergeSceneDraws(plan, batching_, merged_);
-        uploadSceneDraws();
+        uploadGeometry(sceneVertexArray_, sceneVertexBuffer_, merged_.vertices.data(),
+                       merged_.vertices.size() * sizeof(SceneVertex), merged_.indices);
     }
 
     // The scene at the level's share of the screen, or multisampled where the screen is not.

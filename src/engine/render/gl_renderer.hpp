@@ -127,8 +127,9 @@ private:
     const CachedMesh* meshFor(const MeshKey& key);
     void resolveMeshes(FramePlan& plan);
     void locateLit(LitProgram& program);
-    void uploadSceneDraws();
-    void uploadShadowCasters();
+    // Refills a vertex array's buffers with merged geometry.
+    void uploadGeometry(GLuint vertexArray, GLuint vertexBuffer, const void* vertices, std::size_t vertexBytes,
+                        const std::vector<std::uint32_t>& indices);
     void drawShadowMap(const FramePlan& plan);
     // Triangles of the bound vertex array, flushed every few thousand when asked (sinceFlush carries over).
     void drawInPieces(std::uint32_t firstIndex, std::uint32_t indexCount, bool flushInPieces,
@@ -171,7 +172,6 @@ private:
     SceneTarget target_;
     int defaultSamples_ = 0;  // of the window's own framebuffer
     std::unordered_map<MeshKey, std::unique_ptr<CachedMesh>, MeshKeyHash> meshes_;
-    std::uint64_t meshesMade_ = 0;
     std::vector<GLuint> textures_;       // by index in proceduralTextureNames()
     std::vector<bool> texturePatterns_;  // the same, for proceduralTextureIsPattern
     GLuint whiteTexture_ = 0;

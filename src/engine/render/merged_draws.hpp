@@ -21,9 +21,6 @@ namespace outrigger {
 struct CachedMesh {
     MeshData data;
     std::uint64_t lastUsedFrame = 0;
-    // In the order the renderer made them: meshes sorted by it come in the same order in every run,
-    // as meshes sorted by their address would not.
-    std::uint64_t serial = 0;
 };
 
 // 48 bytes: what the lit and flat programs read, packed where precision allows.
