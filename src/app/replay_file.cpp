@@ -136,11 +136,13 @@ public:
                         std::to_string(high) + ")");
         return value;
     }
-    Result<bool> upDown(std::size_t i) const {
-        if (words_[i] == "down") return true;
-        if (words_[i] == "up") return false;
-        return fail("\"" + words_[i] + "\" is neither down nor up");
+    // One of two words: true for the first.
+    Result<bool> either(std::size_t i, const char* yes, const char* no) const {
+        if (words_[i] == yes) return true;
+        if (words_[i] == no) return false;
+        return fail("\"" + words_[i] + "\" is neither " + yes + " nor " + no);
     }
+    Result<bool> upDown(std::size_t i) const { return either(i, "down", "up"); }
     const std::string& word(std::size_t i) const { return words_[i]; }
 
 private:
@@ -286,9 +288,10 @@ Result<ReplayEvent> parseEvent(const std::vector<std::string>& words, ParseState
                                                 : ReplayEventKind::Confirm;
     } else if (kind == "focus") {
         REPLAY_TRY(read.count(2, "focus true|false"));
-        if (words[1] != "true" && words[1] != "false") return fail("\"" + words[1] + "\" is neither true nor false");
+        const Result<bool> focused = read.either(1, "true", "false");
+        REPLAY_TRY(focused);
         event.kind = ReplayEventKind::Focus;
-        event.down = words[1] == "true";
+        event.down = *focused;
     } else if (kind == "reachability") {
         REPLAY_TRY(read.count(2, "reachability none|carrier|lan"));
         event.kind = ReplayEventKind::Reachability;
@@ -308,9 +311,10 @@ Result<ReplayEvent> parseEvent(const std::vector<std::string>& words, ParseState
         event.value = *level;
     } else if (kind == "accelerometer") {
         REPLAY_TRY(read.count(2, "accelerometer on|off"));
-        if (words[1] != "on" && words[1] != "off") return fail("\"" + words[1] + "\" is neither on nor off");
+        const Result<bool> on = read.either(1, "on", "off");
+        REPLAY_TRY(on);
         event.kind = ReplayEventKind::Accelerometer;
-        event.down = words[1] == "on";
+        event.down = *on;
     } else if (kind == "tilt") {
         event.kind = ReplayEventKind::Acceleration;
         if (words.size() != 2 || words[1] != "none") {
