@@ -104,33 +104,39 @@ void mergeSceneDraws(const FramePlan& plan, bool merge, MergedDraws& out) {
     auto drawnAt = [&](std::size_t i) { return plan.draws[i].mesh != nullptr; };
 
     // Opaque: nearest first; each texture and set of lamps a run, the runs in the order of their nearest mesh.
-    std::vector<std::size_t> order;
+    std::vector<std::size_t>& order = out.order;
+    order.clear();
     for (std::size_t i = 0; i < plan.opaqueCount; ++i)
         if (drawnAt(i) && plan.draws[i].inView) order.push_back(i);
     if (merge) {
-        std::vector<float> far(plan.opaqueCount);
+        std::vector<float>& far = out.farSides;
+        std::vector<std::uint32_t>& runOf = out.runOf;
+        far.assign(plan.opaqueCount, 0.0f);
+        runOf.assign(plan.opaqueCount, 0);
         for (std::size_t i : order) far[i] = farSide(plan.draws[i], plan.eye);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return far[a] < far[b]; });
-        // The runs in the order of their nearest mesh; a frame has a few dozen of them at most.
-        std::vector<MergedRun> runs;
-        std::vector<std::vector<std::size_t>> members;
+        // Ties go by the plan's order, as a stable sort would leave them, without its scratch buffer.
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return far[a] < far[b] || (far[a] == far[b] && a < b); });
+        // A frame has a few dozen runs at most: a look along them finds a mesh's.
         for (std::size_t i : order) {
             const PlannedDraw& draw = plan.draws[i];
             std::size_t run = 0;
-            while (run < runs.size() && (runs[run].texture != draw.material.texture || runs[run].lights != draw.lights))
+            while (run < out.opaque.size() &&
+                   (out.opaque[run].texture != draw.material.texture || out.opaque[run].lights != draw.lights))
                 ++run;
-            if (run == runs.size()) {
-                runs.push_back({draw.material.texture, draw.lights, 0, 0, 0});
-                members.emplace_back();
-            }
-            members[run].push_back(i);
+            if (run == out.opaque.size()) out.opaque.push_back({draw.material.texture, draw.lights, 0, 0, 0});
+            runOf[i] = static_cast<std::uint32_t>(run);
         }
-        for (std::size_t run = 0; run < runs.size(); ++run) {
-            runs[run].firstIndex = static_cast<std::uint32_t>(out.indices.size());
-            for (std::size_t i : members[run]) appendLit(plan.draws[i], out);
-            runs[run].meshes = members[run].size();
-            runs[run].indexCount = static_cast<std::uint32_t>(out.indices.size()) - runs[run].firstIndex;
-            out.opaque.push_back(runs[run]);
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            if (runOf[a] != runOf[b]) return runOf[a] < runOf[b];
+            return far[a] < far[b] || (far[a] == far[b] && a < b);
+        });
+        for (std::size_t i : order) {
+            MergedRun& run = out.opaque[runOf[i]];
+            if (run.meshes == 0) run.firstIndex = static_cast<std::uint32_t>(out.indices.size());
+            appendLit(plan.draws[i], out);
+            ++run.meshes;
+            run.indexCount = static_cast<std::uint32_t>(out.indices.size()) - run.firstIndex;
         }
     } else {
         for (std::size_t i : order) {

@@ -57,6 +57,10 @@ struct MergedDraws {
     std::vector<Vec3> shadowPositions;
     std::vector<std::uint32_t> shadowIndices;
     std::vector<ShadowRun> shadow;
+    // Scratch kept between frames, so that merging allocates nothing once the buffers have grown.
+    std::vector<std::size_t> order;
+    std::vector<float> farSides;
+    std::vector<std::uint32_t> runOf;
 };
 
 // Fills out from the plan's draws that have a mesh: the opaque and see-through ones in view, and the
